@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# A private PostgreSQL 15 cluster in a folder of its own.
+#   pg-cluster.sh start FOLDER PORT   initialise (first time) and start; creates login zelto/vaprik
+#   pg-cluster.sh stop FOLDER         stop it (fast shutdown)
+#   pg-cluster.sh free-port [FROM]    print a TCP port nobody listens on
+# The server runs as the postgres user when started by root (initdb refuses root).
+set -euo pipefail
+
+PGBIN=${PGBIN:-/usr/lib/postgresql/15/bin}
+
+as_owner() {
+  if [ "$(id -u)" -eq 0 ]; then runuser -u postgres -- "$@"; else "$@"; fi
+}
+
+free_port() {
+  local port=${1:-55432}
+  while (echo >"/dev/tcp/127.0.0.1/$port") 2>/dev/null; do port=$((port + 1)); done
+  echo "$port"
+}
+
+start() {
+  local dir=$1 port=$2
+  [[ "$port" =~ ^[0-9]+$ ]] || { echo "port must be a number: $port" >&2; exit 2; }
+  mkdir -p "$dir"
+  [ "$(id -u)" -eq 0 ] && chown postgres:postgres "$dir"
+  chmod 700 "$dir"
+  if [ ! -f "$dir/PG_VERSION" ]; then
+    as_owner "$PGBIN/initdb" -D "$dir" -E UTF8 --locale=C.UTF-8 -U postgres \
+      --auth-local=trust --auth-host=scram-sha-256 >"$dir.initdb.log" 2>&1 ||
+      { cat "$dir.initdb.log" >&2; exit 1; }
+  fi
+  if as_owner "$PGBIN/pg_ctl" -D "$dir" status >/dev/null 2>&1; then
+    echo "cluster in $dir already running" >&2
+  else
+    as_owner "$PGBIN/pg_ctl" -D "$dir" -l "$dir/server.log" -w -t 60 \
+      -o "-p $port -k $dir -c listen_addresses=127.0.0.1 -c fsync=off -c max_connections=200" start >/dev/null
+  fi
+  as_owner "$PGBIN/psql" -h "$dir" -p "$port" -U postgres -d postgres -qtA -v ON_ERROR_STOP=1 <<'SQL' >/dev/null
+DO $$ BEGIN
+  IF NOT EXISTS (SELECT FROM pg_roles WHERE rolname = 'zelto') THEN
+    CREATE ROLE zelto LOGIN CREATEDB PASSWORD 'vaprik';
+  END IF;
+END $$;
+SQL
+}
+
+stop() {
+  local dir=$1
+  [ -f "$dir/PG_VERSION" ] || return 0
+  as_owner "$PGBIN/pg_ctl" -D "$dir" -m fast -w stop >/dev/null 2>&1 || true
+}
+
+case "${1:-}" in
+  start) start "$2" "$3" ;;
+  stop) stop "$2" ;;
+  free-port) free_port "${2:-55432}" ;;
+  *) echo "usage: $0 start FOLDER PORT | stop FOLDER | free-port [FROM]" >&2; exit 2 ;;
+esac

@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# The whole test suite: installs what is missing, builds, starts a throwaway PostgreSQL
+# cluster, builds the template database from db/, runs CTest and stops the cluster on
+# every path. Extra arguments go to ctest (for example -R dataset).
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+"$root/scripts/setup.sh"
+"$root/scripts/build.sh"
+
+cluster=$(mktemp -d /var/tmp/ruvazur-test.XXXXXX)
+chmod 755 "$cluster"
+cleanup() {
+  "$root/scripts/pg-cluster.sh" stop "$cluster/data"
+  rm -rf "$cluster"
+}
+trap cleanup EXIT INT TERM
+
+port=$("$root/scripts/pg-cluster.sh" free-port 57000)
+"$root/scripts/pg-cluster.sh" start "$cluster/data" "$port"
+"$root/scripts/db-create.sh" "$cluster/data" "$port" ruvazur_template
+PGOPTIONS='-c client_min_messages=warning' PGPASSWORD=vaprik psql -h 127.0.0.1 -p "$port" -U zelto -d postgres -qtA \
+  -c "ALTER DATABASE ruvazur_template IS_TEMPLATE true" >/dev/null
+
+export RUVAZUR_TEST_PGHOST=127.0.0.1 RUVAZUR_TEST_PGPORT=$port RUVAZUR_TEST_TEMPLATE=ruvazur_template
+export ODBCSYSINI="$root/config"
+cd "${RUVAZUR_BUILD_DIR:-$root/build}"
+ctest --output-on-failure -j2 "$@"
