@@ -131,3 +131,9 @@ SELECT 'Autoteile Müller GmbH', 'AM-' || lpad(n::text, 5, '0'),
   FROM generate_series(1, 30) n;
 INSERT INTO catalog_pret_furn (partener, cod_art, articol, articol_romana, um, grupa_articol, pret, discount, moneda, producator)
 VALUES ('Inter Cars România SRL', 'AM-00001', 'Filtru ulei IC', 'Filtru ulei Müller AM-00001 (Inter Cars)', 'buc', 'Filtre', 60, 0, 'Lei', 'Müller Teile');
+
+-- Two articles still filed under the top group (listed by the non-leaf group view).
+INSERT INTO articol (articol, cod_art, um, grupa_articol, gr_art_contare, moneda, pret_intrare_lei, pret_fara_adaos_lei, proc_adaos,
+                     pret_vanz_lei, proc_tva, emitent)
+VALUES ('Set clipsuri fixare tapițerie', 'DIV001', 'set', 'Piese auto', 'Marfuri', 'Lei', 28, 28, 35, 37.80, 21, 'ZELTO'),
+       ('Soluție curățat frâne 500 ml', 'DIV002', 'buc', 'Piese auto', 'Marfuri', 'Lei', 16, 16, 35, 21.60, 21, 'ZELTO');
