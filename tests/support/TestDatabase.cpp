@@ -15,11 +15,17 @@ QString env(const char* name, const QString& fallback) {
     const QString v = qEnvironmentVariable(name);
     return v.isEmpty() ? fallback : v;
 }
-QString templateName() { return env("RUVAZUR_TEST_TEMPLATE", "ruvazur_template"); }
+QString templateName() {
+    return env("RUVAZUR_TEST_TEMPLATE", "ruvazur_template");
+}
 } // namespace
 
-QString TestDatabase::host() { return env("RUVAZUR_TEST_PGHOST", "127.0.0.1"); }
-QString TestDatabase::port() { return env("RUVAZUR_TEST_PGPORT", "5432"); }
+QString TestDatabase::host() {
+    return env("RUVAZUR_TEST_PGHOST", "127.0.0.1");
+}
+QString TestDatabase::port() {
+    return env("RUVAZUR_TEST_PGPORT", "5432");
+}
 
 QSqlDatabase TestDatabase::admin() {
     const QString name = "test-admin";

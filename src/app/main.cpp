@@ -1,0 +1,14 @@
+#include "core/startup/Startup.h"
+
+#include <QApplication>
+
+// Each business module registers its windows by name; the menu and the pickers open them
+// through the window registry.
+static void registerWindows() {}
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName("Ruvazur Uvar");
+    QApplication::setQuitOnLastWindowClosed(false);
+    return core::runProgram(app, registerWindows);
+}

@@ -1,0 +1,14 @@
+#include "Session.h"
+
+namespace core {
+
+Session& session() {
+    static Session s;
+    return s;
+}
+
+void resetSession() {
+    session() = Session();
+}
+
+} // namespace core

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QDialog>
+#include <QHash>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+
+namespace platform {
+
+// One instance per window class for the whole run: created on first use by whoever needs
+// it, hidden when closed, reused afterwards. Windows are registered by their class name
+// ("TfrmFisa_Auto"), so a picker is opened by name without including its module.
+class WindowRegistry {
+public:
+    using Factory = std::function<QDialog*()>;
+
+    static WindowRegistry& instance();
+
+    void registerWindow(const QString& name, Factory factory);
+    bool isRegistered(const QString& name) const;
+    bool exists(const QString& name) const;
+
+    // The window, created on first use; nullptr when no such window is registered.
+    QDialog* window(const QString& name);
+    template <class T> T* get(const QString& name) { return qobject_cast<T*>(window(name)); }
+
+    // Shows the window without making it modal; false when it is not registered.
+    bool show(const QString& name);
+    // Shows the window modally through the UI services; QDialog::Rejected when unknown.
+    int showModal(const QString& name);
+
+    // Deletes every created window (tests start each case afresh).
+    void destroyAll();
+
+private:
+    QHash<QString, Factory> m_factories;
+    QHash<QString, QPointer<QDialog>> m_windows;
+};
+
+inline WindowRegistry& windows() {
+    return WindowRegistry::instance();
+}
+
+} // namespace platform
