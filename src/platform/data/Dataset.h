@@ -1,0 +1,258 @@
+#pragma once
+
+#include "platform/data/Decimal.h"
+#include "platform/data/Field.h"
+#include "platform/data/FilterCondition.h"
+
+#include <QMap>
+#include <QObject>
+#include <QPair>
+#include <QPointer>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QSqlQuery;
+class QSqlRecord;
+
+namespace platform {
+
+enum class DatasetState { Inactive, Browse, Edit, Insert };
+
+// Window code reacting to the dataset's life. Each hook is optional.
+struct DatasetHooks {
+    std::function<void(class Dataset&)> onNewRecord; // after insert()/append(): defaults
+    std::function<bool(class Dataset&)> beforePost;  // false refuses silently
+    std::function<void(class Dataset&)> afterPost;
+    std::function<bool(class Dataset&)> beforeDelete; // false refuses silently
+    std::function<void(class Dataset&)> afterDelete;
+    std::function<void(class Dataset&)> afterScroll;                    // current row changed
+    std::function<void(class Dataset&, const QString&)> onFieldChanged; // after setValue
+};
+
+struct SortKey {
+    QString column;
+    Qt::SortOrder order = Qt::AscendingOrder;
+    friend bool operator==(const SortKey&, const SortKey&) = default;
+};
+
+// A record-oriented view of one SQL statement, with a current row and edit states.
+//
+// Rows are addressed by their 0-based position in the *view*: the loaded rows that pass the
+// client-side filters, in the client-side sort order. recNo() is that position + 1.
+//
+// Reading: the statement runs with its :named parameters always bound (a name may occur
+// several times). Rows are fetched in pages as the view or navigation needs them; whatever
+// needs the whole result (recordCount, last, filters, sorting, locate beyond the loaded part)
+// fetches the rest first. Values are normalised by the column's declared type (see FieldKind).
+//
+// Writing: only a dataset with an update table (setUpdateTable) can be edited, and only the
+// columns of that table. post() writes one row immediately: INSERT ... RETURNING * (server
+// defaults come back) or UPDATE ... WHERE key = original key AND each changed column IS NOT
+// DISTINCT FROM its original value, so a row changed meanwhile by someone else is reported
+// instead of overwritten. On any refusal the row stays in Edit/Insert with the user's values,
+// the reason goes to ui().error() (database text) or ui().warning() (required field), and
+// post() returns false.
+//
+// Moving to another row while editing posts first (and stays if the post fails).
+class Dataset : public QObject {
+    Q_OBJECT
+public:
+    explicit Dataset(const QString& connectionName, QObject* parent = nullptr);
+    ~Dataset() override;
+
+    QString connectionName() const { return m_connectionName; }
+    void setSql(const QString& sql) { m_sql = sql; }
+    QString sql() const { return m_sql; }
+
+    // Parameters keep their values across open/requery; unset parameters bind NULL.
+    void setParam(const QString& name, const QVariant& value) { m_params[name] = value; }
+    QVariant param(const QString& name) const { return m_params.value(name); }
+    void clearParams() { m_params.clear(); }
+
+    // The table written by post()/remove() and its key; checked against the catalogue at open.
+    void setUpdateTable(const QString& table, const QStringList& keyColumns);
+    QString updateTable() const { return m_updateTable; }
+    QStringList keyColumns() const { return m_keyColumns; }
+    bool isReadOnly() const { return m_updateTable.isEmpty(); }
+
+    // Field settings that survive reopening (applied to the columns built at open).
+    void setCaption(const QString& column, const QString& caption);
+    void setVisible(const QString& column, bool visible);
+    void setDisplayFormat(const QString& column, const QString& format);
+    void setReadOnly(const QString& column, bool readOnly);
+
+    // --- life cycle -----------------------------------------------------------------------
+    // Runs the statement and shows the first row. SQL or catalogue error: ui().error(text),
+    // stays closed, returns false.
+    bool open();
+    void close();
+    bool isOpen() const { return m_state != DatasetState::Inactive; }
+    DatasetState state() const { return m_state; }
+    // Re-reads the same statement and returns to the same row by key (first row if gone).
+    bool refresh();
+    // Re-runs the statement (new parameters or SQL) and goes to the first row.
+    bool requery();
+    // Rows per fetch; the view asks for more as it scrolls.
+    void setPageSize(int rows) { m_pageSize = qMax(1, rows); }
+    bool isFullyFetched() const { return m_query == nullptr; }
+    // Loads the next page (returns false when nothing more is pending); used by the model.
+    bool fetchMore();
+    void fetchAll();
+
+    // --- navigation -----------------------------------------------------------------------
+    bool isEmpty() const { return m_view.isEmpty(); }
+    int recordCount(); // follows the filters; fetches everything
+    int loadedCount() const { return int(m_view.size()); }
+    int currentRow() const { return m_current; } // 0-based view position, -1 when empty
+    int recNo() const { return m_current + 1; }  // 1-based, 0 when empty
+    bool first();
+    bool prior();
+    bool next();
+    bool last();
+    bool moveTo(int row);
+    bool bof() const { return m_bof; }
+    bool eof() const { return m_eof; }
+    // Moves to the first row whose columns equal the given values; false (no move) if none.
+    bool locate(const QVariantMap& columnValues, Qt::CaseSensitivity cs = Qt::CaseSensitive);
+
+    // --- columns and values ---------------------------------------------------------------
+    const QVector<Field>& fields() const { return m_fields; }
+    const Field& field(const QString& name) const;
+    int fieldIndex(const QString& name) const { return m_fieldIndex.value(name.toLower(), -1); }
+    QVariant value(const QString& column) const;
+    QVariant oldValue(const QString& column) const;
+    bool isNull(const QString& column) const { return value(column).isNull(); }
+    QVariant fieldValue(int row, int column) const;
+    // Only in Edit/Insert and on a writable column (else ui().error and false). The value is
+    // normalised to the column's kind. Emits fieldChanged and calls onFieldChanged.
+    bool setValue(const QString& column, const QVariant& value);
+
+    // --- editing --------------------------------------------------------------------------
+    bool edit();   // false when read-only or empty
+    bool insert(); // new row before the current one
+    bool append(); // new row at the end
+    bool post();
+    void cancel();
+    bool remove();
+    bool isModified() const { return m_modified; }
+    bool isEditing() const { return m_state == DatasetState::Edit || m_state == DatasetState::Insert; }
+    // Posts a pending edit before something else happens (moves, master scrolls). True when
+    // nothing is pending any more.
+    bool checkBrowseMode();
+
+    DatasetHooks hooks;
+
+    // --- master-detail --------------------------------------------------------------------
+    // The detail re-opens with parameter <- master column for every pair, on every master
+    // scroll, refresh and post. A new detail row copies the master values into the detail
+    // columns named in newRowColumns (detail column <- master column); when that list is
+    // empty, into the detail columns named like the parameters. With no master row the
+    // detail is open and empty. Example: setMaster(&header, {{"id_deviz", "id_deviz"}}).
+    void setMaster(Dataset* master, const QList<QPair<QString, QString>>& paramToMasterColumn,
+                   const QList<QPair<QString, QString>>& newRowColumns = {});
+    Dataset* master() const { return m_master; }
+
+    // --- client-side filters and sorting --------------------------------------------------
+    // The dataset's own filter, switched on and off with setFiltered.
+    void setFilter(const FilterConditions& conditions);
+    FilterConditions filter() const { return m_filter; }
+    void setFiltered(bool on);
+    bool isFiltered() const { return m_filtered; }
+    // Independent named groups ("grid", "search", "inactive"...) replaced one at a time; an
+    // empty list removes the group. All groups and the dataset filter combine with AND.
+    void setFilterGroup(const QString& group, const FilterConditions& conditions);
+    FilterConditions filterGroup(const QString& group) const { return m_groups.value(group); }
+    // Stable client-side sort of the view; empty restores the statement's order.
+    void setSort(const QList<SortKey>& keys);
+    QList<SortKey> sort() const { return m_sort; }
+
+signals:
+    void stateChanged(platform::DatasetState state);
+    void currentChanged(int row);
+    void fieldChanged(const QString& column);
+    // For models: the whole view changed / rows were appended / one row's values changed /
+    // a row appeared or disappeared at a view position.
+    void viewReset();
+    void rowsFetched(int first, int last);
+    void rowChanged(int row);
+    void rowInserted(int row);
+    void rowRemoved(int row);
+    // After a successful post, refresh or requery (details follow it).
+    void dataReloaded();
+
+private:
+    using Row = QVector<QVariant>;
+
+    bool execute();
+    bool loadCatalogue(QMap<QString, Field>& table);
+    void buildFields(const QSqlRecord& record, const QMap<QString, Field>& table);
+    bool validateKeys(const QMap<QString, Field>& table);
+    void appendFetched(int count);
+    void rebuildView();
+    bool rowVisible(const Row& row) const;
+    void setCurrent(int row, bool force = false);
+    void setState(DatasetState s);
+    bool startInsert(int viewPos);
+    bool postInsert();
+    bool postUpdate();
+    bool checkRequired();
+    bool applyReturned(QSqlQuery& q);
+    QVariantList currentKey() const;
+    bool goToKey(const QVariantList& key);
+    void followMaster();
+    void fillFromMaster();
+    bool masterHasRow() const;
+    void drainOtherCursors();
+    void reportError(const QString& text);
+    const Row* currentRowData() const;
+
+    QString m_connectionName;
+    QString m_sql;
+    QVariantMap m_params;
+    QString m_updateTable;
+    QStringList m_keyColumns;
+    QMap<QString, Field> m_catalogue; // update table columns, by lower-case name
+    bool m_catalogueLoaded = false;
+    struct FieldOverride {
+        std::optional<QString> caption, displayFormat;
+        std::optional<bool> visible, readOnly;
+    };
+    QMap<QString, FieldOverride> m_overrides;
+
+    DatasetState m_state = DatasetState::Inactive;
+    QVector<Field> m_fields;
+    QHash<QString, int> m_fieldIndex;
+    QVector<Row> m_rows; // everything loaded; a removed row leaves an empty slot
+    QVector<int> m_view; // positions in m_rows, filtered and sorted
+    int m_current = -1;
+    bool m_bof = true;
+    bool m_eof = true;
+    int m_pageSize = 200;
+    std::unique_ptr<QSqlQuery> m_query; // pending forward-only cursor, null when all fetched
+
+    Row m_original;           // the current row before edit()/insert()
+    QVector<bool> m_assigned; // columns set since edit()/insert()
+    bool m_modified = false;
+
+    FilterConditions m_filter;
+    bool m_filtered = false;
+    QMap<QString, FilterConditions> m_groups;
+    QList<SortKey> m_sort;
+
+    QPointer<Dataset> m_master;
+    QList<QPair<QString, QString>> m_masterParams;
+    QList<QPair<QString, QString>> m_masterColumns;
+    QList<QPointer<Dataset>> m_details;
+};
+
+// Reads to the end every dataset cursor still pending on a connection. QPSQL drops a pending
+// result when another statement runs on the same connection; datasets call this themselves,
+// code running its own QSqlQuery on a connection shared with open datasets calls it first.
+void finishPendingFetches(const QString& connectionName, const Dataset* except = nullptr);
+
+} // namespace platform

@@ -1,0 +1,311 @@
+// Editing and the one-row writes.
+#include "platform/data/Dataset.h"
+
+#include "platform/data/Normalize.h"
+#include "platform/ui/UiServices.h"
+
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace platform {
+
+namespace {
+const char* conflictText = QT_TRANSLATE_NOOP(
+    "platform::Dataset",
+    "Inregistrarea a fost modificata sau stearsa de alt utilizator. Reincarcati datele (Refresh).");
+
+bool sameValue(const QVariant& a, const QVariant& b) {
+    return a.isNull() == b.isNull() && (a.isNull() || compareValues(a, b) == 0);
+}
+
+QString quoted(const QString& identifier) {
+    QString id = identifier;
+    return '"' + id.replace('"', "\"\"") + '"';
+}
+
+// Table names may carry a schema; each part is quoted on its own.
+QString quotedTable(const QString& table) {
+    QStringList parts = table.split('.');
+    for (QString& p : parts)
+        p = quoted(p);
+    return parts.join('.');
+}
+
+// Bound values are cast to the declared type so that both drivers send them the same way
+// (ODBC binds text as varchar, which PostgreSQL would not compare with numeric).
+QString castParam(const Field& f) {
+    return QString("CAST(? AS %1)").arg(f.sqlType);
+}
+} // namespace
+
+bool Dataset::edit() {
+    if (m_state == DatasetState::Edit || m_state == DatasetState::Insert)
+        return true;
+    if (!isOpen() || isReadOnly() || isEmpty())
+        return false;
+    m_original = *currentRowData();
+    m_assigned = QVector<bool>(m_fields.size(), false);
+    m_modified = false;
+    setState(DatasetState::Edit);
+    return true;
+}
+
+bool Dataset::insert() {
+    return isOpen() && checkBrowseMode() && startInsert(qMax(m_current, 0));
+}
+
+bool Dataset::append() {
+    if (!isOpen() || !checkBrowseMode())
+        return false;
+    fetchAll();
+    return startInsert(int(m_view.size()));
+}
+
+bool Dataset::startInsert(int viewPos) {
+    if (isReadOnly())
+        return false;
+    m_original = Row(m_fields.size());
+    m_assigned = QVector<bool>(m_fields.size(), false);
+    m_rows.append(m_original);
+    m_view.insert(viewPos, int(m_rows.size()) - 1);
+    emit rowInserted(viewPos);
+    m_modified = false;
+    setState(DatasetState::Insert);
+    m_current = -2;
+    setCurrent(viewPos, true);
+    fillFromMaster();
+    if (hooks.onNewRecord)
+        hooks.onNewRecord(*this);
+    m_modified = false; // defaults alone do not make a row worth saving
+    return true;
+}
+
+bool Dataset::setValue(const QString& column, const QVariant& value) {
+    const int c = fieldIndex(column);
+    if (c < 0 || !isEditing() || m_fields[c].readOnly) {
+        reportError(c < 0 ? tr("Coloana %1 nu exista.").arg(column)
+                          : tr("Campul %1 nu poate fi modificat.").arg(m_fields[c].caption));
+        return false;
+    }
+    QVariant& slot = m_rows[m_view[m_current]][c];
+    const QVariant v = normalizeValue(value, m_fields[c]);
+    m_assigned[c] = true;
+    if (sameValue(slot, v) && slot.isNull() == v.isNull())
+        return true;
+    slot = v;
+    m_modified = true;
+    emit rowChanged(m_current);
+    emit fieldChanged(m_fields[c].name);
+    if (hooks.onFieldChanged)
+        hooks.onFieldChanged(*this, m_fields[c].name);
+    return true;
+}
+
+void Dataset::cancel() {
+    if (m_state == DatasetState::Edit) {
+        m_rows[m_view[m_current]] = m_original;
+        emit rowChanged(m_current);
+    } else if (m_state == DatasetState::Insert) {
+        const int row = m_current;
+        m_rows[m_view[row]].clear();
+        m_view.remove(row);
+        emit rowRemoved(row);
+        m_current = -2;
+        setCurrent(m_view.isEmpty() ? -1 : qMin(row, int(m_view.size()) - 1), true);
+    } else {
+        return;
+    }
+    m_modified = false;
+    setState(DatasetState::Browse);
+}
+
+bool Dataset::checkBrowseMode() {
+    if (!isEditing())
+        return true;
+    if (m_modified)
+        return post();
+    cancel();
+    return true;
+}
+
+bool Dataset::checkRequired() {
+    for (int c = 0; c < int(m_fields.size()); ++c) {
+        const Field& f = m_fields[c];
+        if (f.required && !f.readOnly && m_rows[m_view[m_current]][c].isNull()) {
+            ui().warning(tr("Campul %1 este obligatoriu.").arg(f.caption));
+            return false;
+        }
+    }
+    return true;
+}
+
+bool Dataset::post() {
+    if (!isEditing())
+        return true;
+    if (hooks.beforePost && !hooks.beforePost(*this))
+        return false;
+    if (!checkRequired())
+        return false;
+    finishPendingFetches(m_connectionName);
+    const bool ok = m_state == DatasetState::Insert ? postInsert() : postUpdate();
+    if (!ok)
+        return false;
+    m_modified = false;
+    setState(DatasetState::Browse);
+    emit rowChanged(m_current);
+    if (hooks.afterPost)
+        hooks.afterPost(*this);
+    emit dataReloaded();
+    return true;
+}
+
+bool Dataset::postInsert() {
+    const Row& row = m_rows[m_view[m_current]];
+    QStringList cols, marks;
+    QVariantList values;
+    for (int c = 0; c < int(m_fields.size()); ++c) {
+        if (m_fields[c].readOnly || !m_assigned.value(c))
+            continue;
+        cols << quoted(m_fields[c].name);
+        marks << castParam(m_fields[c]);
+        values << toSqlValue(row[c]);
+    }
+    const QString sql =
+        cols.isEmpty() ? QString("INSERT INTO %1 DEFAULT VALUES RETURNING *").arg(quotedTable(m_updateTable))
+                       : QString("INSERT INTO %1 (%2) VALUES (%3) RETURNING *")
+                             .arg(quotedTable(m_updateTable), cols.join(", "), marks.join(", "));
+    QSqlQuery q(QSqlDatabase::database(m_connectionName, false));
+    q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    q.prepare(sql);
+    for (const QVariant& v : values)
+        q.addBindValue(v);
+    if (!q.exec()) {
+        reportError(q.lastError().text());
+        return false;
+    }
+    return applyReturned(q);
+}
+
+bool Dataset::postUpdate() {
+    const Row& row = m_rows[m_view[m_current]];
+    QStringList sets, where;
+    QVariantList setValues, whereValues;
+    for (int c = 0; c < int(m_fields.size()); ++c) {
+        const Field& f = m_fields[c];
+        const bool changed = !f.readOnly && !sameValue(row[c], m_original[c]);
+        if (changed) {
+            sets << quoted(f.name) + " = " + castParam(f);
+            setValues << toSqlValue(row[c]);
+        }
+        if (f.key) {
+            where << quoted(f.name) + " = " + castParam(f);
+            whereValues << toSqlValue(m_original[c]);
+        } else if (changed) {
+            where << quoted(f.name) + " IS NOT DISTINCT FROM " + castParam(f);
+            whereValues << toSqlValue(m_original[c]);
+        }
+    }
+    if (sets.isEmpty())
+        return true;
+    QSqlQuery q(QSqlDatabase::database(m_connectionName, false));
+    q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    q.prepare(QString("UPDATE %1 SET %2 WHERE %3 RETURNING *")
+                  .arg(quotedTable(m_updateTable), sets.join(", "), where.join(" AND ")));
+    for (const QVariant& v : setValues + whereValues)
+        q.addBindValue(v);
+    if (!q.exec()) {
+        reportError(q.lastError().text());
+        return false;
+    }
+    return applyReturned(q);
+}
+
+// Takes the row the server stored (defaults, triggers, rounding) into the current row.
+bool Dataset::applyReturned(QSqlQuery& q) {
+    if (!q.next()) {
+        reportError(tr(conflictText));
+        return false;
+    }
+    const QSqlRecord rec = q.record();
+    Row& row = m_rows[m_view[m_current]];
+    for (int i = 0; i < rec.count(); ++i) {
+        const int c = fieldIndex(rec.fieldName(i));
+        if (c >= 0 && m_catalogue.contains(rec.fieldName(i).toLower()))
+            row[c] = normalizeValue(q.value(i), m_fields[c]);
+    }
+    return true;
+}
+
+bool Dataset::remove() {
+    if (m_state == DatasetState::Insert) {
+        cancel();
+        return true;
+    }
+    if (!isOpen() || isReadOnly() || isEmpty())
+        return false;
+    cancel();
+    if (hooks.beforeDelete && !hooks.beforeDelete(*this))
+        return false;
+    finishPendingFetches(m_connectionName);
+    const Row& row = *currentRowData();
+    QStringList where;
+    QSqlQuery q(QSqlDatabase::database(m_connectionName, false));
+    for (int c = 0; c < int(m_fields.size()); ++c)
+        if (m_fields[c].key)
+            where << quoted(m_fields[c].name) + " = " + castParam(m_fields[c]);
+    q.prepare(QString("DELETE FROM %1 WHERE %2").arg(quotedTable(m_updateTable), where.join(" AND ")));
+    for (int c = 0; c < int(m_fields.size()); ++c)
+        if (m_fields[c].key)
+            q.addBindValue(toSqlValue(row[c]));
+    if (!q.exec()) {
+        reportError(q.lastError().text());
+        return false;
+    }
+    if (q.numRowsAffected() == 0) {
+        reportError(tr(conflictText));
+        return false;
+    }
+    const int pos = m_current;
+    m_rows[m_view[pos]].clear();
+    m_view.remove(pos);
+    emit rowRemoved(pos);
+    m_current = -2;
+    setCurrent(m_view.isEmpty() ? -1 : qMin(pos, int(m_view.size()) - 1), true);
+    if (hooks.afterDelete)
+        hooks.afterDelete(*this);
+    return true;
+}
+
+// --- keys ---------------------------------------------------------------------------------
+
+QVariantList Dataset::currentKey() const {
+    QVariantList key;
+    const Row* row = currentRowData();
+    if (!row)
+        return key;
+    const QStringList cols = m_keyColumns.isEmpty() ? QStringList() : m_keyColumns;
+    for (const QString& k : cols)
+        key << row->value(fieldIndex(k));
+    if (cols.isEmpty())
+        key = QVariantList(row->begin(), row->end()); // no key: the whole row identifies it
+    return key;
+}
+
+bool Dataset::goToKey(const QVariantList& key) {
+    if (key.isEmpty())
+        return false;
+    QVariantMap wanted;
+    if (m_keyColumns.isEmpty()) {
+        for (int c = 0; c < int(m_fields.size()) && c < key.size(); ++c)
+            if (!key[c].isNull())
+                wanted[m_fields[c].name] = key[c];
+    } else {
+        for (int i = 0; i < m_keyColumns.size(); ++i)
+            wanted[m_keyColumns[i]] = key.value(i);
+    }
+    return locate(wanted);
+}
+
+} // namespace platform

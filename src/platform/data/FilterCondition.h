@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+namespace platform {
+
+// One client-side condition on a loaded column. Conditions are data, never parsed text, so
+// nothing a user types can change their meaning. A list of conditions is combined with AND.
+struct FilterCondition {
+    enum Op {
+        Equals,
+        NotEquals,
+        Less,
+        LessOrEqual,
+        Greater,
+        GreaterOrEqual,
+        Like, // value is a pattern: % any run, _ one character, \ escapes the next character
+        IsNull,
+        IsNotNull,
+    };
+
+    FilterCondition() = default;
+    FilterCondition(const QString& column, Op op, const QVariant& value = {},
+                    Qt::CaseSensitivity cs = Qt::CaseSensitive)
+        : column(column), op(op), value(value), cs(cs) {}
+
+    QString column;
+    Op op = Equals;
+    QVariant value;
+    Qt::CaseSensitivity cs = Qt::CaseSensitive;
+
+    // Typed text that must start a value: LIKE 'text%' ignoring case, wildcards in text literal.
+    static FilterCondition startsWith(const QString& column, const QString& text);
+    // Typed text found anywhere in a value, ignoring case, wildcards in text literal.
+    static FilterCondition contains(const QString& column, const QString& text);
+    static FilterCondition equals(const QString& column, const QVariant& value,
+                                  Qt::CaseSensitivity cs = Qt::CaseSensitive);
+
+    friend bool operator==(const FilterCondition&, const FilterCondition&) = default;
+};
+
+using FilterConditions = QList<FilterCondition>;
+
+// Escapes %, _ and \ so that text typed by a user matches itself inside a Like pattern.
+QString likeLiteral(const QString& text);
+
+// SQL-style LIKE match with '\' as escape; used by the client-side filters.
+bool likeMatch(QStringView value, QStringView pattern, Qt::CaseSensitivity cs);
+
+// Orders two normalised values of the same column (nulls first). Strings honour cs.
+int compareValues(const QVariant& a, const QVariant& b, Qt::CaseSensitivity cs = Qt::CaseSensitive);
+
+// Whether a normalised value satisfies one condition.
+bool matches(const FilterCondition& condition, const QVariant& value);
+
+} // namespace platform

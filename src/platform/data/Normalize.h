@@ -1,0 +1,23 @@
+#pragma once
+
+#include "platform/data/Field.h"
+
+#include <QVariant>
+
+class QSqlField;
+
+namespace platform {
+
+// The single place where driver differences end: QODBC booleans as 1/0 or "1"/"0", QPSQL int8
+// as unsigned, numerics as text or double, dates as text. The result has the C++ type that
+// FieldKind names, or is a null QVariant.
+QVariant normalizeValue(const QVariant& value, const Field& field);
+
+// Column kind, size and precision from a driver's column description (for columns that are not
+// in the update table). driverName is QSqlDriver's name, "QPSQL" or "QODBC".
+Field fieldFromDriver(const QSqlField& column, const QString& driverName);
+
+// Column kind and size from the catalogue's type name and type modifier (pg_type/pg_attribute).
+void applyCatalogueType(Field& field, const QString& typeName, int typeModifier);
+
+} // namespace platform

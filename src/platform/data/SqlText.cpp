@@ -1,0 +1,82 @@
+#include "platform/data/SqlText.h"
+
+namespace platform {
+
+namespace {
+
+bool isIdentChar(QChar c) {
+    return c.isLetterOrNumber() || c == '_';
+}
+
+// Index just past a quoted section starting at i with the given quote (doubled quote escapes).
+qsizetype skipQuoted(const QString& s, qsizetype i, QChar quote) {
+    for (++i; i < s.size(); ++i) {
+        if (s[i] == quote) {
+            if (i + 1 < s.size() && s[i + 1] == quote)
+                ++i;
+            else
+                return i + 1;
+        }
+    }
+    return s.size();
+}
+
+// $tag$ ... $tag$; returns i unchanged when s[i] does not start a dollar quote.
+qsizetype skipDollar(const QString& s, qsizetype i) {
+    qsizetype j = i + 1;
+    while (j < s.size() && isIdentChar(s[j]) && !s[j].isDigit())
+        ++j;
+    if (j >= s.size() || s[j] != '$')
+        return i;
+    const QString tag = s.mid(i, j - i + 1);
+    const qsizetype end = s.indexOf(tag, j + 1);
+    return end < 0 ? s.size() : end + tag.size();
+}
+
+qsizetype skipComment(const QString& s, qsizetype i) {
+    if (s.mid(i, 2) == "--") {
+        const qsizetype end = s.indexOf('\n', i);
+        return end < 0 ? s.size() : end;
+    }
+    if (s.mid(i, 2) == "/*") {
+        const qsizetype end = s.indexOf("*/", i + 2);
+        return end < 0 ? s.size() : end + 2;
+    }
+    return i;
+}
+
+} // namespace
+
+QString positionalSql(const QString& sql, QStringList* names) {
+    QString out;
+    out.reserve(sql.size());
+    qsizetype i = 0;
+    while (i < sql.size()) {
+        const QChar c = sql[i];
+        qsizetype next = i;
+        if (c == '\'' || c == '"')
+            next = skipQuoted(sql, i, c);
+        else if (c == '$')
+            next = skipDollar(sql, i);
+        else if (c == '-' || c == '/')
+            next = skipComment(sql, i);
+        else if (c == ':' && i + 1 < sql.size() && sql[i + 1] == ':')
+            next = i + 2;
+        else if (c == ':' && i + 1 < sql.size() && (sql[i + 1].isLetter() || sql[i + 1] == '_')) {
+            qsizetype j = i + 1;
+            while (j < sql.size() && isIdentChar(sql[j]))
+                ++j;
+            names->append(sql.mid(i + 1, j - i - 1));
+            out += '?';
+            i = j;
+            continue;
+        }
+        if (next == i)
+            next = i + 1;
+        out += QStringView(sql).mid(i, next - i);
+        i = next;
+    }
+    return out;
+}
+
+} // namespace platform

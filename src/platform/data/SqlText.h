@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace platform {
+
+// Turns ":name" placeholders into positional "?" markers and lists the names in order (a
+// name used twice appears twice). Quoted text, quoted identifiers, dollar-quoted bodies,
+// comments and "::" casts are left alone, so the statement's own colons never become
+// parameters and no value is ever spliced into the text.
+QString positionalSql(const QString& sql, QStringList* names);
+
+} // namespace platform

@@ -1,0 +1,537 @@
+#include "Fixture.h"
+#include "platform/data/Dataset.h"
+#include "platform/data/SqlText.h"
+
+#include <QSqlQuery>
+#include <QTest>
+
+using namespace platform;
+
+Q_DECLARE_METATYPE(FilterConditions)
+
+class TestDataset : public QObject {
+    Q_OBJECT
+    std::unique_ptr<test::PlatformFixture> fx;
+
+    // The usual editable dataset over t_item, ordered by code.
+    std::unique_ptr<Dataset> items(const QString& driver = "QPSQL") {
+        auto ds = std::make_unique<Dataset>(test::PlatformFixture::connectionFor(driver));
+        ds->setSql("SELECT * FROM t_item ORDER BY code");
+        ds->setUpdateTable("t_item", {"id"});
+        ds->setCaption("code", "Cod");
+        return ds;
+    }
+    QVariant dbValue(const QString& sql) { return fx->db.scalar(sql); }
+
+private slots:
+    void initTestCase() { fx = std::make_unique<test::PlatformFixture>(); }
+    void init() { fx->reset(); }
+    void cleanupTestCase() { fx.reset(); }
+
+    void decimalExactness_data();
+    void decimalExactness();
+    void positionalSql_data();
+    void positionalSql();
+    void normalisation_data();
+    void normalisation();
+    void statesAndHooks();
+    void insertTakesServerDefaults();
+    void updateNamesOriginalValues_data();
+    void updateNamesOriginalValues();
+    void serverRefusalKeepsRowInEdit_data();
+    void serverRefusalKeepsRowInEdit();
+    void requiredFieldRefusedBeforeSending();
+    void readOnlyColumnsAndDatasets();
+    void openErrors_data();
+    void openErrors();
+    void paramsAreBound();
+    void masterDetail();
+    void filters_data();
+    void filters();
+    void filterGroupsAreIndependent();
+    void lazyFetching();
+    void refreshKeepsRowByKey();
+    void locateAndNavigation();
+};
+
+void TestDataset::decimalExactness_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("canonical");
+    QTest::addColumn<QString>("roundedTo2");
+    QTest::newRow("plain") << "0.30"
+                           << "0.30"
+                           << "0.30";
+    QTest::newRow("leading zeros") << "007.5"
+                                   << "7.5"
+                                   << "7.50";
+    QTest::newRow("round half up") << "2.345"
+                                   << "2.345"
+                                   << "2.35";
+    QTest::newRow("carry") << "9.995"
+                           << "9.995"
+                           << "10.00";
+    QTest::newRow("negative") << "-0.125"
+                              << "-0.125"
+                              << "-0.13";
+    QTest::newRow("negative zero") << "-0.00"
+                                   << "0.00"
+                                   << "0.00";
+    QTest::newRow("invalid") << "1e5"
+                             << ""
+                             << "";
+}
+
+void TestDataset::decimalExactness() {
+    QFETCH(QString, text);
+    QFETCH(QString, canonical);
+    QFETCH(QString, roundedTo2);
+    const Decimal d = Decimal::fromString(text);
+    QCOMPARE(d.isValid(), !canonical.isEmpty());
+    QCOMPARE(d.toString(), canonical);
+    QCOMPARE(d.rounded(2).toString(), roundedTo2);
+    QVERIFY(Decimal::fromString("1.50") == Decimal::fromString("1.5"));
+    QVERIFY(Decimal::fromString("-2") < Decimal::fromString("-1.99"));
+    QVERIFY(Decimal::fromString("10") > Decimal::fromString("9.999"));
+}
+
+void TestDataset::positionalSql_data() {
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<QStringList>("names");
+    QTest::newRow("repeated") << "a = :p OR b = :p AND c = :q_1"
+                              << "a = ? OR b = ? AND c = ?" << QStringList{"p", "p", "q_1"};
+    QTest::newRow("cast") << "x::text = :v"
+                          << "x::text = ?" << QStringList{"v"};
+    QTest::newRow("quoted") << "':no' || \":no\" || $$:no$$ || $t$ :no $t$ -- :no\n/* :no */ :yes"
+                            << "':no' || \":no\" || $$:no$$ || $t$ :no $t$ -- :no\n/* :no */ ?"
+                            << QStringList{"yes"};
+    QTest::newRow("escaped quote") << "'it''s :no' = :a"
+                                   << "'it''s :no' = ?" << QStringList{"a"};
+}
+
+void TestDataset::positionalSql() {
+    QFETCH(QString, sql);
+    QFETCH(QString, expected);
+    QFETCH(QStringList, names);
+    QStringList got;
+    QCOMPARE(platform::positionalSql(sql, &got), expected);
+    QCOMPARE(got, names);
+}
+
+void TestDataset::normalisation_data() {
+    QTest::addColumn<QString>("driver");
+    QTest::newRow("QPSQL") << "QPSQL";
+    QTest::newRow("QODBC") << "QODBC";
+}
+
+// Whatever the driver delivers, the values have the type their column declares; money stays
+// exact in both directions.
+void TestDataset::normalisation() {
+    QFETCH(QString, driver);
+    fx->db.exec("UPDATE t_item SET name = repeat('x', 5000) WHERE code = 'C3'");
+    auto ds = items(driver);
+    ds->setSql("SELECT i.*, i.price + 0.1 AS plus, i.active AND true AS flag, i.big * 2 AS big2 "
+               "FROM t_item i ORDER BY code");
+    QVERIFY(ds->open());
+    QCOMPARE(ds->field("price").kind, FieldKind::Numeric);
+    QCOMPARE(ds->field("price").scale, 2);
+    QCOMPARE(ds->field("code").size, 10);
+    QCOMPARE(ds->field("name").kind, FieldKind::LongText);
+    QCOMPARE(ds->field("plus").kind, FieldKind::Numeric);
+    QCOMPARE(ds->field("flag").kind, FieldKind::Bool);
+    QCOMPARE(ds->field("big2").kind, FieldKind::BigInt);
+    QVERIFY(ds->field("plus").readOnly && !ds->field("price").readOnly);
+
+    QCOMPARE(ds->value("active").typeId(), QMetaType::Bool);
+    QCOMPARE(ds->value("flag"), QVariant(true));
+    QCOMPARE(ds->value("big"), QVariant(qint64(9000000000)));
+    QCOMPARE(ds->value("big2"), QVariant(qint64(18000000000)));
+    QCOMPARE(ds->value("made"), QVariant(QDate(2024, 3, 1)));
+    QCOMPARE(ds->value("stamp"), QVariant(QDateTime(QDate(2024, 3, 1), QTime(10, 20, 30))));
+    QCOMPARE(ds->value("qty").typeId(), QMetaType::Double);
+    QCOMPARE(ds->value("plus").value<Decimal>().toString(), "10.60");
+    QVERIFY(ds->next());
+    QCOMPARE(ds->value("price").value<Decimal>().toString(), "0.30");
+    QCOMPARE(ds->value("active"), QVariant(false));
+    QCOMPARE(ds->value("flag"), QVariant(false));
+    QVERIFY(ds->value("made").isNull() && ds->value("big").isNull());
+    QVERIFY(ds->next());
+    QCOMPARE(ds->value("name").toString().size(), 5000);
+
+    QVERIFY(ds->edit());
+    QVERIFY(ds->setValue("price", QVariant::fromValue(Decimal::fromString("1234567890123456.78"))));
+    QVERIFY(ds->setValue("active", false));
+    QVERIFY(ds->post());
+    QCOMPARE(dbValue("SELECT price::text FROM t_item WHERE code = 'C3'").toString(), "1234567890123456.78");
+    QCOMPARE(dbValue("SELECT active FROM t_item WHERE code = 'C3'").toBool(), false);
+    QVERIFY(fx->ui->messages.isEmpty());
+}
+
+void TestDataset::statesAndHooks() {
+    auto ds = items();
+    QStringList calls;
+    ds->hooks.onNewRecord = [&](Dataset& d) {
+        calls << "new";
+        d.setValue("name", "implicit");
+    };
+    bool allowPost = false;
+    ds->hooks.beforePost = [&](Dataset&) {
+        calls << "beforePost";
+        return allowPost;
+    };
+    ds->hooks.afterPost = [&](Dataset&) { calls << "afterPost"; };
+    ds->hooks.beforeDelete = [&](Dataset&) {
+        calls << "beforeDelete";
+        return true;
+    };
+    ds->hooks.afterDelete = [&](Dataset&) { calls << "afterDelete"; };
+    QCOMPARE(ds->state(), DatasetState::Inactive);
+    QVERIFY(ds->open());
+    QCOMPARE(ds->state(), DatasetState::Browse);
+
+    QVERIFY(ds->edit());
+    QCOMPARE(ds->state(), DatasetState::Edit);
+    ds->setValue("name", "changed");
+    QCOMPARE(ds->oldValue("name").toString(), "Ulei motor");
+    ds->cancel();
+    QCOMPARE(ds->state(), DatasetState::Browse);
+    QCOMPARE(ds->value("name").toString(), "Ulei motor");
+
+    QVERIFY(ds->append());
+    QCOMPARE(ds->state(), DatasetState::Insert);
+    QCOMPARE(ds->recNo(), 4);
+    QCOMPARE(ds->value("name").toString(), "implicit");
+    QVERIFY(!ds->isModified()); // defaults alone do not count as a change
+    ds->setValue("code", "D4");
+    QVERIFY(!ds->post()); // refused silently by the hook
+    QCOMPARE(ds->state(), DatasetState::Insert);
+    QVERIFY(fx->ui->messages.isEmpty());
+    allowPost = true;
+    QVERIFY(ds->post());
+    QCOMPARE(ds->state(), DatasetState::Browse);
+    QCOMPARE(dbValue("SELECT name FROM t_item WHERE code = 'D4'").toString(), "implicit");
+
+    QVERIFY(ds->remove());
+    QCOMPARE(dbValue("SELECT count(*) FROM t_item WHERE code = 'D4'").toInt(), 0);
+    QCOMPARE(ds->recordCount(), 3);
+    QCOMPARE(calls,
+             (QStringList{"new", "beforePost", "beforePost", "afterPost", "beforeDelete", "afterDelete"}));
+
+    QVERIFY(ds->insert()); // cancel of an insert leaves no trace
+    ds->cancel();
+    QCOMPARE(ds->recordCount(), 3);
+    ds->close();
+    QCOMPARE(ds->state(), DatasetState::Inactive);
+}
+
+void TestDataset::insertTakesServerDefaults() {
+    auto ds = items();
+    QVERIFY(ds->open());
+    QVERIFY(ds->insert());
+    QCOMPARE(ds->recNo(), 1);
+    ds->setValue("code", "N1");
+    QVERIFY(ds->post());
+    QCOMPARE(ds->value("id").toInt(), 4);
+    QCOMPARE(ds->value("active"), QVariant(true));
+    QCOMPARE(ds->value("price").value<Decimal>().toString(), "0.00");
+}
+
+void TestDataset::updateNamesOriginalValues_data() {
+    QTest::addColumn<QString>("otherChange");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("another column changed") << "UPDATE t_item SET qty = 99 WHERE code = 'A1'" << true;
+    QTest::newRow("same column changed") << "UPDATE t_item SET name = 'theirs' WHERE code = 'A1'" << false;
+    QTest::newRow("row deleted") << "DELETE FROM t_item WHERE code = 'A1'" << false;
+}
+
+// Another workstation changes the row between our read and our post.
+void TestDataset::updateNamesOriginalValues() {
+    QFETCH(QString, otherChange);
+    QFETCH(bool, accepted);
+    auto ds = items();
+    QVERIFY(ds->open());
+    QVERIFY(ds->edit());
+    ds->setValue("name", "mine");
+    QSqlQuery q(fx->other());
+    QVERIFY(q.exec(otherChange));
+    QCOMPARE(ds->post(), accepted);
+    if (accepted) {
+        QCOMPARE(dbValue("SELECT name || '/' || qty FROM t_item WHERE code = 'A1'").toString(), "mine/99");
+        QVERIFY(fx->ui->messages.isEmpty());
+        return;
+    }
+    QCOMPARE(ds->state(), DatasetState::Edit);
+    QCOMPARE(ds->value("name").toString(), "mine");
+    QCOMPARE(
+        fx->ui->texts("error"),
+        QStringList{
+            "Inregistrarea a fost modificata sau stearsa de alt utilizator. Reincarcati datele (Refresh)."});
+}
+
+void TestDataset::serverRefusalKeepsRowInEdit_data() {
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<QString>("serverText");
+    QTest::newRow("duplicate key") << "code" << QVariant("B2") << "duplicate key";
+    QTest::newRow("check") << "price" << QVariant("-1") << "check constraint";
+    QTest::newRow("not null") << "active" << QVariant() << "null value";
+}
+
+void TestDataset::serverRefusalKeepsRowInEdit() {
+    QFETCH(QString, column);
+    QFETCH(QVariant, value);
+    QFETCH(QString, serverText);
+    auto ds = items();
+    QVERIFY(ds->open());
+    for (const bool inserting : {false, true}) {
+        fx->ui->clear();
+        QVERIFY(inserting ? ds->append() : ds->edit());
+        if (inserting)
+            ds->setValue("code", "Z9");
+        ds->setValue(column, value);
+        QVERIFY(!ds->post());
+        QCOMPARE(ds->state(), inserting ? DatasetState::Insert : DatasetState::Edit);
+        QCOMPARE(ds->value(column), ds->field(column).kind == FieldKind::Numeric
+                                        ? QVariant::fromValue(Decimal::fromString(value.toString()))
+                                        : value);
+        QCOMPARE(fx->ui->texts("error").size(), 1);
+        QVERIFY2(fx->ui->lastText().contains(serverText), qPrintable(fx->ui->lastText()));
+        ds->cancel();
+    }
+    QCOMPARE(dbValue("SELECT count(*) FROM t_item").toInt(), 3);
+}
+
+void TestDataset::requiredFieldRefusedBeforeSending() {
+    auto ds = items();
+    QVERIFY(ds->open());
+    QVERIFY(ds->append());
+    ds->setValue("name", "fara cod");
+    QVERIFY(!ds->post());
+    QCOMPARE(ds->state(), DatasetState::Insert);
+    QCOMPARE(fx->ui->texts("warning"), QStringList{"Campul Cod este obligatoriu."});
+    QVERIFY(fx->ui->texts("error").isEmpty()); // never reached the server
+    QVERIFY(ds->field("code").required && !ds->field("active").required && !ds->field("id").required);
+}
+
+void TestDataset::readOnlyColumnsAndDatasets() {
+    auto ds = items();
+    ds->setSql("SELECT i.*, upper(i.name) AS shout FROM t_item i ORDER BY code");
+    QVERIFY(ds->open());
+    QVERIFY(ds->edit());
+    QVERIFY(!ds->setValue("shout", "X"));
+    QCOMPARE(fx->ui->texts("error"), QStringList{"Campul shout nu poate fi modificat."});
+    QVERIFY(ds->setValue("name", "nou"));
+    QVERIFY(ds->post()); // the computed column is never written
+    QCOMPARE(dbValue("SELECT name FROM t_item WHERE code = 'A1'").toString(), "nou");
+
+    Dataset plain("pgConn");
+    plain.setSql("SELECT * FROM t_item");
+    QVERIFY(plain.open());
+    QVERIFY(plain.isReadOnly());
+    QVERIFY(!plain.edit() && !plain.append() && !plain.remove());
+    QVERIFY(plain.field("name").readOnly);
+}
+
+void TestDataset::openErrors_data() {
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QStringList>("keys");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("sql error") << "SELECT nope FROM t_item"
+                               << "" << QStringList() << "nope";
+    QTest::newRow("unknown table") << "SELECT * FROM t_item"
+                                   << "t_missing" << QStringList{"id"}
+                                   << "Tabela de actualizare t_missing nu exista.";
+    QTest::newRow("unknown key") << "SELECT * FROM t_item"
+                                 << "t_item" << QStringList{"nr"}
+                                 << "Coloana cheie nr nu exista in tabela t_item.";
+    QTest::newRow("key not read") << "SELECT code FROM t_item"
+                                  << "t_item" << QStringList{"id"}
+                                  << "Coloana cheie id lipseste din interogare.";
+}
+
+void TestDataset::openErrors() {
+    QFETCH(QString, sql);
+    QFETCH(QString, table);
+    QFETCH(QStringList, keys);
+    QFETCH(QString, message);
+    Dataset ds("pgConn");
+    ds.setSql(sql);
+    if (!table.isEmpty())
+        ds.setUpdateTable(table, keys);
+    QVERIFY(!ds.open());
+    QVERIFY(!ds.isOpen());
+    QCOMPARE(fx->ui->texts("error").size(), 1);
+    QVERIFY2(fx->ui->lastText().contains(message), qPrintable(fx->ui->lastText()));
+}
+
+void TestDataset::paramsAreBound() {
+    fx->db.exec("INSERT INTO t_item (code, name) VALUES ('Q1', 'O''Brien''; DROP TABLE t_item; --')");
+    Dataset ds("pgConn");
+    ds.setSql("SELECT code FROM t_item WHERE name = :n OR code = :n OR name::text = ':n' ORDER BY code");
+    ds.setParam("n", "O'Brien'; DROP TABLE t_item; --");
+    QVERIFY(ds.open());
+    QCOMPARE(ds.recordCount(), 1);
+    QCOMPARE(ds.value("code").toString(), "Q1");
+    ds.setParam("n", "B2");
+    QVERIFY(ds.requery());
+    QCOMPARE(ds.value("code").toString(), "B2");
+    ds.clearParams(); // unset parameters bind NULL
+    QVERIFY(ds.requery());
+    QVERIFY(ds.isEmpty() && ds.recNo() == 0);
+}
+
+void TestDataset::masterDetail() {
+    fx->db.exec("INSERT INTO t_line (item_id, nr, val) VALUES (1, 1, 1), (1, 2, 2), (3, 1, 3)");
+    auto master = items();
+    Dataset detail("pgConn");
+    detail.setSql("SELECT * FROM t_line WHERE item_id = :item_id ORDER BY nr");
+    detail.setUpdateTable("t_line", {"id"});
+    detail.setMaster(master.get(), {{"item_id", "id"}}); // new rows fill the column named like the param
+    QVERIFY(master->open());
+    QVERIFY(detail.isOpen());
+    QCOMPARE(detail.recordCount(), 2);
+    master->next(); // B2: no lines
+    QVERIFY(detail.isOpen() && detail.isEmpty());
+    master->next();
+    QCOMPARE(detail.recordCount(), 1);
+
+    QVERIFY(detail.append());
+    QCOMPARE(detail.value("item_id").toInt(), 3);
+    detail.setValue("nr", 2);
+    master->prior(); // a pending detail row is posted before the master moves
+    QCOMPARE(dbValue("SELECT count(*) FROM t_line WHERE item_id = 3").toInt(), 2);
+    QCOMPARE(master->value("code").toString(), "B2");
+
+    master->setFilterGroup("x", {FilterCondition::equals("code", "none")});
+    QVERIFY(master->isEmpty());
+    QVERIFY(detail.isOpen() && detail.isEmpty()); // no master row: open and empty
+    QVERIFY(fx->ui->messages.isEmpty());
+}
+
+void TestDataset::filters_data() {
+    QTest::addColumn<FilterConditions>("conditions");
+    QTest::addColumn<QStringList>("codes");
+    const auto starts = [](const QString& t) {
+        return FilterConditions{FilterCondition::startsWith("name", t)};
+    };
+    QTest::newRow("prefix ignores case") << starts("ulei") << QStringList{"A1", "K2", "K3"};
+    QTest::newRow("underscore literal") << starts("ulei_") << QStringList{"K2"};
+    QTest::newRow("percent literal") << starts("100%") << QStringList{"K5"};
+    QTest::newRow("percent not wildcard") << starts("%") << QStringList();
+    QTest::newRow("quote") << starts("O'") << QStringList{"K4"};
+    QTest::newRow("backslash") << starts("C:\\") << QStringList{"K6"};
+    QTest::newRow("contains") << FilterConditions{FilterCondition::contains("name", "% r")}
+                              << QStringList{"K5"};
+    QTest::newRow("case sensitive equals")
+        << FilterConditions{FilterCondition::equals("name", "bujie")} << QStringList();
+    QTest::newRow("and of two") << FilterConditions{FilterCondition::startsWith("name", "ulei"),
+                                                    {"active", FilterCondition::Equals, false}}
+                                << QStringList{"K3"};
+    QTest::newRow("numeric greater") << FilterConditions{{"price", FilterCondition::Greater,
+                                                          QVariant::fromValue(Decimal::fromString("7"))}}
+                                     << QStringList{"A1"};
+    QTest::newRow("is null") << FilterConditions{{"made", FilterCondition::IsNull, {}}}
+                             << QStringList{"B2", "K2", "K3", "K4", "K5", "K6"};
+}
+
+void TestDataset::filters() {
+    QFETCH(FilterConditions, conditions);
+    QFETCH(QStringList, codes);
+    fx->db.exec("INSERT INTO t_item (code, name, active) VALUES ('K2', 'ulei_motor', true), "
+                "('K3', 'ULEI 5W', false), ('K4', 'O''Neil', true), ('K5', '100% r', true), "
+                "('K6', 'C:\\dir', true)");
+    auto ds = items();
+    ds->setPageSize(2);
+    QVERIFY(ds->open());
+    ds->setFilterGroup("grid", conditions);
+    QStringList got;
+    for (int r = 0; r < ds->recordCount(); ++r)
+        got << ds->fieldValue(r, ds->fieldIndex("code")).toString();
+    QCOMPARE(got, codes);
+    QCOMPARE(ds->recNo(), codes.isEmpty() ? 0 : 1);
+    ds->setFilterGroup("grid", {});
+    QCOMPARE(ds->recordCount(), 8);
+}
+
+void TestDataset::filterGroupsAreIndependent() {
+    auto ds = items();
+    QVERIFY(ds->open());
+    ds->setFilter({{"active", FilterCondition::Equals, true}});
+    QCOMPARE(ds->recordCount(), 3); // not switched on yet
+    ds->setFiltered(true);
+    QCOMPARE(ds->recordCount(), 2);
+    ds->last();
+    QCOMPARE(ds->value("code").toString(), "C3");
+    ds->setFilterGroup("search", {FilterCondition::startsWith("code", "c")});
+    QCOMPARE(ds->recordCount(), 1);
+    QCOMPARE(ds->recNo(), 1); // the current row survived the filter
+    ds->setFilterGroup("grid", {FilterCondition::startsWith("name", "x")});
+    QCOMPARE(ds->recordCount(), 0);
+    ds->setFilterGroup("grid", {});
+    ds->setFiltered(false);
+    QCOMPARE(ds->recordCount(), 1);
+    QCOMPARE(ds->value("code").toString(), "C3");
+}
+
+void TestDataset::lazyFetching() {
+    fx->db.exec(
+        "INSERT INTO t_item (code, name) SELECT 'G' || g, 'gen ' || g FROM generate_series(1, 50000) g");
+    auto ds = items();
+    QVERIFY(ds->open());
+    QCOMPARE(ds->loadedCount(), 200);
+    QVERIFY(!ds->isFullyFetched());
+    QVERIFY(ds->moveTo(450)); // navigation fetches what it needs, a page at a time
+    QCOMPARE(ds->loadedCount(), 600);
+
+    // A write on the same connection while the cursor is pending must not lose rows.
+    auto writer = items();
+    QVERIFY(writer->open());
+    QVERIFY(writer->edit());
+    writer->setValue("name", "changed");
+    QVERIFY(writer->post());
+    QVERIFY(ds->last());
+    QCOMPARE(ds->recNo(), 50003);
+    QCOMPARE(ds->recordCount(), 50003);
+    QVERIFY(ds->eof());
+    QVERIFY(fx->ui->messages.isEmpty());
+}
+
+void TestDataset::refreshKeepsRowByKey() {
+    auto ds = items();
+    QVERIFY(ds->open());
+    QVERIFY(ds->locate({{"code", "B2"}}));
+    QSqlQuery q(fx->other());
+    QVERIFY(q.exec("INSERT INTO t_item (code, name) VALUES ('A0', 'first'), ('A2', 'second')"));
+    QVERIFY(q.exec("UPDATE t_item SET name = 'their name' WHERE code = 'B2'"));
+    QVERIFY(ds->refresh());
+    QCOMPARE(ds->recNo(), 4);
+    QCOMPARE(ds->value("name").toString(), "their name");
+    QVERIFY(ds->requery());
+    QCOMPARE(ds->recNo(), 1);
+}
+
+void TestDataset::locateAndNavigation() {
+    auto ds = items();
+    QVERIFY(ds->open());
+    QVERIFY(ds->bof());
+    QVERIFY(!ds->prior());
+    QVERIFY(ds->locate({{"name", "BUJIE"}}, Qt::CaseInsensitive));
+    QCOMPARE(ds->recNo(), 3);
+    QVERIFY(!ds->locate({{"name", "BUJIE"}}, Qt::CaseSensitive));
+    QCOMPARE(ds->recNo(), 3); // a failed locate does not move
+    QVERIFY(!ds->next());
+    QVERIFY(ds->eof());
+    int scrolls = 0;
+    ds->hooks.afterScroll = [&](Dataset&) { ++scrolls; };
+    ds->first();
+    QVERIFY(ds->bof() && !ds->eof());
+    QCOMPARE(scrolls, 1);
+    ds->setSort({{"price", Qt::DescendingOrder}});
+    QCOMPARE(ds->fieldValue(0, ds->fieldIndex("code")).toString(), "A1");
+    QCOMPARE(ds->fieldValue(2, ds->fieldIndex("code")).toString(), "B2");
+    QCOMPARE(ds->value("code").toString(), "A1");
+}
+
+QTEST_MAIN(TestDataset)
+#include "tst_dataset.moc"
