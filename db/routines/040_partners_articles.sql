@@ -206,7 +206,10 @@ BEGIN
     RAISE EXCEPTION 'o_import_articol_din_catalog: pcodart must not be empty' USING ERRCODE = 'null_value_not_allowed';
   END IF;
   SELECT * INTO c FROM catalog_pret_furn x WHERE x.cod_art = pcodart
-   ORDER BY x.pret * (100 - coalesce(x.discount, 0)) NULLS LAST, x.partener LIMIT 1;
+   ORDER BY x.pret * (100 - coalesce(x.discount, 0))
+            * CASE WHEN coalesce(x.moneda, 'Lei') = 'Lei' THEN 1
+                   ELSE (SELECT k.curs_bnr FROM curs k WHERE k.moneda = x.moneda ORDER BY k.data_curs DESC LIMIT 1) END NULLS LAST,
+            x.partener LIMIT 1;
   IF NOT FOUND THEN
     RAISE EXCEPTION 'o_import_articol_din_catalog: pcodart "%" is not in the supplier catalogue', pcodart
       USING ERRCODE = 'no_data_found';
