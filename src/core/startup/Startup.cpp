@@ -17,6 +17,7 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QPainter>
+#include <QTimer>
 
 #include <stdexcept>
 
@@ -136,6 +137,9 @@ int runProgram(QApplication& app, const std::function<void()>& registerWindows) 
     if (!menu)
         return 1;
     menu->show();
+    // Benchmarks measure start-up up to the shown menu, then stop.
+    if (qEnvironmentVariableIsSet("RUVAZUR_EXIT_AFTER_START"))
+        QTimer::singleShot(0, &app, [] { QCoreApplication::exit(0); });
     return app.exec();
 }
 
