@@ -1,0 +1,215 @@
+#include "PdfProbe.h"
+#include "report/ReportEngine.h"
+
+#include <QDate>
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace report;
+
+namespace {
+
+// The fields the program hands to each connection of the shipped projects.
+const QStringList kLineFields{"data_doc",        "tip_doc",
+                              "nr_doc",          "partener",
+                              "obs_txt",         "adresa",
+                              "localit",         "telefon",
+                              "com_int",         "id_auto",
+                              "data_incep",      "pers_contact",
+                              "data_scadenta",   "marca",
+                              "asigurator",      "data_dosar_asig",
+                              "nr_dosar_asig",   "inspector_daune",
+                              "km_bord",         "nr_auto",
+                              "serie_caroserie", "tip_motor",
+                              "serie_motor",     "cod_culoare",
+                              "capacit_cil_cc",  "kw",
+                              "an_incep_fab",    "scv",
+                              "articol",         "um",
+                              "cant_timp",       "pret_tarif",
+                              "cod_art",         "da_nu_operatie"};
+const QStringList kCompanyFields{"eu",    "cod_cci", "reg_comert", "adresa", "localit",
+                                 "judet", "telefon", "email_adr",  "banca",  "cont_banca"};
+const QStringList kOrderFields{"com_int",
+                               "den_comanda",
+                               "data_incep",
+                               "termen_final",
+                               "partener",
+                               "adresa",
+                               "localit",
+                               "telefon",
+                               "id_auto",
+                               "da_nu_returnare_piese_inlocuite",
+                               "marca",
+                               "nr_auto",
+                               "serie_caroserie",
+                               "tip_motor",
+                               "serie_motor",
+                               "cod_culoare",
+                               "capacit_cil_cc",
+                               "kw",
+                               "an_incep_fab",
+                               "tip_inreg",
+                               "s_scv",
+                               "s_lucrare_service",
+                               "s_obs",
+                               "r_scv",
+                               "r_lucrare_service",
+                               "r_obs",
+                               "r_da_nu_acceptata",
+                               "p_scv",
+                               "p_articol",
+                               "p_cant_n",
+                               "p_obs"};
+const QStringList kLabelFields{"id", "articol", "cod_bare", "pret", "pret_cu_tva", "um"};
+
+// Every field gets a plausible value of its kind; the rows given override some of them.
+QVariant sample(const QString& field, int row) {
+    if (field.startsWith("data") || field == "termen_final" || field == "an_incep_fab")
+        return QDate(2024, 5, 10 + row);
+    if (field.startsWith("da_nu") || field == "r_da_nu_acceptata")
+        return row % 2 == 0;
+    if (field == "km_bord" || field == "capacit_cil_cc" || field == "kw" || field.endsWith("scv") ||
+        field.contains("cant") || field.startsWith("pret") || field == "valoare" || field == "id")
+        return row + 1;
+    return QString::fromUtf8("%1 ș%2").arg(field).arg(row + 1);
+}
+
+std::unique_ptr<MemoryTable> table(const QStringList& fields, const QList<QVariantMap>& rows) {
+    auto t = std::make_unique<MemoryTable>(fields);
+    for (int r = 0; r < rows.size(); ++r) {
+        QVariantList values;
+        for (const QString& f : fields)
+            values << rows[r].value(f, sample(f, r));
+        t->appendRow(values);
+    }
+    return t;
+}
+
+QString projectFile(const QString& name) {
+    return QDir(qEnvironmentVariable("RUVAZUR_SOURCE_DIR")).filePath("reports/rpt_zelto/" + name);
+}
+
+} // namespace
+
+class TestProjects : public QObject {
+    Q_OBJECT
+private slots:
+    void estimate_data();
+    void estimate();
+    void serviceOrder();
+    void labels_data();
+    void labels();
+
+private:
+    QTemporaryDir m_dir;
+    std::vector<std::unique_ptr<MemoryTable>> m_tables;
+    const RowSource* keep(std::unique_ptr<MemoryTable> t) {
+        m_tables.push_back(std::move(t));
+        return m_tables.back().get();
+    }
+};
+
+void TestProjects::estimate_data() {
+    QTest::addColumn<QString>("report");
+    QTest::addColumn<bool>("insurer");
+    QTest::newRow("default") << "" << true;
+    QTest::newRow("Report1") << "Report1" << true;
+    QTest::newRow("Report2") << "Report2" << false;
+}
+
+void TestProjects::estimate() {
+    QFETCH(QString, report);
+    QFETCH(bool, insurer);
+    ReportEngine engine(Project::load(projectFile("Rv_Deviz_Auto.rav")));
+    const QVariantMap header{{"nr_doc", "DV-17"}, {"partener", QString::fromUtf8("Țurcanu Ștefan")}};
+    engine.setConnection("RvDSCList_Devauto",
+                         keep(table(kLineFields + QStringList{"emitent", "echipa"}, {header})));
+    const QStringList lineFields = kLineFields + QStringList{"valoare", "atelier", "echipa"};
+    engine.setConnection("RvDSCMat", keep(table(lineFields, {{{"valoare", 100.0}}, {{"valoare", 250.5}}})));
+    engine.setConnection("RvDSCManop", keep(table(lineFields, {{{"valoare", 300.0}, {"echipa", "E1"}},
+                                                               {{"valoare", 150.0}, {"echipa", "E2"}}})));
+    engine.setConnection("RvDSCEu_Deviz", keep(table(kCompanyFields, {{{"eu", "Service Auto SRL"}}})));
+    engine.setConnection("RvDSCEmitent_deviz",
+                         keep(table({"emitent", "ci_nume", "functie", "tel_mobil"}, {{}})));
+    const QString pdf = m_dir.filePath("deviz.pdf");
+    QCOMPARE(engine.exportPdf(pdf, report), 1);
+    const QString text = pdfprobe::pages(pdf).join('\n').simplified();
+    for (const char* expected :
+         {"DEVIZ AUTO", "Nr. DV-17 din 10.05.2024", "Țurcanu Ștefan", "Service Auto SRL",
+          "Total materiale (fără TVA) 350,50", "Total echipa E2 150,00", "Total manoperă (fără TVA) 450,00",
+          "Total fără TVA 800,50", "TVA 21% 168,11", "TOTAL DE PLATĂ (cu TVA) 968,61", "Pagina 1 din 1"})
+        QVERIFY2(text.contains(QString::fromUtf8(expected)), expected);
+    QCOMPARE(text.contains(QString::fromUtf8("Asigurător")), insurer);
+}
+
+void TestProjects::serviceOrder() {
+    ReportEngine engine(Project::load(projectFile("Rv_List_com_int_service.rav")));
+    const QVariantMap requested{
+        {"tip_inreg", "S"}, {"s_lucrare_service", "Revizie"}, {"r_lucrare_service", ""}, {"p_articol", ""}};
+    const QVariantMap recommended{
+        {"tip_inreg", "R"}, {"s_lucrare_service", ""}, {"r_lucrare_service", "Placute"}, {"p_articol", ""}};
+    engine.setConnection("RvDSClist_com_int_service", keep(table(kOrderFields, {requested, recommended})));
+    const QStringList listFields{"com_int", "scv", "lucrare_service", "obs"};
+    engine.setConnection(
+        "RvDSClist_com_int_service_neacceptate",
+        keep(table(listFields + QStringList{"da_nu_acceptata"}, {{{"lucrare_service", "Discuri"}}})));
+    engine.setConnection("RvDSCcisa_lucrare_solicitata", keep(table(listFields, {{}})));
+    engine.setConnection("RvDSCcisa_lucrare_recomandata",
+                         keep(table(listFields + QStringList{"da_nu_acceptata"}, {{}})));
+    engine.setConnection("RvDSCcisa_piese_client",
+                         keep(table({"com_int", "scv", "articol", "cant_n", "obs"}, {{}})));
+    engine.setConnection("RvDSCEu_com_int", keep(table(kCompanyFields, {{}})));
+    for (const QString& name : engine.project().reportNames()) {
+        const QString pdf = m_dir.filePath(name + ".pdf");
+        QVERIFY(engine.exportPdf(pdf, name) >= 1);
+        const QString text = pdfprobe::pages(pdf).join('\n');
+        QVERIFY2(text.contains("Discuri") && text.contains(QString::fromUtf8("Semnătura client")),
+                 qPrintable(name));
+    }
+    const QString text = pdfprobe::pages(m_dir.filePath("Comanda_Service.pdf")).join('\n');
+    for (const char* expected : {"COMANDĂ DE LUCRU / FIȘĂ DE RECEPȚIE", "LUCRĂRI SOLICITATE DE CLIENT",
+                                 "Revizie", "LUCRĂRI RECOMANDATE DE SERVICE", "Placute"})
+        QVERIFY2(text.contains(QString::fromUtf8(expected)), expected);
+}
+
+void TestProjects::labels_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("report");
+    QTest::addColumn<int>("pages");
+    QTest::addColumn<QString>("size");
+    QTest::newRow("retail barcode") << "Rv_Retail.rav"
+                                    << "Cod_Bare" << 3 << "50 x 30";
+    QTest::newRow("retail shelf label") << "Rv_Retail.rav"
+                                        << "Eticheta" << 3 << "70 x 40";
+    QTest::newRow("labels shelf label") << "Rv_Etichete.rav"
+                                        << "Eticheta" << 3 << "70 x 40";
+    QTest::newRow("labels barcode list") << "Rv_Etichete.rav"
+                                         << "CodBareLista" << 1 << "210 x 297";
+}
+
+void TestProjects::labels() {
+    QFETCH(QString, file);
+    QFETCH(QString, report);
+    QFETCH(int, pages);
+    QFETCH(QString, size);
+    ReportEngine engine(Project::load(projectFile(file)));
+    // One valid EAN-13, one that is not (drawn as Code 128), one without a barcode.
+    engine.setConnection(
+        "RvDSCEtichete",
+        keep(table(kLabelFields, {{{"articol", QString::fromUtf8("Ulei motor 5W30 ștandard")},
+                                   {"cod_bare", "5941234567899"},
+                                   {"pret_cu_tva", 121.0}},
+                                  {{"cod_bare", "ART-77"}},
+                                  {{"cod_bare", ""}}})));
+    const QString pdf = m_dir.filePath("labels.pdf");
+    QCOMPARE(engine.exportPdf(pdf, report), pages);
+    QCOMPARE(pdfprobe::pageSizeMm(pdf), size);
+    const QString text = pdfprobe::pages(pdf).join('\n');
+    QVERIFY(text.contains(QString::fromUtf8("Ulei motor 5W30 ștandard")));
+    QVERIFY(text.contains("121,00"));
+    QVERIFY(text.contains("ART-77"));
+}
+
+QTEST_MAIN(TestProjects)
+#include "tst_projects.moc"
