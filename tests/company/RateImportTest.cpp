@@ -1,0 +1,122 @@
+#include "company/currencies/BnrRateImport.h"
+#include "support/CoreFixture.h"
+
+#include "StubHttpServer.h"
+
+#include <QApplication>
+#include <QTest>
+
+using namespace company;
+
+namespace {
+QString fileOf(const QString& url) {
+    return url.mid(url.lastIndexOf('/') + 1);
+}
+} // namespace
+
+class RateImportTest : public QObject {
+    Q_OBJECT
+private slots:
+    void fileNameHasNoLeadingZeros() {
+        QCOMPARE(fileOf(bnrRateFileUrl(QDate(2020, 6, 5), "https://x")), QString("curs_2020_6_5.xml"));
+        QCOMPARE(fileOf(bnrRateFileUrl(QDate(2027, 1, 1), "https://x")), QString("curs_2027_1_1.xml"));
+        QCOMPARE(bnrRateFileUrl(QDate(2026, 12, 11), "https://x"),
+                 QString("https://x/files/xml/curs_2026_12_11.xml"));
+    }
+
+    void dayRules_data() {
+        QTest::addColumn<QDate>("chosen");
+        QTest::addColumn<QStringList>("available");
+        QTest::addColumn<int>("outcome");
+        QTest::addColumn<QStringList>("tried");
+        const QDateTime server(QDate(2026, 12, 12), QTime(9, 0));
+        Q_UNUSED(server);
+        QTest::newRow("two days missing, third imported")
+            << QDate(2026, 12, 12) << QStringList{"curs_2026_12_9.xml"}
+            << int(BnrRateImport::Outcome::Imported)
+            << QStringList{"curs_2026_12_11.xml", "curs_2026_12_10.xml", "curs_2026_12_9.xml"};
+        QTest::newRow("tomorrow tries today first")
+            << QDate(2026, 12, 13) << QStringList{"curs_2026_12_12.xml"}
+            << int(BnrRateImport::Outcome::Imported) << QStringList{"curs_2026_12_12.xml"};
+        QTest::newRow("two days ahead: nothing downloaded")
+            << QDate(2026, 12, 14) << QStringList{"curs_2026_12_13.xml"}
+            << int(BnrRateImport::Outcome::NoRatesYet) << QStringList{};
+        QTest::newRow("no file in seven days")
+            << QDate(2026, 12, 12) << QStringList{} << int(BnrRateImport::Outcome::NoFile)
+            << QStringList{"curs_2026_12_11.xml", "curs_2026_12_10.xml", "curs_2026_12_9.xml",
+                           "curs_2026_12_8.xml",  "curs_2026_12_7.xml",  "curs_2026_12_6.xml",
+                           "curs_2026_12_5.xml"};
+        QTest::newRow("new year's day file") << QDate(2027, 1, 2) << QStringList{"curs_2027_1_1.xml"}
+                                             << int(BnrRateImport::Outcome::NoRatesYet) << QStringList{};
+    }
+    void dayRules() {
+        QFETCH(QDate, chosen);
+        QFETCH(QStringList, available);
+        QFETCH(int, outcome);
+        QFETCH(QStringList, tried);
+        test::ScriptedUi* ui = test::ScriptedUi::install();
+        QDate stored;
+        BnrRateImport import(
+            [&](const QString& url) -> std::optional<QString> {
+                if (available.contains(fileOf(url)))
+                    return QString("<DataSet/>");
+                return std::nullopt;
+            },
+            [&](const QString&, const QDate& validOn) { stored = validOn; });
+        const auto result =
+            import.run(chosen, chosen.toString("dd.MM.yyyy"), QDateTime(QDate(2026, 12, 12), QTime(9, 0)));
+        QCOMPARE(int(result), outcome);
+        QStringList files;
+        for (const QString& url : import.triedUrls())
+            files << fileOf(url);
+        QCOMPARE(files, tried);
+        if (result == BnrRateImport::Outcome::Imported) {
+            QCOMPARE(stored, chosen); // the rates are valid on the chosen day, not the file's
+            QCOMPARE(ui->lastText(),
+                     "S-au actualizat cursurile valutare pentru data " + chosen.toString("dd.MM.yyyy"));
+        }
+        if (result == BnrRateImport::Outcome::NoRatesYet)
+            QCOMPARE(ui->lastText(),
+                     "Pentru " + chosen.toString("dd.MM.yyyy") + " nu exista curs valutar BNR.");
+        if (result == BnrRateImport::Outcome::NoFile)
+            QVERIFY(ui->messages.isEmpty());
+        QCOMPARE(ui->busyDepth, 0);
+    }
+
+    void newYearFileName() {
+        test::ScriptedUi::install();
+        QStringList tried;
+        BnrRateImport import(
+            [&](const QString& url) -> std::optional<QString> {
+                tried << fileOf(url);
+                return std::nullopt;
+            },
+            [](const QString&, const QDate&) {});
+        import.run(QDate(2027, 1, 2), "02.01.2027", QDateTime(QDate(2027, 1, 2), QTime(9, 0)));
+        QCOMPARE(tried.value(0), QString("curs_2027_1_1.xml"));
+    }
+
+    void importsThroughTheStandInIntoTheDatabase() {
+        test::CoreFixture f;
+        StubHttpServer server;
+        server.serveFolder(QFINDTESTDATA("data"));
+        QVERIFY(server.listen());
+        qputenv("RUVAZUR_BNR_URL", server.baseUrl().toUtf8());
+        BnrRateImport import(&BnrRateImport::download, &BnrRateImport::storeInDatabase);
+        // The 11th is missing, the 10th is garbled (a missing day), the 9th holds the rates.
+        const auto outcome =
+            import.run(QDate(2026, 12, 12), "12.12.2026", QDateTime(QDate(2026, 12, 12), QTime(9, 0)));
+        QCOMPARE(int(outcome), int(BnrRateImport::Outcome::Imported));
+        QCOMPARE(import.triedUrls().size(), 3);
+        QCOMPARE(f.db.scalar("select curs_bnr from curs where moneda = 'EUR' and data_curs = '2026-12-12'")
+                     .toDouble(),
+                 5.0921);
+        QCOMPARE(f.db.scalar("select curs_bnr from curs where moneda = 'HUF' and data_curs = '2026-12-12'")
+                     .toDouble(),
+                 0.013245);
+        qunsetenv("RUVAZUR_BNR_URL");
+    }
+};
+
+QTEST_MAIN(RateImportTest)
+#include "RateImportTest.moc"
