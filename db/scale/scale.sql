@@ -29,6 +29,9 @@ CREATE FUNCTION pg_temp.cui(base bigint) RETURNS text LANGUAGE sql IMMUTABLE AS 
             FROM generate_series(1, 9) i) s
 $$;
 
+-- Statistics are refreshed after each bulk insert so that the joins below plan on real
+-- sizes (the tables are still uncommitted and not yet seen by autovacuum).
+
 -- Parts.
 INSERT INTO articol (articol, cod_art, detaliu_articol, um, grupa_articol, gr_articol_pret, gr_art_contare, producator, brand,
                      da_nu_stocabil, moneda, pret_intrare_lei, pret_fara_adaos_lei, proc_adaos, pret_vanz_lei, proc_tva,
@@ -48,12 +51,14 @@ SELECT 'Scala ' || t.tip || ' ' || m.maker || ' S' || lpad(n::text, 7, '0'), 'S'
                                                                   'Febi Bilstein', 'SKF', 'Castrol', 'Mahle']) maker) m
     ON m.i = (n / 12) % 10
   CROSS JOIN LATERAL (SELECT round((t.baza * (0.7 + (n % 61) / 100.0))::numeric, 2)::double precision AS p) x;
+ANALYZE articol;
 
 -- Receipts: 1000 lines each, alternately in M1 and M2.
 INSERT INTO doc (data_doc, tip_doc, nr_doc, emitent, operator, moneda, curs, partener, magazie_dest, eu_punct_lucru, data_emitere)
 SELECT current_date - 200 + (r % 150), 'NIR', 'S' || r, 'ZELTO', 'ZELTO', 'Lei', 1, 'Inter Cars România SRL',
        CASE WHEN r % 2 = 0 THEN 'M1' ELSE 'M2' END, 'Sediu Cluj', now()
   FROM generate_series(0, ((SELECT articles FROM scale_par) - 1) / 1000) r;
+ANALYZE doc;
 
 ALTER TABLE doc_poz DISABLE TRIGGER doc_poz_valori_ins;
 INSERT INTO doc_poz (data_doc, tip_doc, nr_doc, scv, articol, um, cant, pret, cant_sold)
@@ -61,6 +66,7 @@ SELECT d.data_doc, 'NIR', d.nr_doc, a.n % 1000 + 1, a.articol, a.um, 2 + a.n % 9
   FROM (SELECT substr(cod_art, 2)::int - 1 AS n, articol, um, pret_intrare_lei FROM articol WHERE cod_art LIKE 'S_______'
           AND articol LIKE 'Scala %') a
   JOIN doc d ON d.tip_doc = 'NIR' AND d.nr_doc = 'S' || (a.n / 1000);
+ANALYZE doc_poz;
 
 -- Customers: one in four a company with a valid fiscal code, the others private persons.
 INSERT INTO partener (partener, cod_cci, atribut_fiscal, da_nu_client, da_nu_persoana_juridica, da_nu_platitor_tva, gr_partener,
@@ -74,6 +80,7 @@ SELECT CASE WHEN n % 4 = 0 THEN 'Scala Firma ' || lpad(n::text, 7, '0') || ' SRL
        'Str. Exemplu nr. ' || (n % 200 + 1), '07' || lpad((n * 7919 % 100000000)::text, 8, '0'),
        CASE WHEN n % 10 = 0 THEN 'fidel' ELSE 'standard' END, 'Lei', 15, current_date - n % 2000, 'ZELTO'
   FROM generate_series(1, (SELECT partners FROM scale_par)) n;
+ANALYZE partener;
 
 INSERT INTO fisa_auto (id_auto, marca, model, tip_motor, tip_caroserie, nr_auto, proprietar, serie_caroserie, cod_culoare)
 SELECT 'SF' || lpad(p.n::text, 7, '0'), m.marca, m.model, m.tip_motor, m.tip_caroserie,
@@ -82,6 +89,7 @@ SELECT 'SF' || lpad(p.n::text, 7, '0'), m.marca, m.model, m.tip_motor, m.tip_car
   FROM (SELECT (row_number() OVER (ORDER BY partener))::int AS n, partener FROM partener WHERE partener LIKE 'Scala %') p
   JOIN (SELECT row_number() OVER (ORDER BY marca, model, tip_motor, tip_caroserie) - 1 AS i, * FROM model_auto) m
     ON m.i = p.n % (SELECT count(*) FROM model_auto);
+ANALYZE fisa_auto;
 
 -- Orders and their estimates.
 INSERT INTO com_int (com_int, den_comanda, partener, id_auto, km_bord, data_incep, data_sf, data_sf_estimata, data_emitere,
@@ -92,6 +100,7 @@ SELECT 'S' || lpad(k::text, 7, '0'), 'Reparație ' || f.nr_auto, f.proprietar, f
   FROM generate_series(1, (SELECT estimates FROM scale_par)) k
   JOIN (SELECT row_number() OVER (ORDER BY id_auto) AS n, * FROM fisa_auto WHERE id_auto LIKE 'SF%') f
     ON f.n = k % (SELECT count(*) FROM fisa_auto WHERE id_auto LIKE 'SF%') + 1;
+ANALYZE com_int;
 
 INSERT INTO doc (data_doc, tip_doc, nr_doc, emitent, operator, moneda, curs, partener, com_int, loc, eu_punct_lucru, magazie_sursa,
                  data_scadenta, data_emitere, banca_eu, cont_banca_eu, da_nu_contare)
@@ -99,6 +108,7 @@ SELECT c.data_incep, 'DevAuto', c.com_int, 'ZELTO', 'ZELTO', 'Lei', 1, c.partene
        CASE WHEN right(c.com_int, 1) IN ('0', '5') THEN 'M2' ELSE 'M1' END, c.data_incep + 15, c.data_incep::timestamp,
        'Banca Transilvania', 'RO49BTRL01301202925689XX', true
   FROM com_int c WHERE c.com_int LIKE 'S_______';
+ANALYZE doc;
 
 INSERT INTO doc_devauto (data_doc, tip_doc, nr_doc, km_bord, asigurator, nr_dosar_asig, data_dosar_asig, data_incep_gar,
                          nr_luni_gar_mat, nr_luni_gar_manop)
