@@ -1,0 +1,330 @@
+#include "platform/widgets/DataGrid.h"
+
+#include "platform/ui/UiServices.h"
+#include "platform/widgets/DatasetModel.h"
+#include "platform/widgets/GridView.h"
+
+#include <QContextMenuEvent>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QVBoxLayout>
+
+namespace platform {
+
+DataGrid::DataGrid(QWidget* parent) : QWidget(parent) {
+    m_view = new GridView(this);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_view);
+    m_view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_view->verticalHeader()->hide();
+    m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_view->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_view->setWordWrap(false);
+    m_view->horizontalHeader()->setSectionsMovable(true);
+    m_view->horizontalHeader()->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_view->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    m_view->horizontalHeader()->setSortIndicatorShown(true);
+    connect(m_view->horizontalHeader(), &QWidget::customContextMenuRequested, this,
+            &DataGrid::showHeaderMenu);
+    connect(m_view->horizontalHeader(), &QHeaderView::sortIndicatorChanged, this,
+            [this](int section, Qt::SortOrder order) {
+                if (m_model)
+                    m_model->sort(section, order);
+            });
+    m_view->horizontalHeader()->setSectionsClickable(true);
+    m_filterStrip = new QWidget(m_view);
+    m_footerStrip = new QWidget(m_view);
+    m_filterStrip->hide();
+    m_footerStrip->hide();
+    m_view->afterLayout = [this] { placeStrips(); };
+    auto* delegate = new GridDelegate(m_view);
+    delegate->hasButton = [this](int c) {
+        return m_ds && c < int(m_ds->fields().size()) && m_buttons.contains(m_ds->fields()[c].name.toLower());
+    };
+    delegate->buttonClicked = [this](int row, int c) {
+        const int dsRow = m_model->datasetRow(row);
+        if (dsRow >= 0 && m_ds->moveTo(dsRow))
+            pressCellButton(m_ds->fields()[c].name);
+    };
+    m_view->setItemDelegate(delegate);
+    connect(m_view, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
+        if (m_model && m_model->rowKind(index.row()) == DatasetModel::GroupHeader)
+            m_model->toggleGroup(index.row());
+    });
+}
+
+DataGrid::~DataGrid() {
+    m_view->afterLayout = nullptr;
+}
+
+QTableView* DataGrid::view() const {
+    return m_view;
+}
+
+void DataGrid::setDataset(Dataset* ds) {
+    m_ds = ds;
+    delete m_model;
+    m_model = new DatasetModel(ds, this);
+    m_model->setEditable(!m_readOnly);
+    m_view->setModel(m_model);
+    connect(m_view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) { syncCurrentFromView(current); });
+    connect(ds, &Dataset::currentChanged, this, &DataGrid::syncCurrentFromDataset);
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
+        if (m_filterEdits.size() != m_model->columnCount())
+            rebuildColumns();
+        updateFooter();
+        applySpans();
+        syncCurrentFromDataset(m_ds->currentRow());
+    });
+    connect(ds, &Dataset::rowChanged, this, &DataGrid::updateFooter);
+    connect(ds, &Dataset::rowRemoved, this, &DataGrid::updateFooter);
+    connect(ds, &Dataset::rowsFetched, this, &DataGrid::updateFooter);
+    rebuildColumns();
+    syncCurrentFromDataset(ds->currentRow());
+}
+
+int DataGrid::column(const QString& name) const {
+    return m_ds ? m_ds->fieldIndex(name) : -1;
+}
+
+// A new column set (first open, other statement): fresh filter cells and footer labels, and
+// the fields' own visibility as the designed one.
+void DataGrid::rebuildColumns() {
+    qDeleteAll(m_filterEdits);
+    qDeleteAll(m_footerLabels);
+    m_filterEdits.clear();
+    m_footerLabels.clear();
+    const QVector<Field>& fields = m_ds->fields();
+    for (int c = 0; c < int(fields.size()); ++c) {
+        auto* edit = new QLineEdit(m_filterStrip);
+        edit->setObjectName("filter_" + fields[c].name);
+        connect(edit, &QLineEdit::textChanged, this, &DataGrid::applyFilterRow);
+        m_filterEdits.append(edit);
+        auto* label = new QLabel(m_footerStrip);
+        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        m_footerLabels.append(label);
+        m_view->setColumnHidden(c, !fields[c].visible);
+    }
+    updateStrips();
+}
+
+void DataGrid::updateStrips() {
+    const int h = m_filterEdits.isEmpty() ? 22 : m_filterEdits[0]->sizeHint().height();
+    m_view->setStripHeights(m_filterVisible ? h : 0, m_summaries.isEmpty() ? 0 : h);
+    placeStrips();
+}
+
+void DataGrid::placeStrips() {
+    const QRect vg = m_view->viewport()->geometry();
+    const int top = m_filterVisible && !m_filterEdits.isEmpty() ? m_filterEdits[0]->sizeHint().height() : 0;
+    const int bottom = m_summaries.isEmpty() ? 0 : top ? top : 22;
+    m_filterStrip->setGeometry(vg.left(), vg.top() - top, vg.width(), top);
+    m_footerStrip->setGeometry(vg.left(), vg.bottom() + 1, vg.width(), bottom);
+    m_filterStrip->setVisible(top > 0);
+    m_footerStrip->setVisible(bottom > 0);
+    QHeaderView* header = m_view->horizontalHeader();
+    const int n = int(qMin(m_filterEdits.size(), m_footerLabels.size()));
+    for (int c = 0; c < n; ++c) {
+        const bool shown = !header->isSectionHidden(c);
+        const QRect r(header->sectionViewportPosition(c), 0, header->sectionSize(c), top);
+        m_filterEdits[c]->setGeometry(r);
+        m_filterEdits[c]->setVisible(shown);
+        m_footerLabels[c]->setGeometry(r.adjusted(0, 0, -4, bottom - top));
+        m_footerLabels[c]->setVisible(shown);
+    }
+}
+
+void DataGrid::setReadOnly(bool readOnly) {
+    m_readOnly = readOnly;
+    if (m_model)
+        m_model->setEditable(!readOnly);
+}
+
+void DataGrid::setCellButton(const QString& col, std::function<void(Dataset&)> handler) {
+    m_buttons[col.toLower()] = std::move(handler);
+    m_view->viewport()->update();
+}
+
+bool DataGrid::pressCellButton(const QString& col) {
+    const auto it = m_buttons.find(col.toLower());
+    if (it == m_buttons.end() || !m_ds || m_ds->isEmpty())
+        return false;
+    (*it)(*m_ds);
+    return true;
+}
+
+// --- filters ------------------------------------------------------------------------------
+
+void DataGrid::showFilterRow(bool show) {
+    m_filterVisible = show;
+    updateStrips();
+}
+
+void DataGrid::setFilterText(const QString& col, const QString& text) {
+    const int c = column(col);
+    if (c >= 0 && c < int(m_filterEdits.size()))
+        m_filterEdits[c]->setText(text);
+}
+
+QString DataGrid::filterText(const QString& col) const {
+    const int c = column(col);
+    return c >= 0 && c < int(m_filterEdits.size()) ? m_filterEdits[c]->text() : QString();
+}
+
+void DataGrid::applyFilterRow() {
+    FilterConditions conds;
+    for (int c = 0; c < int(m_filterEdits.size()); ++c)
+        if (!m_filterEdits[c]->text().isEmpty())
+            conds.append(FilterCondition::startsWith(m_ds->fields()[c].name, m_filterEdits[c]->text()));
+    m_ds->setFilterGroup("grid", conds);
+}
+
+void DataGrid::setColumnFilter(const QString& col, const QVariant& value) {
+    setColumnFilter(FilterCondition::equals(col, value));
+}
+
+void DataGrid::setColumnFilter(const FilterCondition& condition) {
+    m_columnFilters[condition.column.toLower()] = condition;
+    m_ds->setFilterGroup("columns", m_columnFilters.values());
+}
+
+void DataGrid::clearColumnFilter(const QString& col) {
+    m_columnFilters.remove(col.toLower());
+    m_ds->setFilterGroup("columns", m_columnFilters.values());
+}
+
+// --- summaries and grouping ---------------------------------------------------------------
+
+void DataGrid::setSummaries(const QList<Summary>& summaries) {
+    m_summaries = summaries;
+    updateStrips();
+    updateFooter();
+}
+
+// Footer figures cover the whole result, so a grid with summaries reads it all.
+void DataGrid::updateFooter() {
+    if (m_summaries.isEmpty() || !m_ds || !m_ds->isOpen())
+        return;
+    m_ds->fetchAll();
+    for (QLabel* l : std::as_const(m_footerLabels))
+        l->clear();
+    for (const Summary& s : std::as_const(m_summaries)) {
+        const int c = column(s.column);
+        if (c >= 0 && c < int(m_footerLabels.size()))
+            m_footerLabels[c]->setText(summaryText(*m_ds, s, 0, m_ds->loadedCount() - 1));
+    }
+}
+
+QString DataGrid::footerText(const QString& col) const {
+    const int c = column(col);
+    return c >= 0 && c < int(m_footerLabels.size()) ? m_footerLabels[c]->text() : QString();
+}
+
+void DataGrid::setGroupBy(const QStringList& columns) {
+    m_model->setGroupBy(columns);
+}
+
+QStringList DataGrid::groupBy() const {
+    return m_model ? m_model->groupBy() : QStringList();
+}
+
+void DataGrid::setGroupSummaries(const QList<Summary>& summaries) {
+    m_model->setGroupSummaries(summaries);
+}
+
+// --- columns ------------------------------------------------------------------------------
+
+void DataGrid::setColumnVisible(const QString& col, bool visible) {
+    const int c = column(col);
+    if (c >= 0)
+        m_view->setColumnHidden(c, !visible);
+    placeStrips();
+}
+
+bool DataGrid::isColumnVisible(const QString& col) const {
+    const int c = column(col);
+    return c >= 0 && !m_view->isColumnHidden(c);
+}
+
+void DataGrid::setColumnWidth(const QString& col, int width) {
+    if (const int c = column(col); c >= 0)
+        m_view->setColumnWidth(c, width);
+}
+
+void DataGrid::sortByColumn(const QString& col, Qt::SortOrder order) {
+    m_view->horizontalHeader()->setSortIndicator(column(col), order);
+}
+
+void DataGrid::setRowAutoHeight(bool on) {
+    m_view->setWordWrap(on);
+    m_view->verticalHeader()->setSectionResizeMode(on ? QHeaderView::ResizeToContents : QHeaderView::Fixed);
+}
+
+void DataGrid::showHeaderMenu(const QPoint& pos) {
+    const int clicked = m_view->horizontalHeader()->logicalIndexAt(pos);
+    QMenu menu(this);
+    QMenu* columns = menu.addMenu(tr("Coloane"));
+    for (int c = 0; c < int(m_ds->fields().size()); ++c) {
+        QAction* a = columns->addAction(m_ds->fields()[c].caption);
+        a->setCheckable(true);
+        a->setChecked(!m_view->isColumnHidden(c));
+        connect(a, &QAction::toggled, this,
+                [this, c](bool on) { setColumnVisible(m_ds->fields()[c].name, on); });
+    }
+    if (clicked >= 0) {
+        const QString name = m_ds->fields()[clicked].name;
+        menu.addAction(tr("Filtru: egal cu valoarea curenta"), this,
+                       [this, name] { setColumnFilter(name, m_ds->value(name)); });
+        menu.addAction(tr("Filtru: contine..."), this, [this, name] {
+            if (const auto text = ui().input(tr("Filtru"), m_ds->field(name).caption, QString()))
+                setColumnFilter(FilterCondition::contains(name, *text));
+        });
+        if (m_columnFilters.contains(name.toLower()))
+            menu.addAction(tr("Sterge filtrul coloanei"), this, [this, name] { clearColumnFilter(name); });
+        menu.addAction(tr("Grupare dupa coloana"), this, [this, name] { setGroupBy(groupBy() << name); });
+    }
+    if (!groupBy().isEmpty())
+        menu.addAction(tr("Fara grupare"), this, [this] { setGroupBy({}); });
+    menu.exec(m_view->horizontalHeader()->mapToGlobal(pos));
+}
+
+// --- current row --------------------------------------------------------------------------
+
+void DataGrid::syncCurrentFromDataset(int row) {
+    if (m_syncing || !m_model)
+        return;
+    m_syncing = true;
+    const int r = m_model->modelRow(row);
+    const int col = qMax(m_view->currentIndex().column(), 0);
+    if (r >= 0) {
+        m_view->setCurrentIndex(m_model->index(r, col));
+        m_view->scrollTo(m_model->index(r, col));
+    } else {
+        m_view->selectionModel()->clearCurrentIndex();
+    }
+    m_syncing = false;
+}
+
+void DataGrid::syncCurrentFromView(const QModelIndex& current) {
+    if (m_syncing || !current.isValid())
+        return;
+    const int dsRow = m_model->datasetRow(current.row());
+    if (dsRow < 0 || dsRow == m_ds->currentRow())
+        return;
+    if (!m_ds->moveTo(dsRow)) // the pending edit could not be posted: stay on its row
+        syncCurrentFromDataset(m_ds->currentRow());
+}
+
+void DataGrid::applySpans() {
+    m_view->clearSpans();
+    if (!m_model->groupBy().isEmpty())
+        for (int r = 0; r < m_model->rowCount(); ++r)
+            if (m_model->rowKind(r) == DatasetModel::GroupHeader)
+                m_view->setSpan(r, 0, 1, m_model->columnCount());
+}
+
+} // namespace platform

@@ -1,0 +1,114 @@
+#pragma once
+
+#include "platform/data/Dataset.h"
+#include "platform/widgets/Summary.h"
+
+#include <QMap>
+#include <QWidget>
+
+#include <functional>
+
+class QLabel;
+class QLineEdit;
+class QTableView;
+
+namespace platform {
+
+class DatasetModel;
+class GridView;
+
+// The data grid of every list window: a QTableView over a DatasetModel with
+//  - in-place editing of writable columns (setReadOnly to forbid it) and "..." cell buttons;
+//  - a filter row under the header: what is typed filters at once, ignoring case, as
+//    "value starts with the text" with %, _ and \ taken literally (filter group "grid");
+//  - column filters from the header menu or code (filter group "columns");
+//  - a footer with summaries, grouping by any columns with group footers that stay visible;
+//  - sorting by clicking a header (client-side, stable), a column chooser in the header's
+//    context menu (hidden columns can be shown), rows that grow to fit their text on request;
+//  - the whole arrangement saved and restored as INI text.
+// The grid follows the dataset's current row and moves it when the user selects another row.
+class DataGrid : public QWidget {
+    Q_OBJECT
+public:
+    explicit DataGrid(QWidget* parent = nullptr);
+    ~DataGrid() override;
+
+    // The dataset may be opened before or after; the grid follows its column set on reset.
+    void setDataset(Dataset* dataset);
+    Dataset* dataset() const { return m_ds; }
+    DatasetModel* model() const { return m_model; }
+    QTableView* view() const;
+
+    void setReadOnly(bool readOnly);
+    // A "..." button drawn at the right of the column's cells; a click makes the row current
+    // and calls the handler (typically: show a picker modally and copy its columns).
+    void setCellButton(const QString& column, std::function<void(Dataset&)> handler);
+    // Presses the column's button on the current row, as a click would (keyboard, tests).
+    bool pressCellButton(const QString& column);
+
+    void showFilterRow(bool show);
+    bool isFilterRowVisible() const { return m_filterVisible; }
+    // Sets a filter-row cell as if typed.
+    void setFilterText(const QString& column, const QString& text);
+    QString filterText(const QString& column) const;
+
+    // Column filters: equality (e.g. setColumnFilter("discontinued", false)) or any condition.
+    void setColumnFilter(const QString& column, const QVariant& equalsValue);
+    void setColumnFilter(const FilterCondition& condition);
+    void clearColumnFilter(const QString& column);
+    QMap<QString, FilterCondition> columnFilters() const { return m_columnFilters; }
+
+    // Footer summaries, one per column at most; an empty list hides the footer.
+    void setSummaries(const QList<Summary>& summaries);
+    QList<Summary> summaries() const { return m_summaries; }
+    QString footerText(const QString& column) const;
+    void setGroupBy(const QStringList& columns);
+    QStringList groupBy() const;
+    void setGroupSummaries(const QList<Summary>& summaries);
+
+    void setColumnVisible(const QString& column, bool visible);
+    bool isColumnVisible(const QString& column) const;
+    void setColumnWidth(const QString& column, int width);
+    void sortByColumn(const QString& column, Qt::SortOrder order = Qt::AscendingOrder);
+    void setRowAutoHeight(bool on);
+
+    // Columns (order, widths, visibility), sort, grouping, filters and summaries as INI text.
+    QString saveLayout() const;
+    // False with a readable *error when the text is not a layout; the grid is then unchanged.
+    bool restoreLayout(const QString& ini, QString* error = nullptr);
+
+private:
+    friend class GridView;
+    void rebuildColumns();
+    void applyFilterRow();
+    void updateFooter();
+    void placeStrips();
+    void updateStrips();
+    void applySpans();
+    struct LayoutData;
+    bool parseLayout(const QString& ini, LayoutData* out, QString* error) const;
+    void applyLayout(const LayoutData& layout);
+    void syncCurrentFromDataset(int row);
+    void syncCurrentFromView(const QModelIndex& current);
+    void showHeaderMenu(const QPoint& pos);
+    int column(const QString& name) const;
+
+    QPointer<Dataset> m_ds;
+    DatasetModel* m_model = nullptr;
+    GridView* m_view = nullptr;
+    QWidget* m_filterStrip = nullptr;
+    QWidget* m_footerStrip = nullptr;
+    QVector<QLineEdit*> m_filterEdits;
+    QVector<QLabel*> m_footerLabels;
+    bool m_filterVisible = false;
+    bool m_readOnly = false;
+    bool m_syncing = false;
+    QMap<QString, std::function<void(Dataset&)>> m_buttons; // by lower-case column name
+    QMap<QString, FilterCondition> m_columnFilters;         // by lower-case column name
+    QList<Summary> m_summaries;
+    QStringList m_designedHidden;
+
+    friend class GridDelegate;
+};
+
+} // namespace platform

@@ -1,0 +1,266 @@
+#include "platform/widgets/DatasetModel.h"
+
+#include "platform/widgets/DisplayFormat.h"
+
+#include <QFont>
+
+namespace platform {
+
+DatasetModel::DatasetModel(Dataset* ds, QObject* parent) : QAbstractTableModel(parent), m_ds(ds) {
+    connect(ds, &Dataset::viewReset, this, &DatasetModel::resetAll);
+    connect(ds, &Dataset::rowsFetched, this, [this](int, int last) {
+        if (!m_groupBy.isEmpty())
+            return resetAll();
+        beginInsertRows({}, m_rows, last);
+        m_rows = last + 1;
+        endInsertRows();
+    });
+    connect(ds, &Dataset::rowInserted, this, [this](int row) {
+        if (!m_groupBy.isEmpty())
+            return resetAll();
+        beginInsertRows({}, row, row);
+        ++m_rows;
+        endInsertRows();
+    });
+    connect(ds, &Dataset::rowRemoved, this, [this](int row) {
+        if (!m_groupBy.isEmpty())
+            return resetAll();
+        beginRemoveRows({}, row, row);
+        --m_rows;
+        endRemoveRows();
+    });
+    connect(ds, &Dataset::rowChanged, this, [this](int row) {
+        if (!m_groupBy.isEmpty() && !m_ds->isEditing())
+            return resetAll(); // group sums follow posted values
+        const int r = modelRow(row);
+        emit dataChanged(index(r, 0), index(r, columnCount() - 1));
+    });
+    resetAll();
+}
+
+void DatasetModel::resetAll() {
+    beginResetModel();
+    m_rows = m_ds->loadedCount();
+    rebuildGroups();
+    endResetModel();
+}
+
+// --- grouping -----------------------------------------------------------------------------
+
+void DatasetModel::setGroupBy(const QStringList& columns) {
+    m_groupBy = columns;
+    m_collapsed.clear();
+    applySort();
+    resetAll();
+}
+
+void DatasetModel::setGroupSummaries(const QList<Summary>& summaries) {
+    m_groupSummaries = summaries;
+    resetAll();
+}
+
+void DatasetModel::sort(int column, Qt::SortOrder order) {
+    m_userSort.clear();
+    if (column >= 0 && column < columnCount())
+        m_userSort.append({m_ds->fields()[column].name, order});
+    applySort();
+}
+
+void DatasetModel::applySort() {
+    QList<SortKey> keys;
+    for (const QString& g : std::as_const(m_groupBy))
+        keys.append({g, Qt::AscendingOrder});
+    m_ds->setSort(keys + m_userSort);
+}
+
+void DatasetModel::rebuildGroups() {
+    m_groups.clear();
+    m_entries.clear();
+    if (m_groupBy.isEmpty() || !m_ds->isOpen())
+        return;
+    QVector<int> cols;
+    for (const QString& g : std::as_const(m_groupBy))
+        if (m_ds->fieldIndex(g) >= 0)
+            cols.append(m_ds->fieldIndex(g));
+    const auto key = [&](int row) {
+        QStringList parts;
+        for (int c : cols)
+            parts << m_ds->fieldValue(row, c).toString();
+        return parts.join(QChar(0x1f));
+    };
+    for (int r = 0; r < m_rows; ++r) {
+        if (m_groups.isEmpty() || key(r) != key(m_groups.last().first))
+            m_groups.append({r, r, !m_collapsed.contains(key(r))});
+        m_groups.last().last = r;
+    }
+    for (int g = 0; g < int(m_groups.size()); ++g) {
+        m_entries.append({GroupHeader, g});
+        if (m_groups[g].expanded)
+            for (int r = m_groups[g].first; r <= m_groups[g].last; ++r)
+                m_entries.append({DataRow, r});
+        m_entries.append({GroupFooter, g});
+    }
+}
+
+void DatasetModel::setGroupExpanded(int row, bool expanded) {
+    if (row < 0 || row >= int(m_entries.size()) || m_entries[row].kind == DataRow)
+        return;
+    const Group& g = m_groups[m_entries[row].index];
+    QStringList parts;
+    for (const QString& c : std::as_const(m_groupBy))
+        parts << m_ds->fieldValue(g.first, m_ds->fieldIndex(c)).toString();
+    const QString key = parts.join(QChar(0x1f));
+    if (expanded)
+        m_collapsed.remove(key);
+    else
+        m_collapsed.insert(key);
+    resetAll();
+}
+
+void DatasetModel::toggleGroup(int row) {
+    if (row >= 0 && row < int(m_entries.size()) && m_entries[row].kind != DataRow)
+        setGroupExpanded(row, !m_groups[m_entries[row].index].expanded);
+}
+
+DatasetModel::RowKind DatasetModel::rowKind(int row) const {
+    return m_groupBy.isEmpty() || row < 0 || row >= int(m_entries.size()) ? DataRow : m_entries[row].kind;
+}
+
+int DatasetModel::datasetRow(int row) const {
+    if (m_groupBy.isEmpty())
+        return row;
+    return (row >= 0 && row < int(m_entries.size()) && m_entries[row].kind == DataRow) ? m_entries[row].index
+                                                                                       : -1;
+}
+
+int DatasetModel::modelRow(int dsRow) const {
+    if (m_groupBy.isEmpty())
+        return dsRow;
+    for (int i = 0; i < int(m_entries.size()); ++i)
+        if (m_entries[i].kind == DataRow && m_entries[i].index == dsRow)
+            return i;
+    return -1;
+}
+
+// --- table model --------------------------------------------------------------------------
+
+int DatasetModel::rowCount(const QModelIndex& parent) const {
+    if (parent.isValid())
+        return 0;
+    return m_groupBy.isEmpty() ? m_rows : int(m_entries.size());
+}
+
+int DatasetModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : int(m_ds->fields().size());
+}
+
+QVariant DatasetModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid())
+        return {};
+    if (role == RowKindRole)
+        return rowKind(index.row());
+    const int dsRow = datasetRow(index.row());
+    if (dsRow < 0)
+        return groupData(m_entries[index.row()], index.column(), role);
+    return cellData(dsRow, index.column(), role);
+}
+
+QVariant DatasetModel::cellData(int dsRow, int column, int role) const {
+    const Field& f = m_ds->fields()[column];
+    const QVariant v = m_ds->fieldValue(dsRow, column);
+    switch (role) {
+    case Qt::DisplayRole:
+        return f.kind == FieldKind::Bool ? QVariant() : formatValue(v, f.displayFormat);
+    case Qt::EditRole:
+        return v.metaType() == QMetaType::fromType<Decimal>() ? QVariant(v.toString()) : v;
+    case Qt::CheckStateRole:
+        if (f.kind == FieldKind::Bool)
+            return v.toBool() ? Qt::Checked : Qt::Unchecked;
+        return {};
+    case Qt::TextAlignmentRole:
+        if (f.kind == FieldKind::Numeric || f.kind == FieldKind::Float || f.kind == FieldKind::Integer ||
+            f.kind == FieldKind::BigInt)
+            return int(Qt::AlignRight | Qt::AlignVCenter);
+        return {};
+    case ValueRole:
+        return v;
+    default:
+        return {};
+    }
+}
+
+QVariant DatasetModel::groupData(const Entry& e, int column, int role) const {
+    const Group& g = m_groups[e.index];
+    if (role == Qt::FontRole) {
+        QFont f;
+        f.setBold(true);
+        return f;
+    }
+    if (role != Qt::DisplayRole)
+        return {};
+    if (e.kind == GroupHeader) {
+        if (column != 0)
+            return {};
+        QStringList parts;
+        for (const QString& c : m_groupBy)
+            parts << m_ds->field(c).caption + ": " +
+                         formatValue(m_ds->fieldValue(g.first, m_ds->fieldIndex(c)),
+                                     m_ds->field(c).displayFormat);
+        return QString("%1 %2 (%3)").arg(g.expanded ? "-" : "+", parts.join(", ")).arg(g.last - g.first + 1);
+    }
+    const QString name = m_ds->fields()[column].name;
+    for (const Summary& s : m_groupSummaries)
+        if (s.column.compare(name, Qt::CaseInsensitive) == 0)
+            return summaryText(*m_ds, s, g.first, g.last);
+    return {};
+}
+
+bool DatasetModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+    const int dsRow = datasetRow(index.row());
+    if (dsRow < 0 || !(flags(index) & (Qt::ItemIsEditable | Qt::ItemIsUserCheckable)))
+        return false;
+    if (role != Qt::EditRole && role != Qt::CheckStateRole)
+        return false;
+    if (m_ds->currentRow() != dsRow && !m_ds->moveTo(dsRow))
+        return false;
+    if (!m_ds->edit())
+        return false;
+    const QVariant v = role == Qt::CheckStateRole ? QVariant(value.toInt() == Qt::Checked) : value;
+    const bool ok = m_ds->setValue(m_ds->fields()[index.column()].name, v);
+    emit dataChanged(index, index);
+    return ok;
+}
+
+Qt::ItemFlags DatasetModel::flags(const QModelIndex& index) const {
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    if (datasetRow(index.row()) < 0)
+        return Qt::ItemIsEnabled;
+    Qt::ItemFlags fl = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    const Field& f = m_ds->fields()[index.column()];
+    const bool writable = m_editable && !f.readOnly && !m_ds->isReadOnly();
+    if (writable && f.kind == FieldKind::Bool)
+        fl |= Qt::ItemIsUserCheckable;
+    else if (writable)
+        fl |= Qt::ItemIsEditable;
+    return fl;
+}
+
+QVariant DatasetModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation == Qt::Vertical || section < 0 || section >= columnCount())
+        return QAbstractTableModel::headerData(section, orientation, role);
+    if (role == Qt::DisplayRole)
+        return m_ds->fields()[section].caption;
+    return {};
+}
+
+bool DatasetModel::canFetchMore(const QModelIndex& parent) const {
+    return !parent.isValid() && m_ds->isOpen() && !m_ds->isFullyFetched();
+}
+
+void DatasetModel::fetchMore(const QModelIndex& parent) {
+    if (!parent.isValid())
+        m_ds->fetchMore();
+}
+
+} // namespace platform

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "platform/data/Dataset.h"
+#include "platform/widgets/Summary.h"
+
+#include <QAbstractTableModel>
+#include <QPointer>
+
+namespace platform {
+
+// A table model over a Dataset: one column per dataset field (hide columns in the view),
+// captions as headers, display formats applied, booleans as check boxes, in-place editing of
+// writable columns, rows fetched lazily as the view scrolls.
+//
+// With setGroupBy the rows are grouped by the given columns (the dataset is sorted by them
+// first): each group shows a header row (click to collapse/expand) and a footer row with the
+// group summaries, which stays visible when the group is collapsed.
+//
+// Model rows and dataset rows differ only when grouped; use datasetRow()/modelRow().
+class DatasetModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    enum RowKind { DataRow, GroupHeader, GroupFooter };
+    // Extra roles: the raw normalised value and the kind of row.
+    enum Roles { ValueRole = Qt::UserRole + 1, RowKindRole };
+
+    explicit DatasetModel(Dataset* dataset, QObject* parent = nullptr);
+    Dataset* dataset() const { return m_ds; }
+
+    // Grid-wide switch for in-place editing (read-only columns are never editable).
+    void setEditable(bool on) { m_editable = on; }
+    bool isEditable() const { return m_editable; }
+
+    void setGroupBy(const QStringList& columns);
+    QStringList groupBy() const { return m_groupBy; }
+    void setGroupSummaries(const QList<Summary>& summaries);
+    QList<Summary> groupSummaries() const { return m_groupSummaries; }
+    void setGroupExpanded(int modelRow, bool expanded);
+    void toggleGroup(int modelRow);
+    // Client-side sort of the rows inside the groups; -1 column clears it.
+    void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
+
+    RowKind rowKind(int modelRow) const;
+    int datasetRow(int modelRow) const; // -1 on group rows
+    int modelRow(int datasetRow) const;
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    bool canFetchMore(const QModelIndex& parent) const override;
+    void fetchMore(const QModelIndex& parent) override;
+
+private:
+    struct Group {
+        int first = 0, last = -1; // dataset rows
+        bool expanded = true;
+    };
+    struct Entry {
+        RowKind kind;
+        int index; // dataset row, or group number
+    };
+    void resetAll();
+    void rebuildGroups();
+    void applySort();
+    QVariant groupData(const Entry& e, int column, int role) const;
+    QVariant cellData(int dsRow, int column, int role) const;
+
+    QPointer<Dataset> m_ds;
+    bool m_editable = true;
+    int m_rows = 0; // what the views were last told
+    QStringList m_groupBy;
+    QList<Summary> m_groupSummaries;
+    QList<SortKey> m_userSort;
+    QVector<Group> m_groups;
+    QVector<Entry> m_entries;  // only when grouped
+    QSet<QString> m_collapsed; // group keys, kept across rebuilds
+};
+
+} // namespace platform

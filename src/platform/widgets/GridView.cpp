@@ -1,0 +1,67 @@
+#include "platform/widgets/GridView.h"
+
+#include "platform/widgets/DatasetModel.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace platform {
+
+void GridView::setStripHeights(int top, int bottom) {
+    m_top = top;
+    m_bottom = bottom;
+    updateGeometries();
+}
+
+// The base class puts the header right above the viewport; the viewport is pushed down by
+// the filter row and up by the footer, and both headers are put back in place.
+void GridView::updateGeometries() {
+    QTableView::updateGeometries();
+    const int hh = horizontalHeader()->isHidden() ? 0 : horizontalHeader()->height();
+    const int vw = verticalHeader()->isHidden() ? 0 : verticalHeader()->width();
+    setViewportMargins(vw, hh + m_top, 0, m_bottom);
+    const QRect vg = viewport()->geometry();
+    horizontalHeader()->setGeometry(vg.left(), vg.top() - m_top - hh, vg.width(), hh);
+    verticalHeader()->setGeometry(vg.left() - vw, vg.top(), vw, vg.height());
+    if (afterLayout)
+        afterLayout();
+}
+
+void GridView::scrollContentsBy(int dx, int dy) {
+    QTableView::scrollContentsBy(dx, dy);
+    if (dx != 0 && afterLayout)
+        afterLayout();
+}
+
+QRect GridDelegate::buttonRect(const QRect& cell) {
+    const int w = qMin(20, cell.width() / 2);
+    return QRect(cell.right() - w + 1, cell.top() + 1, w - 1, cell.height() - 2);
+}
+
+void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                         const QModelIndex& index) const {
+    QStyledItemDelegate::paint(painter, option, index);
+    const bool dataRow = index.data(DatasetModel::RowKindRole).toInt() == DatasetModel::DataRow;
+    if (!dataRow || !hasButton || !hasButton(index.column()))
+        return;
+    QStyleOptionButton button;
+    button.rect = buttonRect(option.rect);
+    button.text = "...";
+    button.state = QStyle::State_Enabled;
+    QApplication::style()->drawControl(QStyle::CE_PushButton, &button, painter);
+}
+
+bool GridDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+                               const QModelIndex& index) {
+    if (event->type() == QEvent::MouseButtonRelease && hasButton && hasButton(index.column()) &&
+        buttonRect(option.rect).contains(static_cast<QMouseEvent*>(event)->position().toPoint()) &&
+        index.data(DatasetModel::RowKindRole).toInt() == DatasetModel::DataRow) {
+        buttonClicked(index.row(), index.column());
+        return true;
+    }
+    return QStyledItemDelegate::editorEvent(event, model, option, index);
+}
+
+} // namespace platform

@@ -1,0 +1,44 @@
+#pragma once
+
+// Internal to DataGrid: the table view with room for the filter row under the header and
+// the footer under the rows, and the delegate that draws "..." buttons.
+
+#include <QStyledItemDelegate>
+#include <QTableView>
+
+#include <functional>
+
+namespace platform {
+
+class GridView : public QTableView {
+    Q_OBJECT
+public:
+    using QTableView::QTableView;
+    // Heights reserved between header and rows, and under the rows; 0 hides.
+    void setStripHeights(int top, int bottom);
+    std::function<void()> afterLayout;
+
+protected:
+    void updateGeometries() override;
+    void scrollContentsBy(int dx, int dy) override;
+
+private:
+    int m_top = 0, m_bottom = 0;
+};
+
+class GridDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    // Whether a column shows a button; the click handler gets the model row.
+    std::function<bool(int column)> hasButton;
+    std::function<void(int row, int column)> buttonClicked;
+    static QRect buttonRect(const QRect& cell);
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
+    bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+                     const QModelIndex& index) override;
+};
+
+} // namespace platform

@@ -1,0 +1,246 @@
+#include "Fixture.h"
+#include "platform/widgets/DataGrid.h"
+#include "platform/widgets/DatasetModel.h"
+#include "platform/widgets/DisplayFormat.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QTableView>
+#include <QTest>
+
+using namespace platform;
+
+class TestGrid : public QObject {
+    Q_OBJECT
+    std::unique_ptr<test::PlatformFixture> fx;
+    std::unique_ptr<Dataset> ds;
+    std::unique_ptr<DataGrid> grid;
+
+    int col(const QString& name) const { return ds->fieldIndex(name); }
+    QStringList shownCodes() {
+        QStringList out;
+        for (int r = 0; r < ds->recordCount(); ++r)
+            out << ds->fieldValue(r, col("code")).toString();
+        return out;
+    }
+
+private slots:
+    void initTestCase() {
+        QLocale::setDefault(QLocale::c());
+        fx = std::make_unique<test::PlatformFixture>();
+    }
+    void init() {
+        fx->reset();
+        fx->db.exec("INSERT INTO t_item (code, name, price, active) VALUES "
+                    "('D4', '100% ulei', 1234.5, true), ('E5', 'ulei_fin', 3.25, false)");
+        ds = std::make_unique<Dataset>("pgConn");
+        ds->setSql("SELECT * FROM t_item ORDER BY code");
+        ds->setUpdateTable("t_item", {"id"});
+        ds->setCaption("name", "Denumire");
+        ds->setDisplayFormat("price", ",0.00;-,0.00");
+        ds->setDisplayFormat("made", "dd.MM.yyyy");
+        ds->setVisible("stamp", false);
+        QVERIFY(ds->open());
+        grid = std::make_unique<DataGrid>();
+        grid->setDataset(ds.get());
+        grid->resize(800, 400);
+        grid->show();
+    }
+    void cleanup() {
+        grid.reset();
+        ds.reset();
+    }
+    void cleanupTestCase() { fx.reset(); }
+
+    void displayFormats_data();
+    void displayFormats();
+    void modelShowsAndEdits();
+    void currentRowFollowsBothWays();
+    void filterRowMatchesLiterally_data();
+    void filterRowMatchesLiterally();
+    void columnFilterAndSorting();
+    void footerAndGroupSums();
+    void cellButton();
+    void layoutRoundTrip();
+    void brokenLayoutKeepsDesign_data();
+    void brokenLayoutKeepsDesign();
+};
+
+void TestGrid::displayFormats_data() {
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("text");
+    const auto dec = [](const char* s) { return QVariant::fromValue(Decimal::fromString(s)); };
+    QTest::newRow("thousands 2 dec") << dec("1234567.005") << ",0.00;-,0.00"
+                                     << "1,234,567.01";
+    QTest::newRow("negative section") << dec("-1234.5") << ",0.00;-,0.00"
+                                      << "-1,234.50";
+    QTest::newRow("optional decimals") << dec("1234.5") << "##,###.##"
+                                       << "1,234.5";
+    QTest::newRow("optional none") << dec("12.00") << "##,###.##"
+                                   << "12";
+    QTest::newRow("double") << QVariant(0.1 + 0.2) << "0.00"
+                            << "0.30";
+    QTest::newRow("zero section") << QVariant(0) << "0.00;-0.00;zero"
+                                  << "zero";
+    QTest::newRow("date") << QVariant(QDate(2024, 3, 1)) << "dd.MM.yyyy"
+                          << "01.03.2024";
+    QTest::newRow("decimal as read") << dec("0.30") << ""
+                                     << "0.30";
+    QTest::newRow("null") << QVariant() << "0.00"
+                          << "";
+}
+
+void TestGrid::displayFormats() {
+    QFETCH(QVariant, value);
+    QFETCH(QString, format);
+    QFETCH(QString, text);
+    QCOMPARE(formatValue(value, format), text);
+}
+
+void TestGrid::modelShowsAndEdits() {
+    DatasetModel* m = grid->model();
+    QCOMPARE(m->headerData(col("name"), Qt::Horizontal).toString(), "Denumire");
+    QCOMPARE(m->index(3, col("price")).data().toString(), "1,234.50");
+    QCOMPARE(m->index(0, col("made")).data().toString(), "01.03.2024");
+    QCOMPARE(m->index(1, col("active")).data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
+    QVERIFY(m->flags(m->index(1, col("active"))) & Qt::ItemIsUserCheckable);
+    QVERIFY(grid->view()->isColumnHidden(col("stamp")));
+
+    QVERIFY(m->setData(m->index(1, col("active")), Qt::Checked, Qt::CheckStateRole));
+    QCOMPARE(ds->recNo(), 2);
+    QCOMPARE(ds->state(), DatasetState::Edit);
+    QVERIFY(m->setData(m->index(1, col("price")), "5.55"));
+    QVERIFY(ds->next()); // leaving the row posts it
+    QCOMPARE(fx->db.scalar("SELECT active || '/' || price FROM t_item WHERE code = 'B2'").toString(),
+             "true/5.55");
+
+    ds->setReadOnly("name", true);
+    QVERIFY(!(m->flags(m->index(0, col("name"))) & Qt::ItemIsEditable));
+    grid->setReadOnly(true);
+    QVERIFY(!(m->flags(m->index(0, col("code"))) & Qt::ItemIsEditable));
+}
+
+void TestGrid::currentRowFollowsBothWays() {
+    ds->moveTo(3);
+    QCOMPARE(grid->view()->currentIndex().row(), 3);
+    grid->view()->setCurrentIndex(grid->model()->index(1, 1));
+    QCOMPARE(ds->recNo(), 2);
+}
+
+void TestGrid::filterRowMatchesLiterally_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QStringList>("codes");
+    QTest::newRow("ignores case") << "ULEI" << QStringList{"A1", "E5"};
+    QTest::newRow("underscore literal") << "ulei_" << QStringList{"E5"};
+    QTest::newRow("percent literal") << "100%" << QStringList{"D4"};
+    QTest::newRow("wildcard typed") << "%ulei" << QStringList();
+    QTest::newRow("quote and backslash") << "O'\\" << QStringList();
+}
+
+void TestGrid::filterRowMatchesLiterally() {
+    QFETCH(QString, typed);
+    QFETCH(QStringList, codes);
+    grid->showFilterRow(true);
+    grid->setFilterText("name", typed);
+    QCOMPARE(shownCodes(), codes);
+    QCOMPARE(grid->model()->rowCount(), codes.size());
+    grid->setFilterText("name", "");
+    QCOMPARE(ds->recordCount(), 5);
+}
+
+void TestGrid::columnFilterAndSorting() {
+    grid->setColumnFilter("active", true);
+    QCOMPARE(shownCodes(), (QStringList{"A1", "C3", "D4"}));
+    grid->sortByColumn("price", Qt::DescendingOrder);
+    QCOMPARE(shownCodes(), (QStringList{"D4", "A1", "C3"}));
+    grid->clearColumnFilter("active");
+    QCOMPARE(shownCodes(), (QStringList{"D4", "A1", "C3", "E5", "B2"}));
+}
+
+void TestGrid::footerAndGroupSums() {
+    grid->setSummaries({{"price", Summary::Sum, "##,###.##"}, {"code", Summary::Count, ""}});
+    QCOMPARE(grid->footerText("price"), "1,255.55"); // 10.50 + 0.30 + 7 + 1234.5 + 3.25, exact
+    QCOMPARE(grid->footerText("code"), "5");
+    grid->setGroupSummaries({{"price", Summary::Sum, ",0.00;-,0.00"}});
+    grid->setGroupBy({"active"});
+    DatasetModel* m = grid->model();
+    // false group: header, B2, E5, footer; true group: header, A1, C3, D4, footer
+    QCOMPARE(m->rowCount(), 9);
+    QCOMPARE(m->rowKind(0), DatasetModel::GroupHeader);
+    QCOMPARE(m->index(3, col("price")).data().toString(), "3.55");
+    QCOMPARE(m->index(8, col("price")).data().toString(), "1,252.00");
+    m->toggleGroup(0); // collapsed: its footer stays
+    QCOMPARE(m->rowCount(), 7);
+    QCOMPARE(m->rowKind(1), DatasetModel::GroupFooter);
+    QCOMPARE(m->index(1, col("price")).data().toString(), "3.55");
+    grid->setFilterText("code", "a"); // groups and sums follow the filters
+    QCOMPARE(m->index(m->rowCount() - 1, col("price")).data().toString(), "10.50");
+}
+
+void TestGrid::cellButton() {
+    QString seen;
+    grid->setCellButton("name", [&](Dataset& d) { seen = d.value("code").toString(); });
+    const QModelIndex idx = grid->model()->index(2, col("name"));
+    QTableView* v = grid->view();
+    v->scrollTo(idx);
+    const QRect cell = v->visualRect(idx);
+    QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, QPoint(cell.right() - 5, cell.center().y()));
+    QCOMPARE(seen, "C3");
+    QCOMPARE(ds->recNo(), 3);
+    QVERIFY(!grid->pressCellButton("code"));
+}
+
+void TestGrid::layoutRoundTrip() {
+    grid->setColumnWidth("name", 177);
+    grid->setColumnVisible("stamp", true);
+    grid->setColumnVisible("qty", false);
+    grid->view()->horizontalHeader()->moveSection(col("price"), 0);
+    grid->sortByColumn("name", Qt::DescendingOrder);
+    grid->showFilterRow(true);
+    grid->setFilterText("name", "u\\%\n");
+    grid->setColumnFilter("active", false);
+    grid->setSummaries({{"price", Summary::Sum, ",0.00;-,0.00"}});
+    grid->setGroupSummaries({{"price", Summary::Max, "0.0"}});
+    grid->setGroupBy({"active"});
+    const QString saved = grid->saveLayout();
+
+    DataGrid other;
+    other.setDataset(ds.get());
+    QString error;
+    QVERIFY2(other.restoreLayout(saved, &error), qPrintable(error));
+    QCOMPARE(other.saveLayout(), saved);
+    QCOMPARE(other.view()->columnWidth(col("name")), 177);
+    QVERIFY(other.isColumnVisible("stamp") && !other.isColumnVisible("qty"));
+    QCOMPARE(other.view()->horizontalHeader()->logicalIndex(0), col("price"));
+    QCOMPARE(other.filterText("name"), "u\\%\n");
+    QCOMPARE(other.groupBy(), QStringList{"active"});
+}
+
+void TestGrid::brokenLayoutKeepsDesign_data() {
+    QTest::addColumn<QString>("ini");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("not a layout") << "hello world"
+                                  << "linia 1";
+    QTest::newRow("no version") << "[Grid]\nColumns=code\n"
+                                << "lipseste [Grid] Version=1";
+    QTest::newRow("bad width") << "[Grid]\nVersion=1\n[Column.code]\nWidth=wide\n"
+                               << "Width";
+    QTest::newRow("bad summary") << "[Grid]\nVersion=1\n[Column.price]\nSummary=total|0\n"
+                                 << "Summary";
+    QTest::newRow("bad filter") << "[Grid]\nVersion=1\n[Column.active]\nColumnFilter=equals|bool:maybe\n"
+                                << "ColumnFilter";
+}
+
+void TestGrid::brokenLayoutKeepsDesign() {
+    QFETCH(QString, ini);
+    QFETCH(QString, message);
+    const QString before = grid->saveLayout();
+    QString error;
+    QVERIFY(!grid->restoreLayout(ini, &error));
+    QVERIFY2(error.contains(message), qPrintable(error));
+    QCOMPARE(grid->saveLayout(), before);
+}
+
+QTEST_MAIN(TestGrid)
+#include "tst_grid.moc"
