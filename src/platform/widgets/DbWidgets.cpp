@@ -1,0 +1,136 @@
+#include "platform/widgets/DbWidgets.h"
+
+#include "platform/widgets/DisplayFormat.h"
+
+namespace platform {
+
+FieldLink::FieldLink(QWidget* widget, Dataset* ds, const QString& column)
+    : QObject(widget), m_ds(ds), m_column(column) {
+    connect(ds, &Dataset::currentChanged, this, &FieldLink::refresh);
+    connect(ds, &Dataset::rowChanged, this, &FieldLink::refresh);
+    connect(ds, &Dataset::stateChanged, this, &FieldLink::refresh);
+    connect(ds, &Dataset::viewReset, this, &FieldLink::refresh);
+}
+
+QVariant FieldLink::value() const {
+    return m_ds ? m_ds->value(m_column) : QVariant();
+}
+
+const Field& FieldLink::field() const {
+    return m_ds->field(m_column);
+}
+
+void FieldLink::refresh() {
+    if (m_writing || !m_ds)
+        return;
+    if (setReadOnly)
+        setReadOnly(!m_ds->isOpen() || m_ds->isReadOnly() || field().readOnly);
+    if (show)
+        show(value());
+}
+
+// The widget already shows what the user typed; it is not redrawn from the row meanwhile (that
+// would lose the caret and a trailing space).
+bool FieldLink::write(const QVariant& v) {
+    m_writing = true;
+    const bool ok =
+        m_ds && !m_ds->isEmpty() && (m_ds->isEditing() || m_ds->edit()) && m_ds->setValue(m_column, v);
+    m_writing = false;
+    if (!ok)
+        refresh();
+    return ok;
+}
+
+DbLineEdit::DbLineEdit(Dataset* ds, const QString& column, QWidget* parent)
+    : QLineEdit(parent), m_link(new FieldLink(this, ds, column)) {
+    m_link->show = [this](const QVariant& v) {
+        const int size = m_link->field().size;
+        setMaxLength(size > 0 ? size : 32767);
+        if (text() != v.toString())
+            setText(v.toString());
+    };
+    m_link->setReadOnly = [this](bool ro) { QLineEdit::setReadOnly(ro); };
+    connect(this, &QLineEdit::textEdited, this,
+            [this](const QString& text) { m_link->write(text.isEmpty() ? QVariant() : QVariant(text)); });
+    m_link->refresh();
+}
+
+DbCheckBox::DbCheckBox(Dataset* ds, const QString& column, const QString& text, QWidget* parent)
+    : QCheckBox(text, parent), m_link(new FieldLink(this, ds, column)) {
+    m_link->show = [this](const QVariant& v) { setChecked(v.toBool()); };
+    m_link->setReadOnly = [this](bool ro) { setEnabled(!ro); };
+    connect(this, &QCheckBox::clicked, this, [this](bool on) { m_link->write(on); });
+    m_link->refresh();
+}
+
+DbDateEdit::DbDateEdit(Dataset* ds, const QString& column, QWidget* parent)
+    : QDateEdit(parent), m_link(new FieldLink(this, ds, column)) {
+    setCalendarPopup(true);
+    setDisplayFormat("dd.MM.yyyy");
+    setMinimumDate(QDate(1900, 1, 1));
+    setSpecialValueText(" "); // the minimum date stands for NULL
+    m_link->show = [this](const QVariant& v) {
+        const QSignalBlocker block(this);
+        setDate(v.isNull() ? minimumDate() : v.toDate());
+    };
+    m_link->setReadOnly = [this](bool ro) { QDateEdit::setReadOnly(ro); };
+    connect(this, &QDateEdit::dateChanged, this,
+            [this](const QDate& d) { m_link->write(d == minimumDate() ? QVariant() : QVariant(d)); });
+    m_link->refresh();
+}
+
+DbComboBox::DbComboBox(Dataset* ds, const QString& column, QWidget* parent)
+    : QComboBox(parent), m_link(new FieldLink(this, ds, column)) {
+    m_link->show = [this](const QVariant& v) {
+        int found = -1;
+        for (int i = 0; i < count() && found < 0; ++i)
+            if (!v.isNull() && compareValues(itemData(i), v) == 0)
+                found = i;
+        setCurrentIndex(found);
+    };
+    m_link->setReadOnly = [this](bool ro) { setEnabled(!ro); };
+    connect(this, &QComboBox::activated, this, [this](int i) { m_link->write(itemData(i)); });
+    m_link->refresh();
+}
+
+void DbComboBox::setItems(const QStringList& items) {
+    QList<QPair<QString, QVariant>> pairs;
+    for (const QString& s : items)
+        pairs.append({s, s});
+    setItems(pairs);
+}
+
+void DbComboBox::setItems(const QList<QPair<QString, QVariant>>& items) {
+    clear();
+    for (const auto& [text, value] : items)
+        addItem(text, value);
+    m_link->refresh();
+}
+
+void DbComboBox::setItemsFrom(Dataset* source, const QString& textColumn, const QString& valueColumn) {
+    if (m_source)
+        disconnect(m_source, nullptr, this, nullptr);
+    m_source = source;
+    m_textColumn = textColumn;
+    m_valueColumn = valueColumn;
+    connect(source, &Dataset::dataReloaded, this, &DbComboBox::fillFrom);
+    connect(source, &Dataset::viewReset, this, &DbComboBox::fillFrom);
+    fillFrom();
+}
+
+void DbComboBox::fillFrom() {
+    QList<QPair<QString, QVariant>> items;
+    const int t = m_source->fieldIndex(m_textColumn), v = m_source->fieldIndex(m_valueColumn);
+    if (m_source->isOpen())
+        for (int r = 0; r < m_source->recordCount(); ++r)
+            items.append({m_source->fieldValue(r, t).toString(), m_source->fieldValue(r, v)});
+    setItems(items);
+}
+
+DbLabel::DbLabel(Dataset* ds, const QString& column, QWidget* parent)
+    : QLabel(parent), m_link(new FieldLink(this, ds, column)) {
+    m_link->show = [this](const QVariant& v) { setText(formatValue(v, m_link->field().displayFormat)); };
+    m_link->refresh();
+}
+
+} // namespace platform
