@@ -20,10 +20,22 @@ fi
 
 export ODBCSYSINI="$root/config"
 cd "$root"
-exe="${RUVAZUR_BUILD_DIR:-$root/build}/src/app/ruvazur_uvar"
+build="${RUVAZUR_BUILD_DIR:-$root/build}"
+exe="$build/src/app/ruvazur_uvar"
 args=(127.0.0.1 ruvazur_demo "${RUVAZUR_ISSUER:-ZELTO}" kru "$port")
+
+# The report service stand-in answers the label prints at the company's jas_ip_ext
+# (127.0.0.1:18080); it lives as long as the program.
+"$build/tools/report_service/ruvazur_report_service" 18080 127.0.0.1 "$port" ruvazur_demo &
+service=$!
+stop_service() { kill "$service" 2>/dev/null || true; wait "$service" 2>/dev/null || true; }
+trap stop_service EXIT INT TERM
+
+status=0
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "No display found: running under a virtual X server (xvfb-run)."
-  exec xvfb-run -a -s "-screen 0 1600x1000x24" "$exe" "${args[@]}"
+  xvfb-run -a -s "-screen 0 1600x1000x24" "$exe" "${args[@]}" || status=$?
+else
+  "$exe" "${args[@]}" || status=$?
 fi
-exec "$exe" "${args[@]}"
+exit "$status"

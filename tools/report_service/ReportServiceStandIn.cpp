@@ -118,16 +118,16 @@ SoapAnswer ReportServiceStandIn::fault(const QString& message) {
                 w.writeTextElement("faultcode", "S:Server");
                 w.writeTextElement("faultstring", message);
                 w.writeStartElement("detail");
+                w.writeStartElement("ns2:Exception");
                 w.writeNamespace(kNs, "ns2");
-                w.writeStartElement(kNs, "Exception");
                 w.writeTextElement("message", message);
             })};
 }
 
 SoapAnswer ReportServiceStandIn::result(const QString& operation, const QByteArray& returnText) {
     return {200, envelope([&](QXmlStreamWriter& w) {
+                w.writeStartElement("ns2:" + operation + "Response");
                 w.writeNamespace(kNs, "ns2");
-                w.writeStartElement(kNs, operation + "Response");
                 w.writeTextElement("return", QString::fromLatin1(returnText));
             })};
 }
