@@ -2,9 +2,17 @@
 
 #include <QApplication>
 
+#ifdef RUVAZUR_HAS_vehicles
+#include "vehicles/lists/VehicleLists.h"
+#endif
+
 // Each business module registers its windows by name; the menu and the pickers open them
 // through the window registry.
-static void registerWindows() {}
+static void registerWindows() {
+#ifdef RUVAZUR_HAS_vehicles
+    vehicles::registerVehicleLists();
+#endif
+}
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);

@@ -1,6 +1,7 @@
 #include "Sql.h"
 
 #include "DbError.h"
+#include "platform/data/Dataset.h"
 
 #include <QSqlQuery>
 
@@ -8,6 +9,8 @@ namespace core::sql {
 
 namespace {
 QSqlQuery run(const QSqlDatabase& db, const QString& statement, const QVariantMap& params) {
+    // A dataset still fetching lazily on this connection reads its rows first.
+    platform::finishPendingFetches(db.connectionName());
     QSqlQuery q(db);
     q.setForwardOnly(true);
     if (!q.prepare(statement))

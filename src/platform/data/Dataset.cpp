@@ -137,6 +137,12 @@ bool Dataset::refresh() {
 // place when it fails.
 bool Dataset::execute() {
     QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+    // Connections open on the first use of a dataset that names them.
+    if (!db.isOpen() && !db.open()) {
+        const QSqlError e = db.lastError();
+        reportError(e.databaseText().isEmpty() ? e.text() : e.databaseText());
+        return false;
+    }
     QMap<QString, Field> table;
     finishPendingFetches(m_connectionName, this);
     if (!loadCatalogue(table))

@@ -108,12 +108,18 @@ void Dataset::cancel() {
         m_rows[m_view[m_current]] = m_original;
         emit rowChanged(m_current);
     } else if (m_state == DatasetState::Insert) {
+        // Browse before anyone hears of the removal: a view moving its current row while the
+        // row goes away must not cancel the same insert a second time.
         const int row = m_current;
         m_rows[m_view[row]].clear();
         m_view.remove(row);
-        emit rowRemoved(row);
         m_current = -2;
+        m_modified = false;
+        m_state = DatasetState::Browse;
+        emit rowRemoved(row);
         setCurrent(m_view.isEmpty() ? -1 : qMin(row, int(m_view.size()) - 1), true);
+        emit stateChanged(m_state);
+        return;
     } else {
         return;
     }

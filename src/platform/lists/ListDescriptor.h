@@ -1,0 +1,65 @@
+#pragma once
+
+#include "platform/ui/Picker.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace platform {
+
+class ListWindow;
+
+struct ListColumn {
+    ListColumn(const QString& name, const QString& caption = {}, bool readOnly = false,
+               const QString& format = {})
+        : name(name), caption(caption), readOnly(readOnly), format(format) {}
+    QString name;
+    QString caption; // empty: the column name
+    bool readOnly = false;
+    QString format;
+};
+
+// A "..." in a column's cells: opens `window` with the picker protocol and copies its
+// columns into this row (`copy` as opener column <- picked column).
+struct ListPicker {
+    QString column;
+    QString window;
+    PickCopy copy;
+};
+
+// One member of the list-window family: a table in an editable grid that doubles as a
+// modal picker. The traits follow the family's letters.
+struct ListDescriptor {
+    QString windowName; // the class name, under which the window is registered
+    QString caption;
+    QString connection = "pgConn";
+    QString sql;
+    QString table;             // update table; empty for a read-only list
+    QStringList key;           // key columns of the update table
+    QList<ListColumn> columns; // grid columns in order; the others are hidden
+
+    bool translate = true;     // T: captions translated on every activation
+    bool hideInactive = false; // H: grid filtered to discontinued = false at creation
+    bool refreshOnShow = true; // S: opened, or refreshed, on every show
+    bool okButton = true;      // P: "Ok" closes with OK
+    QString closeGuard;        // G: message refusing to close during an insert or edit
+    QStringList filterColumns; // F: " Filtru " box over these columns
+    bool filterRow = false;    // R: filter row in the grid
+    bool newRowActive = false; // N: a new row gets discontinued = false
+    bool readOnly = false;     // the grid neither inserts, edits nor deletes
+    bool navigator = true;
+
+    // "Query" and "QueryInactive": statements of the active and the withdrawn rows.
+    QString activeSql;
+    QString inactiveSql;
+    bool counter = false; // "Inreg. N din M" beside the buttons
+    QString helpPage;     // "help" label opening /help_zelto/<page>
+
+    QList<ListPicker> pickers;
+    // The few particulars of a member.
+    std::function<void(ListWindow&)> setup;
+};
+
+} // namespace platform

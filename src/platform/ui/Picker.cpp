@@ -1,0 +1,31 @@
+#include "Picker.h"
+
+#include "UiServices.h"
+#include "WindowRegistry.h"
+#include "platform/data/Dataset.h"
+
+namespace platform {
+
+Dataset* pickRow(const QString& windowName) {
+    QDialog* window = windows().window(windowName);
+    auto* source = dynamic_cast<PickSource*>(window);
+    if (!window || !source)
+        return nullptr;
+    if (ui().execModal(window) != QDialog::Accepted)
+        return nullptr;
+    return source->pickDataset();
+}
+
+bool pickInto(const QString& windowName, Dataset& target, const PickCopy& copy) {
+    Dataset* chosen = pickRow(windowName);
+    if (!chosen)
+        return false;
+    if (!target.isEditing() && !target.edit())
+        return false; // the dataset reported why
+    const bool empty = !chosen->isOpen() || chosen->isEmpty();
+    for (const auto& [to, from] : copy)
+        target.setValue(to, empty ? QVariant() : chosen->value(from));
+    return true;
+}
+
+} // namespace platform

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QList>
+#include <QPair>
+#include <QString>
+
+namespace platform {
+
+class Dataset;
+
+// A window that can be used as a picker: after it closes with OK, the current row of
+// pickDataset() is the chosen one (for the partner and article lists this is the editor's
+// dataset, which they load with the chosen row).
+class PickSource {
+public:
+    virtual ~PickSource() = default;
+    virtual Dataset* pickDataset() = 0;
+};
+
+// (opener's column, picked window's column)
+using PickCopy = QList<QPair<QString, QString>>;
+
+// The picker protocol: shows the named window modally; only when it closes with OK puts
+// `target` in edit and copies the named columns (empty values when the list has no row).
+// Returns true when values were copied. An unregistered window does nothing (false), so a
+// field whose picker has not been built takes a typed code.
+bool pickInto(const QString& windowName, Dataset& target, const PickCopy& copy);
+
+// Shows the named picker modally; the chosen row's dataset on OK, nullptr otherwise.
+Dataset* pickRow(const QString& windowName);
+
+} // namespace platform
