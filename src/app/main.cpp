@@ -2,15 +2,27 @@
 
 #include <QApplication>
 
+#ifdef RUVAZUR_HAS_company
+#include "company/Windows.h"
+#endif
 #ifdef RUVAZUR_HAS_vehicles
-#include "vehicles/lists/VehicleLists.h"
+#include "vehicles/Windows.h"
+#endif
+#ifdef RUVAZUR_HAS_service
+#include "service/Windows.h"
 #endif
 
 // Each business module registers its windows by name; the menu and the pickers open them
 // through the window registry.
 static void registerWindows() {
+#ifdef RUVAZUR_HAS_company
+    company::registerWindows();
+#endif
 #ifdef RUVAZUR_HAS_vehicles
-    vehicles::registerVehicleLists();
+    vehicles::registerWindows();
+#endif
+#ifdef RUVAZUR_HAS_service
+    service::registerWindows();
 #endif
 }
 

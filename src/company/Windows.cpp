@@ -1,0 +1,7 @@
+#include "Windows.h"
+
+namespace company {
+
+void registerWindows() {}
+
+} // namespace company

@@ -1,0 +1,7 @@
+#include "Windows.h"
+
+namespace service {
+
+void registerWindows() {}
+
+} // namespace service

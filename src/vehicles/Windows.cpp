@@ -1,0 +1,11 @@
+#include "Windows.h"
+
+#include "lists/VehicleLists.h"
+
+namespace vehicles {
+
+void registerWindows() {
+    registerVehicleLists();
+}
+
+} // namespace vehicles
