@@ -20,7 +20,11 @@ namespace platform {
 
 namespace {
 const int kMaxColumnWidth = 260;
-}
+const int kButtonWidth = 22;
+const int kScrollBarRoom = 20;
+const int kMinWidth = 640;
+const int kMaxWidth = 1180;
+} // namespace
 
 ListWindow::ListWindow(const ListDescriptor& d, QWidget* parent) : Window(d.windowName, parent), m_desc(d) {
     setWindowTitle(d.caption.isEmpty() ? d.windowName.mid(4) : d.caption);
@@ -194,12 +198,22 @@ void ListWindow::arrangeColumns() {
         if (logical >= 0)
             header->moveSection(header->visualIndex(logical), target);
     }
-    // Columns as wide as their contents, but long texts wrap instead of widening the grid.
+    // Columns as wide as their contents (and their "..."), but long texts wrap instead of
+    // widening the grid; the window takes the width of its columns within reason.
     QTableView* view = m_grid->view();
     view->resizeColumnsToContents();
-    for (int c = 0; c < header->count(); ++c)
-        if (view->columnWidth(c) > kMaxColumnWidth)
-            view->setColumnWidth(c, kMaxColumnWidth);
+    int total = 0;
+    for (int c = 0; c < header->count(); ++c) {
+        if (header->isSectionHidden(c))
+            continue;
+        int width = qMin(view->columnWidth(c), kMaxColumnWidth);
+        if (m_grid->hasCellButton(m_ds->fields()[c].name))
+            width += kButtonWidth;
+        view->setColumnWidth(c, width);
+        total += width;
+    }
+    const int frame = width() - view->viewport()->width();
+    resize(qBound(kMinWidth, total + frame + kScrollBarRoom, kMaxWidth), height());
 }
 
 void ListWindow::reopen(const QString& sql) {
