@@ -114,6 +114,8 @@ private slots:
             const QString file = r.path.mid(r.path.lastIndexOf('/') + 1);
             askedFiles << file;
             // While downloading the user sees the progress and cannot touch the list.
+            // Closing is refused until the import ends.
+            progressSeen = progressSeen && !w->close() && w->isVisible();
             progressSeen = progressSeen && panel->progressBar()->isVisible() &&
                            panel->progressLabel()->text().endsWith(file) && !w->grid()->isEnabled() &&
                            !panel->importButton()->isEnabled();
@@ -137,6 +139,11 @@ private slots:
         QVERIFY(!panel->progressBar()->isVisible());
         QVERIFY(w->grid()->isEnabled() && panel->importButton()->isEnabled());
         QCOMPARE(fixture->ui->busyDepth, 0);
+        QCOMPARE(fixture->ui->texts("warning"),
+                 QStringList(asked.size(), "Asteptati terminarea preluarii cursului BNR."));
+        fixture->ui->messages.erase(std::remove_if(fixture->ui->messages.begin(), fixture->ui->messages.end(),
+                                                   [](const auto& m) { return m.kind == "warning"; }),
+                                    fixture->ui->messages.end());
         if (kind.isEmpty()) {
             QVERIFY(fixture->ui->messages.isEmpty());
             return;
@@ -186,6 +193,9 @@ private slots:
             }
         }
         ListWindow* rates = list("TfrmCurs");
+        // Owned by the currency list, so that it stays usable while the list is a modal picker.
+        QCOMPARE(rates->parentWidget(), currencies);
+        QVERIFY(rates->isWindow());
         QVERIFY(rates->dataset()->isReadOnly());
         QVERIFY(!rates->navigator());
         // The filter box matches dates as they are shown.
