@@ -67,8 +67,20 @@ INSERT INTO localitate (localit, judet) VALUES
   ('Baia Mare', 'Maramureș'), ('Alba Iulia', 'Alba'), ('Târgu Mureș', 'Mureș'), ('Sibiu', 'Sibiu'),
   ('Brașov', 'Brașov'), ('București', 'București'), ('Voluntari', 'Ilfov'), ('Timișoara', 'Timiș'), ('Iași', 'Iași');
 
-INSERT INTO localitate_judet_tara (localitate, judet, cod_postal_localitate, cod_iso_tara)
-SELECT l.localit, l.judet, '4' || lpad((row_number() OVER (ORDER BY l.localit))::text, 5, '0'), 'RO' FROM localitate l;
+-- The national register as published: county names in either case, villages with their commune.
+INSERT INTO localitate_judet_tara (localitate, judet, cod_postal_localitate, cod_iso_tara) VALUES
+  ('Cluj-Napoca', 'Cluj', '400001', 'RO'), ('Florești', 'Cluj', '407280', 'RO'), ('Apahida', 'Cluj', '407035', 'RO'),
+  ('Baciu', 'Cluj', '407055', 'RO'), ('Turda', 'Cluj', '401001', 'RO'), ('Dej', 'Cluj', '405200', 'RO'),
+  ('Gherla', 'Cluj', '405300', 'RO'), ('Câmpia Turzii', 'Cluj', '405100', 'RO'), ('Huedin', 'Cluj', '405400', 'RO'),
+  ('Feleacu', 'Cluj', '407270', 'RO'), ('Gilău', 'Cluj', '407310', 'RO'), ('Jucu de Sus', 'Cluj', '407357', 'RO'),
+  ('Luna de Sus (comuna Florești)', 'CLUJ', '407281', 'RO'), ('Tăuți (comuna Florești)', 'CLUJ', '407282', 'RO'),
+  ('Sânnicoară (comuna Apahida)', 'CLUJ', '407036', 'RO'), ('Dezmir (comuna Apahida)', 'CLUJ', '407039', 'RO'),
+  ('Someșu Rece (comuna Gilău)', 'CLUJ', '407313', 'RO'), ('Oradea', 'Bihor', '410001', 'RO'),
+  ('Zalău', 'Sălaj', '450001', 'RO'), ('Bistrița', 'Bistrița-Năsăud', '420001', 'RO'),
+  ('Baia Mare', 'Maramureș', '430001', 'RO'), ('Alba Iulia', 'Alba', '510001', 'RO'),
+  ('Târgu Mureș', 'Mureș', '540001', 'RO'), ('Sibiu', 'Sibiu', '550001', 'RO'), ('Brașov', 'Brașov', '500001', 'RO'),
+  ('București Sectorul 1', 'București', '010011', 'RO'), ('Voluntari', 'Ilfov', '077190', 'RO'),
+  ('Timișoara', 'Timiș', '300001', 'RO'), ('Iași', 'Iași', '700001', 'RO'), ('Constanța', 'Constanța', '900001', 'RO');
 
 INSERT INTO tara (tara, da_nu_ue, den_tara, tara_2, cod_tara) VALUES
   ('RO', true, 'România', 'RO', 642), ('HU', true, 'Ungaria', 'HU', 348), ('DE', true, 'Germania', 'DE', 276),
@@ -87,8 +99,9 @@ SELECT d::date, m.moneda, r, round((r * 1.01)::numeric, 4), r, r
        (VALUES ('EUR', 5.0850), ('USD', 4.3710), ('GBP', 5.8320), ('CHF', 5.4410), ('HUF', 0.013120)) m(moneda, base),
        LATERAL (SELECT round((m.base * (1 + 0.002 * sin(extract(doy FROM d)::numeric / 5)))::numeric, 6)::double precision AS r) x;
 
-INSERT INTO banca_centrala (banca_centrala, conta_banca_centrala, format_export_op)
-VALUES ('Banca Națională a României', 'BNR', 'MT103');
+INSERT INTO banca_centrala (banca_centrala, conta_banca_centrala, format_export_op) VALUES
+  ('Banca Națională a României', 'BNR', 'MT103'), ('Banca Centrală Europeană', 'BCE', 'SEPA'),
+  ('Banca Națională a Ungariei', 'MNB', 'MT103');
 
 INSERT INTO banca (banca, banca_centrala, localit, swift, cod_bic, cod_bnr) VALUES
   ('Banca Transilvania', 'Banca Națională a României', 'Cluj-Napoca', 'BTRLRO22', 'BTRLRO22', 'BTRL'),
@@ -131,12 +144,23 @@ INSERT INTO jurnal (jurnal, den_jurnal) VALUES
   ('JV', 'Jurnal de vânzări'), ('JC', 'Jurnal de cumpărări'), ('JB', 'Jurnal de bancă'),
   ('JCS', 'Jurnal de casă'), ('JS', 'Jurnal de stocuri');
 
-INSERT INTO tip_mag (tip_mag) VALUES ('Depozit'), ('Magazin'), ('Atelier');
+INSERT INTO tip_mag (tip_mag, discontinued) VALUES ('Depozit', false), ('Magazin', false), ('Atelier', false),
+  ('Rezervări', false), ('Consignație', true);
 
 INSERT INTO magazie (magazie, den_magazie, eu_punct_lucru, gestionar, localit, adresa, tip_mag, jurnal, da_nu_cod_bare) VALUES
   ('M1', 'Depozit piese Sediu Cluj', 'Sediu Cluj', 'ZELTO', 'Cluj-Napoca', 'Str. Fabricii de Zahăr 27', 'Depozit', 'JS', true),
   ('M2', 'Magazie atelier Florești', 'Atelier Florești', 'MIHAI', 'Florești', 'Str. Eroilor 112', 'Atelier', 'JS', false),
   ('M3', 'Magazie piese clienți', 'Sediu Cluj', 'ZELTO', 'Cluj-Napoca', 'Str. Fabricii de Zahăr 27', 'Depozit', 'JS', false);
+UPDATE magazie SET magazie_sup = 'M1' WHERE magazie = 'M3';
+INSERT INTO magazie (magazie, den_magazie, eu_punct_lucru, gestionar, localit, adresa, tip_mag, jurnal, magazie_sup,
+                     da_nu_magazie_rezervare, data_licitatie) VALUES
+  ('M4', 'Piese comandate rezervate clienților', 'Sediu Cluj', 'MIHAI', 'Cluj-Napoca', 'Str. Fabricii de Zahăr 27',
+   'Rezervări', 'JS', 'M1', true, NULL);
+-- A warehouse closed after the move to Florești: locked, retired, still named by old documents.
+INSERT INTO magazie (magazie, den_magazie, eu_punct_lucru, gestionar, localit, adresa, tip_mag, jurnal, data_blocare,
+                     operator_blocare, data_actiune, discontinued) VALUES
+  ('M8', 'Depozit vechi Baciu', 'Atelier Florești', 'MIHAI', 'Baciu', 'Str. Principală 3', 'Depozit', 'JS',
+   '2024-12-31', 'ZELTO', '2025-01-06 08:30', true);
 
 INSERT INTO loc (loc, eu_punct_lucru, loc_sup, loc_detalii, conts_gest, conta_gest) VALUES
   ('Service', 'Sediu Cluj', NULL, 'Service auto (grup)', '371', '371'),

@@ -1,7 +1,13 @@
 #include "Windows.h"
 
+#include "currencies/CurrencyWindows.h"
+#include "lists/CompanyLists.h"
+
 namespace company {
 
-void registerWindows() {}
+void registerWindows() {
+    registerCompanyLists();
+    registerCurrencyWindows();
+}
 
 } // namespace company

@@ -311,6 +311,21 @@ void TestDataset::requiredFieldRefusedBeforeSending() {
     QCOMPARE(fx->ui->texts("warning"), QStringList{"Campul Cod este obligatoriu."});
     QVERIFY(fx->ui->texts("error").isEmpty()); // never reached the server
     QVERIFY(ds->field("code").required && !ds->field("active").required && !ds->field("id").required);
+
+    // A window may require a column the table would default, and hold fewer characters.
+    ds->cancel();
+    fx->ui->clear();
+    ds->setRequired("active", true);
+    ds->setMaxLength("code", 4);
+    ds->setCaption("active", "Activ");
+    QVERIFY(ds->refresh());
+    QCOMPARE(ds->field("code").size, 4);
+    QVERIFY(ds->append());
+    ds->setValue("code", "N1");
+    QVERIFY(!ds->post());
+    QCOMPARE(fx->ui->texts("warning"), QStringList{"Campul Activ este obligatoriu."});
+    ds->setValue("active", false);
+    QVERIFY(ds->post());
 }
 
 void TestDataset::readOnlyColumnsAndDatasets() {
@@ -431,6 +446,10 @@ void TestDataset::filters_data() {
     QTest::newRow("numeric greater") << FilterConditions{{"price", FilterCondition::Greater,
                                                           QVariant::fromValue(Decimal::fromString("7"))}}
                                      << QStringList{"A1"};
+    QTest::newRow("date as shown") << FilterConditions{FilterCondition::startsWith("made", "31.12")}
+                                   << QStringList{"C3"};
+    QTest::newRow("timestamp as shown")
+        << FilterConditions{FilterCondition::startsWith("stamp", "01.03.2024 10")} << QStringList{"A1"};
     QTest::newRow("is null") << FilterConditions{{"made", FilterCondition::IsNull, {}}}
                              << QStringList{"B2", "K2", "K3", "K4", "K5", "K6"};
 }

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QTableView>
 #include <QTest>
 
@@ -61,6 +62,7 @@ private slots:
     void columnFilterAndSorting();
     void footerAndGroupSums();
     void cellButton();
+    void editorsHoldTheColumnsLength();
     void layoutRoundTrip();
     void brokenLayoutKeepsDesign_data();
     void brokenLayoutKeepsDesign();
@@ -189,6 +191,30 @@ void TestGrid::cellButton() {
     QCOMPARE(seen, "C3");
     QCOMPARE(ds->recNo(), 3);
     QVERIFY(!grid->pressCellButton("code"));
+    QVERIFY(grid->hasCellButton("NAME") && !grid->hasCellButton("code"));
+}
+
+void TestGrid::editorsHoldTheColumnsLength() {
+    ds->setMaxLength("name", 6);
+    QTableView* v = grid->view();
+    const auto editorAt = [&](const QString& column) {
+        const QModelIndex idx = grid->model()->index(0, col(column));
+        v->setCurrentIndex(idx);
+        v->edit(idx);
+        return qobject_cast<QLineEdit*>(v->indexWidget(idx));
+    };
+    QLineEdit* code = editorAt("code"); // varchar(10)
+    QVERIFY(code);
+    QCOMPARE(code->maxLength(), 10);
+    v->setCurrentIndex(grid->model()->index(1, col("code"))); // closes the editor
+    QLineEdit* name = editorAt("name");
+    QVERIFY(name);
+    QCOMPARE(name->maxLength(), 6);
+    ds->cancel();
+
+    grid->showFilterRow(true);
+    grid->focusFilterCell("name");
+    QCOMPARE(grid->focusWidget(), grid->filterCell("name"));
 }
 
 void TestGrid::layoutRoundTrip() {

@@ -70,6 +70,18 @@ void Dataset::setReadOnly(const QString& column, bool readOnly) {
         m_fields[i].readOnly = readOnly || !m_catalogue.contains(column.toLower());
 }
 
+void Dataset::setRequired(const QString& column, bool required) {
+    m_overrides[column.toLower()].required = required;
+    if (const int i = fieldIndex(column); i >= 0)
+        m_fields[i].required = required;
+}
+
+void Dataset::setMaxLength(const QString& column, int characters) {
+    m_overrides[column.toLower()].size = characters;
+    if (const int i = fieldIndex(column); i >= 0 && characters > 0)
+        m_fields[i].size = characters;
+}
+
 void Dataset::reportError(const QString& text) {
     ui().error(text);
 }

@@ -85,6 +85,10 @@ public:
     void setVisible(const QString& column, bool visible);
     void setDisplayFormat(const QString& column, const QString& format);
     void setReadOnly(const QString& column, bool readOnly);
+    // A column the window requires although the table would take a null or its default.
+    void setRequired(const QString& column, bool required);
+    // Characters a window holds in a text column (its editors stop there); 0: the declared size.
+    void setMaxLength(const QString& column, int characters);
 
     // --- life cycle -----------------------------------------------------------------------
     // Runs the statement and shows the first row. SQL or catalogue error: ui().error(text),
@@ -220,7 +224,8 @@ private:
     bool m_catalogueLoaded = false;
     struct FieldOverride {
         std::optional<QString> caption, displayFormat;
-        std::optional<bool> visible, readOnly;
+        std::optional<bool> visible, readOnly, required;
+        std::optional<int> size;
     };
     QMap<QString, FieldOverride> m_overrides;
 

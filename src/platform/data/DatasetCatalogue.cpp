@@ -105,6 +105,9 @@ void Dataset::buildFields(const QSqlRecord& record, const QMap<QString, Field>& 
         f.visible = o.visible.value_or(f.visible);
         f.displayFormat = o.displayFormat.value_or(f.displayFormat);
         f.readOnly = f.readOnly || !table.contains(lower) || o.readOnly.value_or(false);
+        f.required = o.required.value_or(f.required);
+        if (o.size.value_or(0) > 0)
+            f.size = *o.size;
         if (!m_fieldIndex.contains(lower)) // a repeated name refers to its first column
             m_fieldIndex.insert(lower, i);
         m_fields.append(f);

@@ -84,6 +84,18 @@ bool isIntegral(const QVariant& v) {
     }
 }
 
+// Typed patterns are matched against what the grid shows: dates as dd.MM.yyyy.
+QString likeText(const QVariant& v) {
+    switch (v.typeId()) {
+    case QMetaType::QDate:
+        return v.toDate().toString("dd.MM.yyyy");
+    case QMetaType::QDateTime:
+        return v.toDateTime().toString("dd.MM.yyyy HH:mm:ss");
+    default:
+        return v.toString();
+    }
+}
+
 } // namespace
 
 bool likeMatch(QStringView value, QStringView pattern, Qt::CaseSensitivity cs) {
@@ -118,7 +130,7 @@ bool matches(const FilterCondition& c, const QVariant& value) {
     case FilterCondition::IsNotNull:
         return !value.isNull();
     case FilterCondition::Like:
-        return !value.isNull() && likeMatch(value.toString(), c.value.toString(), c.cs);
+        return !value.isNull() && likeMatch(likeText(value), c.value.toString(), c.cs);
     default:
         break;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/data/Dataset.h"
 #include "platform/ui/Picker.h"
 
 #include <QString>
@@ -19,10 +20,24 @@ struct ListColumn {
     QString caption; // empty: the column name
     bool readOnly = false;
     QString format;
+    int length = 0;         // characters the window holds; 0: the table's declared size
+    bool mandatory = false; // refused on save when empty, even where the table has a default
+
+    ListColumn text(int characters) const {
+        ListColumn c = *this;
+        c.length = characters;
+        return c;
+    }
+    ListColumn required() const {
+        ListColumn c = *this;
+        c.mandatory = true;
+        return c;
+    }
 };
 
 // A "..." in a column's cells: opens `window` with the picker protocol and copies its
-// columns into this row (`copy` as opener column <- picked column).
+// columns into this row (`copy` as opener column <- picked column). The button shows only
+// when `window` is registered; otherwise the cell takes a typed code.
 struct ListPicker {
     QString column;
     QString window;
@@ -50,6 +65,8 @@ struct ListDescriptor {
     bool newRowActive = false; // N: a new row gets discontinued = false
     bool readOnly = false;     // the grid neither inserts, edits nor deletes
     bool navigator = true;
+    bool rowAutoHeight = false; // rows grow to fit their text
+    SortKey gridSort;           // the grid's order when it differs from the statement's
 
     // "Query" and "QueryInactive": statements of the active and the withdrawn rows.
     QString activeSql;
@@ -58,8 +75,18 @@ struct ListDescriptor {
     QString helpPage;     // "help" label opening /help_zelto/<page>
 
     QList<ListPicker> pickers;
-    // The few particulars of a member.
+    // The few particulars of a member: `setup` once at creation, `shown` after every show
+    // (after the refresh and the family's focus rule).
     std::function<void(ListWindow&)> setup;
+    std::function<void(ListWindow&)> shown;
 };
+
+// The family's usual closing-guard message (trait G).
+inline const char* const kListCloseGuard = "Apasati Commit sau RollBack..";
+
+// Sets the traits named by their letters, e.g. "THSPGR": T, H, S, P, R and N are on exactly
+// when listed; G sets the usual guard message (a member with its own message sets closeGuard
+// afterwards); F comes with filterColumns.
+void setTraits(ListDescriptor& d, const QString& letters);
 
 } // namespace platform

@@ -18,6 +18,14 @@
 
 namespace platform {
 
+namespace {
+const int kMaxColumnWidth = 260;
+const int kButtonWidth = 22;
+const int kScrollBarRoom = 20;
+const int kMinWidth = 640;
+const int kMaxWidth = 1180;
+} // namespace
+
 ListWindow::ListWindow(const ListDescriptor& d, QWidget* parent) : Window(d.windowName, parent), m_desc(d) {
     setWindowTitle(d.caption.isEmpty() ? d.windowName.mid(4) : d.caption);
     setTranslateMode(d.translate ? TranslateMode::OnActivation : TranslateMode::Never);
@@ -34,9 +42,20 @@ ListWindow::ListWindow(const ListDescriptor& d, QWidget* parent) : Window(d.wind
             m_ds->setDisplayFormat(c.name, c.format);
         if (c.readOnly)
             m_ds->setReadOnly(c.name, true);
+        if (c.length > 0)
+            m_ds->setMaxLength(c.name, c.length);
+        if (c.mandatory)
+            m_ds->setRequired(c.name, true);
     }
-    if (d.newRowActive)
-        m_ds->hooks.onNewRecord = [](Dataset& ds) { ds.setValue("discontinued", false); };
+    m_ds->hooks.onNewRecord = [this](Dataset& ds) {
+        if (m_desc.newRowActive)
+            ds.setValue("discontinued", false);
+        // A check box cannot show "empty": a required flag starts unticked, as it is shown.
+        for (const ListColumn& c : m_desc.columns)
+            if (c.mandatory && ds.fieldIndex(c.name) >= 0 && ds.field(c.name).kind == FieldKind::Bool &&
+                ds.isNull(c.name))
+                ds.setValue(c.name, false);
+    };
 
     auto* layout = new QVBoxLayout(this);
     m_top = new QVBoxLayout;
@@ -48,10 +67,14 @@ ListWindow::ListWindow(const ListDescriptor& d, QWidget* parent) : Window(d.wind
     m_grid->setDataset(m_ds);
     m_grid->setReadOnly(d.readOnly);
     m_grid->showFilterRow(d.filterRow);
+    m_grid->setRowAutoHeight(d.rowAutoHeight);
     if (d.hideInactive)
         m_grid->setColumnFilter("discontinued", false);
+    // Windows register at start-up, before any window exists: a picker that is not there
+    // now will not come later, so its column simply takes a typed code.
     for (const ListPicker& p : d.pickers)
-        m_grid->setCellButton(p.column, [p](Dataset& ds) { pickInto(p.window, ds, p.copy); });
+        if (windows().isRegistered(p.window))
+            m_grid->setCellButton(p.column, [p](Dataset& ds) { pickInto(p.window, ds, p.copy); });
     layout->addWidget(m_grid, 1);
 
     m_buttons = new QHBoxLayout;
@@ -65,16 +88,22 @@ ListWindow::ListWindow(const ListDescriptor& d, QWidget* parent) : Window(d.wind
         bindCounter(m_counter, m_ds);
         m_buttons->addWidget(m_counter);
     }
+    m_leftButtons = new QHBoxLayout;
+    m_buttons->addLayout(m_leftButtons);
     if (!d.activeSql.isEmpty())
         addButton("Query", [this] { query(); });
     if (!d.inactiveSql.isEmpty())
         addButton("QueryInactive", [this] { queryInactive(); });
     m_buttons->addStretch(1);
+    m_links = new QHBoxLayout;
+    m_buttons->addLayout(m_links);
     if (!d.helpPage.isEmpty())
-        m_buttons->addWidget(helpLabel(d.helpPage, this));
+        m_links->addWidget(helpLabel(d.helpPage, this));
     if (d.okButton) {
-        QPushButton* ok = addButton("Ok", [this] { accept(); });
-        ok->setDefault(true);
+        m_ok = new QPushButton("Ok", this);
+        connect(m_ok, &QPushButton::clicked, this, [this] { accept(); });
+        m_ok->setDefault(true);
+        m_buttons->addWidget(m_ok);
     }
     layout->addLayout(m_buttons);
 
@@ -88,8 +117,14 @@ QPushButton* ListWindow::addButton(const QString& caption, std::function<void()>
     auto* b = new QPushButton(caption, this);
     b->setAutoDefault(false);
     connect(b, &QPushButton::clicked, this, [action] { action(); });
-    m_buttons->addWidget(b);
+    m_leftButtons->addWidget(b);
     return b;
+}
+
+LinkLabel* ListWindow::addLink(const QString& caption, const QString& address) {
+    auto* link = new LinkLabel(caption, address, this);
+    m_links->addWidget(link);
+    return link;
 }
 
 void ListWindow::buildFilterBox() {
@@ -111,12 +146,27 @@ void ListWindow::buildFilterBox() {
 void ListWindow::applyFilterBox() {
     const QString text = m_filterText->text();
     FilterConditions conditions;
-    if (!text.isEmpty()) {
-        FilterCondition c = FilterCondition::startsWith(m_filterColumn->currentText(), text);
-        c.cs = Qt::CaseInsensitive;
-        conditions << c;
-    }
+    if (!text.isEmpty())
+        conditions << FilterCondition::startsWith(m_filterColumn->currentText(), text);
     m_ds->setFilterGroup("search", conditions);
+}
+
+QLineEdit* ListWindow::addSearchBox(const QString& caption, const QString& column, Qt::CaseSensitivity cs) {
+    auto* box = new QGroupBox(caption, this);
+    auto* row = new QHBoxLayout(box);
+    m_searchText = new QLineEdit(box);
+    row->addWidget(m_searchText);
+    m_top->addWidget(box);
+    connect(m_searchText, &QLineEdit::textChanged, this, [this, column, cs](const QString& text) {
+        FilterConditions conditions;
+        if (!text.isEmpty()) {
+            FilterCondition c = FilterCondition::startsWith(column, text);
+            c.cs = cs;
+            conditions << c;
+        }
+        m_ds->setFilterGroup("searchBox", conditions);
+    });
+    return m_searchText;
 }
 
 void ListWindow::setFilterText(const QString& text) {
@@ -130,9 +180,13 @@ void ListWindow::setFilterColumn(const QString& column) {
 }
 
 void ListWindow::arrangeColumns() {
-    if (m_arranged || !m_ds->isOpen() || m_desc.columns.isEmpty())
+    if (m_arranged || !m_ds->isOpen())
         return;
     m_arranged = true;
+    if (!m_desc.gridSort.column.isEmpty())
+        m_grid->sortByColumn(m_desc.gridSort.column, m_desc.gridSort.order);
+    if (m_desc.columns.isEmpty())
+        return;
     QStringList shown;
     for (const ListColumn& c : m_desc.columns)
         shown << c.name.toLower();
@@ -144,6 +198,22 @@ void ListWindow::arrangeColumns() {
         if (logical >= 0)
             header->moveSection(header->visualIndex(logical), target);
     }
+    // Columns as wide as their contents (and their "..."), but long texts wrap instead of
+    // widening the grid; the window takes the width of its columns within reason.
+    QTableView* view = m_grid->view();
+    view->resizeColumnsToContents();
+    int total = 0;
+    for (int c = 0; c < header->count(); ++c) {
+        if (header->isSectionHidden(c))
+            continue;
+        int width = qMin(view->columnWidth(c), kMaxColumnWidth);
+        if (m_grid->hasCellButton(m_ds->fields()[c].name))
+            width += kButtonWidth;
+        view->setColumnWidth(c, width);
+        total += width;
+    }
+    const int frame = width() - view->viewport()->width();
+    resize(qBound(kMinWidth, total + frame + kScrollBarRoom, kMaxWidth), height());
 }
 
 void ListWindow::reopen(const QString& sql) {
@@ -171,6 +241,20 @@ void ListWindow::onShow() {
     arrangeColumns();
     if (m_filterText)
         m_filterText->setFocus();
+    else if (m_searchText)
+        m_searchText->setFocus();
+    if (m_desc.shown)
+        m_desc.shown(*this);
+}
+
+void setTraits(ListDescriptor& d, const QString& letters) {
+    d.translate = letters.contains('T');
+    d.hideInactive = letters.contains('H');
+    d.refreshOnShow = letters.contains('S');
+    d.okButton = letters.contains('P');
+    d.closeGuard = letters.contains('G') ? QString(kListCloseGuard) : QString();
+    d.filterRow = letters.contains('R');
+    d.newRowActive = letters.contains('N');
 }
 
 void registerList(const ListDescriptor& descriptor) {

@@ -15,6 +15,7 @@ namespace platform {
 
 class DataGrid;
 class Dataset;
+class LinkLabel;
 class RecordNavigator;
 
 // A member of the list-window family, built from its descriptor: one table in an editable
@@ -37,15 +38,26 @@ public:
     QLineEdit* filterEdit() const { return m_filterText; }
     QComboBox* filterColumnChoice() const { return m_filterColumn; }
 
+    // A titled search box above the grid: what is typed keeps the rows whose `column` is like
+    // the text followed by "%" (wildcards typed by the user match literally). It gets the focus
+    // on show when the window has no " Filtru " box.
+    QLineEdit* addSearchBox(const QString& caption, const QString& column,
+                            Qt::CaseSensitivity cs = Qt::CaseSensitive);
+    QLineEdit* searchEdit() const { return m_searchText; }
+
     // "Query" / "QueryInactive": reopen on the active or the withdrawn rows.
     void query();
     void queryInactive();
 
     QLabel* counterLabel() const { return m_counter; }
+    QPushButton* okButton() const { return m_ok; }
     // Room for a member's own controls: above the grid and in the button bar.
     QVBoxLayout* topArea() const { return m_top; }
     QHBoxLayout* buttonBar() const { return m_buttons; }
+    // A button at the left of the button bar, after the family's own.
     QPushButton* addButton(const QString& caption, std::function<void()> action);
+    // A clickable caption beside "Ok" that opens `address` through the shell.
+    LinkLabel* addLink(const QString& caption, const QString& address);
 
 protected:
     void onShow() override;
@@ -62,9 +74,13 @@ private:
     RecordNavigator* m_navigator = nullptr;
     QLineEdit* m_filterText = nullptr;
     QComboBox* m_filterColumn = nullptr;
+    QLineEdit* m_searchText = nullptr;
     QLabel* m_counter = nullptr;
+    QPushButton* m_ok = nullptr;
     QVBoxLayout* m_top = nullptr;
     QHBoxLayout* m_buttons = nullptr;
+    QHBoxLayout* m_leftButtons = nullptr;
+    QHBoxLayout* m_links = nullptr;
     bool m_arranged = false;
 };
 

@@ -49,6 +49,12 @@ DataGrid::DataGrid(QWidget* parent) : QWidget(parent) {
         if (dsRow >= 0 && m_ds->moveTo(dsRow))
             pressCellButton(m_ds->fields()[c].name);
     };
+    delegate->maxLength = [this](int c) {
+        if (!m_ds || c >= int(m_ds->fields().size()))
+            return 0;
+        const Field& f = m_ds->fields()[c];
+        return f.kind == FieldKind::Text || f.kind == FieldKind::LongText ? f.size : 0;
+    };
     m_view->setItemDelegate(delegate);
     connect(m_view, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
         if (m_model && m_model->rowKind(index.row()) == DatasetModel::GroupHeader)
@@ -157,6 +163,10 @@ bool DataGrid::pressCellButton(const QString& col) {
     return true;
 }
 
+bool DataGrid::hasCellButton(const QString& col) const {
+    return m_buttons.contains(col.toLower());
+}
+
 // --- filters ------------------------------------------------------------------------------
 
 void DataGrid::showFilterRow(bool show) {
@@ -173,6 +183,16 @@ void DataGrid::setFilterText(const QString& col, const QString& text) {
 QString DataGrid::filterText(const QString& col) const {
     const int c = column(col);
     return c >= 0 && c < int(m_filterEdits.size()) ? m_filterEdits[c]->text() : QString();
+}
+
+QLineEdit* DataGrid::filterCell(const QString& col) const {
+    const int c = column(col);
+    return c >= 0 && c < int(m_filterEdits.size()) ? m_filterEdits[c] : nullptr;
+}
+
+void DataGrid::focusFilterCell(const QString& col) {
+    if (QLineEdit* edit = filterCell(col); edit && m_filterVisible)
+        edit->setFocus();
 }
 
 void DataGrid::applyFilterRow() {

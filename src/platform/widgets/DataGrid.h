@@ -45,12 +45,16 @@ public:
     void setCellButton(const QString& column, std::function<void(Dataset&)> handler);
     // Presses the column's button on the current row, as a click would (keyboard, tests).
     bool pressCellButton(const QString& column);
+    bool hasCellButton(const QString& column) const;
 
     void showFilterRow(bool show);
     bool isFilterRowVisible() const { return m_filterVisible; }
     // Sets a filter-row cell as if typed.
     void setFilterText(const QString& column, const QString& text);
     QString filterText(const QString& column) const;
+    // Puts the keyboard focus into a filter-row cell.
+    void focusFilterCell(const QString& column);
+    QLineEdit* filterCell(const QString& column) const;
 
     // Column filters: equality (e.g. setColumnFilter("discontinued", false)) or any condition.
     void setColumnFilter(const QString& column, const QVariant& equalsValue);
