@@ -41,6 +41,8 @@ DO $$ BEGIN
     CREATE ROLE zelto LOGIN CREATEDB PASSWORD 'vaprik';
   END IF;
 END $$;
+-- Dropping a test database WITH (FORCE) must also end an autovacuum worker inside it.
+GRANT pg_signal_backend TO zelto;
 SQL
 }
 

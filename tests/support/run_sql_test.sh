@@ -9,6 +9,6 @@ db="t_sql_$$_$RANDOM"
 export PGPASSWORD=vaprik
 psql() { command psql -h "$host" -p "$RUVAZUR_TEST_PGPORT" -U zelto -v ON_ERROR_STOP=1 -qtA "$@"; }
 psql -d postgres -c "CREATE DATABASE $db TEMPLATE $template" >/dev/null
-trap 'psql -d postgres -c "DROP DATABASE IF EXISTS $db WITH (FORCE)" >/dev/null' EXIT
+trap 'psql -d postgres -c "DROP DATABASE IF EXISTS $db WITH (FORCE)" >/dev/null || true' EXIT
 PGOPTIONS='-c client_min_messages=warning' psql -d "$db" -f "$file"
 echo "ok: $(basename "$file")"
