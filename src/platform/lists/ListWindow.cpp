@@ -51,7 +51,7 @@ ListWindow::ListWindow(const ListDescriptor& d, QWidget* parent) : Window(d.wind
     if (d.hideInactive)
         m_grid->setColumnFilter("discontinued", false);
     for (const ListPicker& p : d.pickers)
-        m_grid->setCellButton(p.column, [p](Dataset& ds) { pickInto(p.window, ds, p.copy); });
+        addPickButton(*m_grid, p.column, p.window, p.copy);
     layout->addWidget(m_grid, 1);
 
     m_buttons = new QHBoxLayout;
@@ -62,7 +62,7 @@ ListWindow::ListWindow(const ListDescriptor& d, QWidget* parent) : Window(d.wind
     if (d.counter) {
         m_counter = new QLabel(this);
         m_counter->setProperty("ruvazurBound", true);
-        bindCounter(m_counter, m_ds);
+        bindCounter(m_counter, m_ds, d.counterSpacing);
         m_buttons->addWidget(m_counter);
     }
     if (!d.activeSql.isEmpty())
@@ -109,7 +109,7 @@ void ListWindow::buildFilterBox() {
 }
 
 void ListWindow::applyFilterBox() {
-    const QString text = m_filterText->text();
+    const QString text = m_desc.trimFilter ? m_filterText->text().trimmed() : m_filterText->text();
     FilterConditions conditions;
     if (!text.isEmpty()) {
         FilterCondition c = FilterCondition::startsWith(m_filterColumn->currentText(), text);
@@ -154,7 +154,15 @@ void ListWindow::reopen(const QString& sql) {
 }
 
 void ListWindow::query() {
-    reopen(m_desc.activeSql);
+    if (!m_desc.queryRefreshes) {
+        reopen(m_desc.activeSql);
+        return;
+    }
+    if (m_ds->isOpen())
+        m_ds->refresh();
+    else
+        m_ds->open();
+    arrangeColumns();
 }
 
 void ListWindow::queryInactive() {
@@ -162,7 +170,9 @@ void ListWindow::queryInactive() {
 }
 
 void ListWindow::onShow() {
-    if (m_desc.refreshOnShow) {
+    if (m_desc.queryOnShow) {
+        query();
+    } else if (m_desc.refreshOnShow) {
         if (m_ds->isOpen())
             m_ds->refresh();
         else

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -38,6 +39,16 @@ void GridView::scrollContentsBy(int dx, int dy) {
 QRect GridDelegate::buttonRect(const QRect& cell) {
     const int w = qMin(20, cell.width() / 2);
     return QRect(cell.right() - w + 1, cell.top() + 1, w - 1, cell.height() - 2);
+}
+
+QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                                    const QModelIndex& index) const {
+    QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+    if (auto* line = qobject_cast<QLineEdit*>(editor); line && maxLength) {
+        if (const int n = maxLength(index.column()); n > 0)
+            line->setMaxLength(n);
+    }
+    return editor;
 }
 
 void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
