@@ -69,6 +69,7 @@ TfrmCom_int_Service::TfrmCom_int_Service(QWidget* parent) : Window("TfrmCom_int_
     m_requested = listDataset("cisa_lucrare_solicitata");
     m_recommended = listDataset("cisa_lucrare_recomandata");
     m_parts = listDataset("cisa_piese_client");
+    m_parts->setDisplayFormat("cant_n", "0.#####");
 
     m_printList = new platform::Dataset("conZELTO", this);
     m_printList->setSql("select * from view_com_int_sevice order by com_int, tip_inreg desc");
@@ -199,9 +200,10 @@ QWidget* TfrmCom_int_Service::listPanel(const QString& title, platform::Dataset*
     (*grid)->setDataset(ds);
     (*grid)->setColumnOrder(columns);
     // Fixed widths: the first order shown may have an empty list to fit them to.
-    for (const auto& [column, width] : {std::pair{"lucrare_service", 150},
+    for (const auto& [column, width] : {std::pair{"scv", 40},
+                                        {"lucrare_service", 140},
                                         {"articol", 190},
-                                        {"obs", 135},
+                                        {"obs", 110},
                                         {"cant_n", 60},
                                         {"da_nu_acceptata", 105}})
         (*grid)->setColumnWidth(column, width);
