@@ -78,6 +78,8 @@ void OrdersTest::choiceAndSearch_data() {
         << QStringList{"10001", "10002", "10003", "10004", "10005", "10006", "10007", "10008", "10009"};
     QTest::newRow("a percent sign is matched literally") << true << "den_comanda"
                                                          << "100%" << QStringList{"2010"};
+    QTest::newRow("no wildcard in typed text") << true << "den_comanda"
+                                               << "Rep%" << QStringList{};
     QTest::newRow("work point") << false << "eu_punct_lucru"
                                 << "Atelier" << QStringList{"2010"};
 }
