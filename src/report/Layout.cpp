@@ -29,6 +29,8 @@ void bindLinkFields(const QStringList& fields, const QString& connection, const 
 void bindData(const DataBand& d, const QString& masterConnection, const ConnectionMap& connections) {
     bindLinkFields(d.masterFields, masterConnection, connections);
     bindLinkFields(d.detailFields, d.connection, connections);
+    if (d.filter)
+        bindExpression(*d.filter, d.connection, connections);
     for (const std::optional<Band>* b : {&d.header, &d.detail, &d.footer})
         bindBand(*b, d.connection, connections);
     for (const Group& g : d.groups) {
@@ -69,6 +71,7 @@ private:
     void details(const DataBand& d, const RowContext& ctx, const Rows& rows, const Sink& sink) const;
     void detailRow(const DataBand& d, const RowContext& ctx, const Sink& sink) const;
     Rows childRows(const DataBand& child, const QString& masterKey, int masterRow) const;
+    Rows filtered(const DataBand& d, const RowContext& ctx, Rows rows) const;
     double measure(const std::function<void(const Sink&)>& run) const;
     const RowSource* source(const QString& connection) const {
         return m_connections.value(connectionKey(connection));
@@ -101,7 +104,7 @@ void StreamBuilder::run(const Sink& sink) const {
         const RowSource* src = source(d.connection);
         auto rows = std::make_shared<std::vector<int>>(size_t(src ? src->rowCount() : 0));
         std::iota(rows->begin(), rows->end(), 0);
-        data(d, base, rows, sink);
+        data(d, base, filtered(d, base, rows), sink);
     }
     put(m_report.summary, base, sink);
 }
@@ -189,7 +192,9 @@ void StreamBuilder::details(const DataBand& d, const RowContext& parent, const R
 void StreamBuilder::detailRow(const DataBand& d, const RowContext& ctx, const Sink& sink) const {
     const auto children = [&](const Sink& s) {
         for (const DataBand& c : d.children)
-            data(c, ctx, childRows(c, connectionKey(d.connection), ctx.rowOf(connectionKey(d.connection))),
+            data(c, ctx,
+                 filtered(c, ctx,
+                          childRows(c, connectionKey(d.connection), ctx.rowOf(connectionKey(d.connection)))),
                  s);
     };
     double keep = 0;
@@ -216,6 +221,20 @@ Rows StreamBuilder::childRows(const DataBand& child, const QString& masterKey, i
             rows->push_back(r);
     }
     return rows;
+}
+
+Rows StreamBuilder::filtered(const DataBand& d, const RowContext& ctx, Rows rows) const {
+    if (!d.filter)
+        return rows;
+    RowContext probe = ctx;
+    const QString key = connectionKey(d.connection);
+    auto kept = std::make_shared<std::vector<int>>();
+    for (const int r : *rows) {
+        probe.rows[key] = r;
+        if (evaluate(*d.filter, probe, {}, {}).toBool())
+            kept->push_back(r);
+    }
+    return kept;
 }
 
 class Paginator {

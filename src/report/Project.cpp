@@ -110,6 +110,8 @@ DataBand Reader::data(const QDomElement& e) const {
     d.detailFields = e.attribute(QStringLiteral("detailFields")).split(u';', Qt::SkipEmptyParts);
     if (d.masterFields.size() != d.detailFields.size())
         fail(e, QStringLiteral("masterFields si detailFields au numar diferit de campuri"));
+    if (e.hasAttribute(QStringLiteral("filter")))
+        d.filter = expression(e, e.attribute(QStringLiteral("filter")));
     d.header = optionalBand(e, "header");
     d.detail = optionalBand(e, "detail");
     d.footer = optionalBand(e, "footer");

@@ -17,6 +17,7 @@ namespace report {
 //     <pageHeader height="8" firstPage="false"> ... </pageHeader>
 //     <pageFooter height="8"> ... </pageFooter>
 //     <data connection="RvDSCMat">                 printed in document order, one after the other
+//                                                  filter="expr": only the rows for which it holds
 //       <header height="6" repeat="true"/>          column captions
 //       <group by="echipa">                         nested groups are written one after the other
 //         <groupHeader height="6" newPage="true" repeat="true" keepTogether="true"/>

@@ -32,6 +32,10 @@ public:
     void setConnection(const QString& name, const QAbstractItemModel* model);
     void clearConnections();
 
+    // Ties the report to the connections as every run does first: throws the ReportError naming
+    // a missing connection or field, so a caller can stop before opening a preview.
+    void check(const QString& reportName = {}) const { prepare(reportName); }
+
     // Each returns the number of pages produced.
     int exportPdf(const QString& fileName, const QString& reportName = {}, int dpi = 300) const;
     int print(QPrinter& printer, const QString& reportName = {}) const;

@@ -52,6 +52,7 @@ struct Group {
 struct DataBand {
     QString connection;
     QStringList masterFields, detailFields; // sub-detail rows whose fields equal the master row's
+    ExprPtr filter;                         // only the rows for which it holds are printed
     std::optional<Band> header, detail, footer;
     std::vector<Group> groups;      // outermost first
     std::vector<DataBand> children; // sub-details, printed after each detail row

@@ -1,7 +1,11 @@
 #include "Windows.h"
 
+#include "orders/OrderWindows.h"
+
 namespace service {
 
-void registerWindows() {}
+void registerWindows() {
+    registerOrderWindows();
+}
 
 } // namespace service

@@ -1,4 +1,6 @@
 #include "Fixture.h"
+#include "platform/ui/Picker.h"
+#include "platform/ui/WindowRegistry.h"
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/DatasetModel.h"
 #include "platform/widgets/DisplayFormat.h"
@@ -63,6 +65,8 @@ private slots:
     void footerAndGroupSums();
     void cellButton();
     void editorsHoldTheColumnsLength();
+    void pickButtonOnlyForRegisteredWindows();
+    void designedColumnsAndEditorLength();
     void layoutRoundTrip();
     void brokenLayoutKeepsDesign_data();
     void brokenLayoutKeepsDesign();
@@ -215,6 +219,71 @@ void TestGrid::editorsHoldTheColumnsLength() {
     grid->showFilterRow(true);
     grid->focusFilterCell("name");
     QCOMPARE(grid->focusWidget(), grid->filterCell("name"));
+}
+
+void TestGrid::pickButtonOnlyForRegisteredWindows() {
+    // No picker window: the column takes a typed code.
+    QVERIFY(!addPickButton(*grid, "name", "TfrmNuExistaInca", {{"name", "code"}}));
+    QVERIFY(!grid->pressCellButton("name"));
+    // A registered picker: OK copies into the grid's current row and runs the follow-up.
+    Dataset source("pgConn");
+    source.setSql("SELECT code FROM t_item WHERE code = 'C3'");
+    windows().registerWindow("TfrmSursaTest", [&source] {
+        struct Picker : QDialog, PickSource {
+            Dataset* ds;
+            explicit Picker(Dataset* d) : ds(d) { setObjectName("TfrmSursaTest"); }
+            Dataset* pickDataset() override { return ds; }
+        };
+        return new Picker(&source);
+    });
+    QVERIFY(source.open());
+    fx->ui->onModal("TfrmSursaTest", [](QDialog*) { return int(QDialog::Accepted); });
+    int followed = 0;
+    QVERIFY(addPickButton(*grid, "name", "TfrmSursaTest", {{"name", "code"}}, [&](Dataset&) { ++followed; }));
+    QVERIFY(grid->pressCellButton("name"));
+    QCOMPARE(ds->state(), DatasetState::Edit);
+    QCOMPARE(ds->value("name").toString(), QString("C3"));
+    QCOMPARE(followed, 1);
+    ds->cancel();
+    windows().destroyAll();
+}
+
+void TestGrid::designedColumnsAndEditorLength() {
+    // Designed before the dataset has its columns, kept when a new column set arrives.
+    Dataset other("pgConn");
+    other.setSql("SELECT * FROM t_item ORDER BY code");
+    other.setUpdateTable("t_item", {"id"});
+    DataGrid g;
+    g.setDataset(&other);
+    g.setColumnOrder({"price", "code", "name"});
+    g.setColumnWidth("code", 61);
+    g.setMaxLength("name", 12);
+    QVERIFY(other.open());
+    for (int pass = 0; pass < 2; ++pass) {
+        QHeaderView* header = g.view()->horizontalHeader();
+        QCOMPARE(header->visualIndex(other.fieldIndex("price")), 0);
+        QCOMPARE(header->visualIndex(other.fieldIndex("code")), 1);
+        QCOMPARE(header->visualIndex(other.fieldIndex("name")), 2);
+        QVERIFY(!g.isColumnVisible("qty") && !g.isColumnVisible("id"));
+        QCOMPARE(g.view()->columnWidth(other.fieldIndex("code")), 61);
+        QVERIFY(other.requery());
+        QCOMPARE(header->visualIndex(other.fieldIndex("price")), 0);
+        other.close();
+        other.setSql("SELECT code, name, price, qty, id FROM t_item ORDER BY code");
+        QVERIFY(other.open());
+    }
+    // Editors hold the column's size unless the window holds less.
+    QCOMPARE(g.maxLength("code"), 10);
+    QCOMPARE(g.maxLength("name"), 12);
+    QCOMPARE(g.maxLength("price"), -1);
+    g.setMaxLength("name", 0);
+    QCOMPARE(g.maxLength("name"), -1); // text: unbounded
+    g.show();
+    const QModelIndex cell = g.model()->index(0, other.fieldIndex("code"));
+    g.view()->edit(cell);
+    auto* editor = g.view()->findChild<QLineEdit*>();
+    QVERIFY(editor);
+    QCOMPARE(editor->maxLength(), 10);
 }
 
 void TestGrid::layoutRoundTrip() {

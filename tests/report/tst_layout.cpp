@@ -64,6 +64,7 @@ private slots:
     void repeatGroupHeader_data();
     void repeatGroupHeader();
     void subDetailFollowsItsMaster();
+    void filterKeepsMatchingRows();
     void canGrowPushesNextRowDown();
     void diacriticsRoundTrip();
     void customPageSize();
@@ -208,6 +209,29 @@ void TestLayout::subDetailFollowsItsMaster() {
     const QStringList expected{"Comanda C1 Ion",   "- Revizie",   "- Diagnoza", "ore: 2,5",
                                "Comanda C2 Maria", "- Geometrie", "ore: 1,5",   "Pagina 1 din 1"};
     QCOMPARE(text, expected);
+}
+
+void TestLayout::filterKeepsMatchingRows() {
+    // The rows kept are chosen by another connection's value; groups that start a new page
+    // start none for the rows left out.
+    MemoryTable t = rows({{"A", 2}, {"B", 2}, {"C", 2}});
+    MemoryTable chosen({"echipa"});
+    chosen.appendRow({"B"});
+    ReportEngine engine(project(QString(R"(<report name="R" connection="t">%1
+      <data connection="t" filter="echipa = sel.echipa and valoare &lt; 200">
+        <group by="echipa">
+          <groupHeader height="6" newPage="true"><expr x="0" y="0" w="100" h="6">'Grupa ' &amp; echipa</expr></groupHeader>
+        </group>
+        <detail height="5"><field x="0" y="0" w="60" h="5" field="articol"/></detail>
+      </data></report>)")
+                                    .arg(kPage)));
+    engine.setConnection("t", &t);
+    engine.setConnection("sel", &chosen);
+    QCOMPARE(engine.exportPdf(pdf()), 1);
+    const QString text = pdfprobe::pages(pdf()).join('\n');
+    QVERIFY(text.contains("Grupa B") && text.contains("B01"));
+    for (const char* absent : {"Grupa A", "A01", "Grupa C", "B02"})
+        QVERIFY2(!text.contains(absent), absent);
 }
 
 void TestLayout::canGrowPushesNextRowDown() {

@@ -145,20 +145,30 @@ void TestProjects::estimate() {
 
 void TestProjects::serviceOrder() {
     ReportEngine engine(Project::load(projectFile("Rv_List_com_int_service.rav")));
-    const QVariantMap requested{
-        {"tip_inreg", "S"}, {"s_lucrare_service", "Revizie"}, {"r_lucrare_service", ""}, {"p_articol", ""}};
-    const QVariantMap recommended{
-        {"tip_inreg", "R"}, {"s_lucrare_service", ""}, {"r_lucrare_service", "Placute"}, {"p_articol", ""}};
-    engine.setConnection("RvDSClist_com_int_service", keep(table(kOrderFields, {requested, recommended})));
+    // The print list holds every order; the current one is the order of the three lists.
+    const QVariantMap requested{{"com_int", "C-17"},
+                                {"tip_inreg", "S"},
+                                {"s_lucrare_service", "Revizie"},
+                                {"r_lucrare_service", ""},
+                                {"p_articol", ""}};
+    const QVariantMap recommended{{"com_int", "C-17"},
+                                  {"tip_inreg", "R"},
+                                  {"s_lucrare_service", ""},
+                                  {"r_lucrare_service", "Placute"},
+                                  {"p_articol", ""}};
+    const QVariantMap otherOrder{{"com_int", "C-18"}, {"tip_inreg", "S"}, {"s_lucrare_service", "Vopsire"}};
+    engine.setConnection("RvDSClist_com_int_service",
+                         keep(table(kOrderFields, {requested, recommended, otherOrder})));
     const QStringList listFields{"com_int", "scv", "lucrare_service", "obs"};
-    engine.setConnection(
-        "RvDSClist_com_int_service_neacceptate",
-        keep(table(listFields + QStringList{"da_nu_acceptata"}, {{{"lucrare_service", "Discuri"}}})));
-    engine.setConnection("RvDSCcisa_lucrare_solicitata", keep(table(listFields, {{}})));
+    const QVariantMap current{{"com_int", "C-17"}};
+    engine.setConnection("RvDSClist_com_int_service_neacceptate",
+                         keep(table(listFields + QStringList{"da_nu_acceptata"},
+                                    {{{"com_int", "C-17"}, {"lucrare_service", "Discuri"}}})));
+    engine.setConnection("RvDSCcisa_lucrare_solicitata", keep(table(listFields, {current})));
     engine.setConnection("RvDSCcisa_lucrare_recomandata",
-                         keep(table(listFields + QStringList{"da_nu_acceptata"}, {{}})));
+                         keep(table(listFields + QStringList{"da_nu_acceptata"}, {current})));
     engine.setConnection("RvDSCcisa_piese_client",
-                         keep(table({"com_int", "scv", "articol", "cant_n", "obs"}, {{}})));
+                         keep(table({"com_int", "scv", "articol", "cant_n", "obs"}, {current})));
     engine.setConnection("RvDSCEu_com_int", keep(table(kCompanyFields, {{}})));
     for (const QString& name : engine.project().reportNames()) {
         const QString pdf = m_dir.filePath(name + ".pdf");
@@ -168,9 +178,11 @@ void TestProjects::serviceOrder() {
                  qPrintable(name));
     }
     const QString text = pdfprobe::pages(m_dir.filePath("Comanda_Service.pdf")).join('\n');
-    for (const char* expected : {"COMANDĂ DE LUCRU / FIȘĂ DE RECEPȚIE", "LUCRĂRI SOLICITATE DE CLIENT",
-                                 "Revizie", "LUCRĂRI RECOMANDATE DE SERVICE", "Placute"})
+    for (const char* expected :
+         {"COMANDĂ DE LUCRU / FIȘĂ DE RECEPȚIE", "LUCRĂRI SOLICITATE DE CLIENT", "Revizie",
+          "LUCRĂRI RECOMANDATE DE SERVICE", "Placute", "Comanda de lucru nr. C-17"})
         QVERIFY2(text.contains(QString::fromUtf8(expected)), expected);
+    QVERIFY(!text.contains("Vopsire"));
 }
 
 void TestProjects::labels_data() {

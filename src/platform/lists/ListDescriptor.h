@@ -2,6 +2,7 @@
 
 #include "platform/data/Dataset.h"
 #include "platform/ui/Picker.h"
+#include "platform/widgets/RecordNavigator.h"
 
 #include <QString>
 #include <QStringList>
@@ -61,6 +62,7 @@ struct ListDescriptor {
     bool okButton = true;      // P: "Ok" closes with OK
     QString closeGuard;        // G: message refusing to close during an insert or edit
     QStringList filterColumns; // F: " Filtru " box over these columns
+    bool trimFilter = false;   // F: the typed text is trimmed before it filters
     bool filterRow = false;    // R: filter row in the grid
     bool newRowActive = false; // N: a new row gets discontinued = false
     bool readOnly = false;     // the grid neither inserts, edits nor deletes
@@ -71,8 +73,11 @@ struct ListDescriptor {
     // "Query" and "QueryInactive": statements of the active and the withdrawn rows.
     QString activeSql;
     QString inactiveSql;
-    bool counter = false; // "Inreg. N din M" beside the buttons
-    QString helpPage;     // "help" label opening /help_zelto/<page>
+    bool queryOnShow = false;    // on show "Query" runs, instead of the refresh of trait S
+    bool queryRefreshes = false; // "Query" refreshes the current statement (opens it the first time)
+    bool counter = false;        // "Inreg. N din M" beside the buttons
+    CounterSpacing counterSpacing = CounterSpacing::Single;
+    QString helpPage; // "help" label opening /help_zelto/<page>
 
     QList<ListPicker> pickers;
     // The few particulars of a member: `setup` once at creation, `shown` after every show

@@ -73,8 +73,7 @@ ListWindow::ListWindow(const ListDescriptor& d, QWidget* parent) : Window(d.wind
     // Windows register at start-up, before any window exists: a picker that is not there
     // now will not come later, so its column simply takes a typed code.
     for (const ListPicker& p : d.pickers)
-        if (windows().isRegistered(p.window))
-            m_grid->setCellButton(p.column, [p](Dataset& ds) { pickInto(p.window, ds, p.copy); });
+        addPickButton(*m_grid, p.column, p.window, p.copy);
     layout->addWidget(m_grid, 1);
 
     m_buttons = new QHBoxLayout;
@@ -85,7 +84,7 @@ ListWindow::ListWindow(const ListDescriptor& d, QWidget* parent) : Window(d.wind
     if (d.counter) {
         m_counter = new QLabel(this);
         m_counter->setProperty("ruvazurBound", true);
-        bindCounter(m_counter, m_ds);
+        bindCounter(m_counter, m_ds, d.counterSpacing);
         m_buttons->addWidget(m_counter);
     }
     m_leftButtons = new QHBoxLayout;
@@ -144,7 +143,7 @@ void ListWindow::buildFilterBox() {
 }
 
 void ListWindow::applyFilterBox() {
-    const QString text = m_filterText->text();
+    const QString text = m_desc.trimFilter ? m_filterText->text().trimmed() : m_filterText->text();
     FilterConditions conditions;
     if (!text.isEmpty())
         conditions << FilterCondition::startsWith(m_filterColumn->currentText(), text);
@@ -224,7 +223,15 @@ void ListWindow::reopen(const QString& sql) {
 }
 
 void ListWindow::query() {
-    reopen(m_desc.activeSql);
+    if (!m_desc.queryRefreshes) {
+        reopen(m_desc.activeSql);
+        return;
+    }
+    if (m_ds->isOpen())
+        m_ds->refresh();
+    else
+        m_ds->open();
+    arrangeColumns();
 }
 
 void ListWindow::queryInactive() {
@@ -232,7 +239,9 @@ void ListWindow::queryInactive() {
 }
 
 void ListWindow::onShow() {
-    if (m_desc.refreshOnShow) {
+    if (m_desc.queryOnShow) {
+        query();
+    } else if (m_desc.refreshOnShow) {
         if (m_ds->isOpen())
             m_ds->refresh();
         else

@@ -3,6 +3,7 @@
 #include "UiServices.h"
 #include "WindowRegistry.h"
 #include "platform/data/Dataset.h"
+#include "platform/widgets/DataGrid.h"
 
 namespace platform {
 
@@ -25,6 +26,17 @@ bool pickInto(const QString& windowName, Dataset& target, const PickCopy& copy) 
     const bool empty = !chosen->isOpen() || chosen->isEmpty();
     for (const auto& [to, from] : copy)
         target.setValue(to, empty ? QVariant() : chosen->value(from));
+    return true;
+}
+
+bool addPickButton(DataGrid& grid, const QString& column, const QString& windowName, const PickCopy& copy,
+                   std::function<void(Dataset&)> after) {
+    if (!windows().isRegistered(windowName))
+        return false;
+    grid.setCellButton(column, [windowName, copy, after](Dataset& ds) {
+        if (pickInto(windowName, ds, copy) && after)
+            after(ds);
+    });
     return true;
 }
 

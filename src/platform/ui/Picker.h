@@ -4,8 +4,11 @@
 #include <QPair>
 #include <QString>
 
+#include <functional>
+
 namespace platform {
 
+class DataGrid;
 class Dataset;
 
 // A window that can be used as a picker: after it closes with OK, the current row of
@@ -28,5 +31,12 @@ bool pickInto(const QString& windowName, Dataset& target, const PickCopy& copy);
 
 // Shows the named picker modally; the chosen row's dataset on OK, nullptr otherwise.
 Dataset* pickRow(const QString& windowName);
+
+// A "..." in the grid's column that picks from the named window into the grid's current row
+// (pickInto), then runs `after` when values were copied. Only a registered window gets a
+// button: the column of a picker that is not there takes a typed code. Returns whether the
+// button was added.
+bool addPickButton(DataGrid& grid, const QString& column, const QString& windowName, const PickCopy& copy,
+                   std::function<void(Dataset&)> after = {});
 
 } // namespace platform

@@ -50,10 +50,7 @@ DataGrid::DataGrid(QWidget* parent) : QWidget(parent) {
             pressCellButton(m_ds->fields()[c].name);
     };
     delegate->maxLength = [this](int c) {
-        if (!m_ds || c >= int(m_ds->fields().size()))
-            return 0;
-        const Field& f = m_ds->fields()[c];
-        return f.kind == FieldKind::Text || f.kind == FieldKind::LongText ? f.size : 0;
+        return m_ds && c < int(m_ds->fields().size()) ? maxLength(m_ds->fields()[c].name) : -1;
     };
     m_view->setItemDelegate(delegate);
     connect(m_view, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
@@ -115,7 +112,60 @@ void DataGrid::rebuildColumns() {
         m_footerLabels.append(label);
         m_view->setColumnHidden(c, !fields[c].visible);
     }
+    applyDesignedColumns();
     updateStrips();
+}
+
+void DataGrid::setColumnOrder(const QStringList& columns) {
+    m_columnOrder = columns;
+    applyDesignedColumns();
+}
+
+// A new column set: the designed order and widths; the other columns fit their caption and
+// the rows at hand, within bounds, with room for a cell button.
+void DataGrid::applyDesignedColumns() {
+    if (!m_ds || m_ds->fields().isEmpty())
+        return;
+    const QVector<Field>& fields = m_ds->fields();
+    if (!m_columnOrder.isEmpty()) {
+        QHeaderView* header = m_view->horizontalHeader();
+        QList<int> shown;
+        for (const QString& name : std::as_const(m_columnOrder))
+            if (const int c = column(name); c >= 0)
+                shown << c;
+        for (int c = 0; c < int(fields.size()); ++c)
+            m_view->setColumnHidden(c, !shown.contains(c));
+        for (int target = 0; target < shown.size(); ++target)
+            header->moveSection(header->visualIndex(shown[target]), target);
+    }
+    for (int c = 0; c < int(fields.size()); ++c) {
+        const QString name = fields[c].name.toLower();
+        if (const auto it = m_designedWidths.constFind(name); it != m_designedWidths.cend()) {
+            m_view->setColumnWidth(c, *it);
+        } else if (!m_view->isColumnHidden(c)) {
+            m_view->resizeColumnToContents(c);
+            const int button = m_buttons.contains(name) ? 22 : 0;
+            m_view->setColumnWidth(c, std::clamp(m_view->columnWidth(c) + 8 + button, 48, 280));
+        }
+    }
+    placeStrips();
+}
+
+void DataGrid::setMaxLength(const QString& col, int length) {
+    if (length > 0)
+        m_maxLengths[col.toLower()] = length;
+    else
+        m_maxLengths.remove(col.toLower());
+}
+
+int DataGrid::maxLength(const QString& col) const {
+    if (const auto it = m_maxLengths.find(col.toLower()); it != m_maxLengths.end())
+        return *it;
+    const int c = column(col);
+    if (c < 0)
+        return -1;
+    const Field& f = m_ds->fields()[c];
+    return (f.kind == FieldKind::Text || f.kind == FieldKind::LongText) && f.size > 0 ? f.size : -1;
 }
 
 void DataGrid::updateStrips() {
@@ -271,6 +321,7 @@ bool DataGrid::isColumnVisible(const QString& col) const {
 }
 
 void DataGrid::setColumnWidth(const QString& col, int width) {
+    m_designedWidths[col.toLower()] = width;
     if (const int c = column(col); c >= 0)
         m_view->setColumnWidth(c, width);
 }

@@ -70,6 +70,15 @@ public:
     QStringList groupBy() const;
     void setGroupSummaries(const QList<Summary>& summaries);
 
+    // The designed columns in this order; the others are hidden. Applied at once when the
+    // dataset has its columns, and again whenever a new column set arrives (as are the widths
+    // given to setColumnWidth, which may come before the dataset has its columns).
+    void setColumnOrder(const QStringList& columns);
+    // Longest text a cell editor takes: by default the column's declared size; a window may
+    // hold less than the table (0 or less restores the default).
+    void setMaxLength(const QString& column, int length);
+    int maxLength(const QString& column) const;
+
     void setColumnVisible(const QString& column, bool visible);
     bool isColumnVisible(const QString& column) const;
     void setColumnWidth(const QString& column, int width);
@@ -84,6 +93,7 @@ public:
 private:
     friend class GridView;
     void rebuildColumns();
+    void applyDesignedColumns();
     void applyFilterRow();
     void updateFooter();
     void placeStrips();
@@ -111,6 +121,9 @@ private:
     QMap<QString, FilterCondition> m_columnFilters;         // by lower-case column name
     QList<Summary> m_summaries;
     QStringList m_designedHidden;
+    QStringList m_columnOrder;
+    QMap<QString, int> m_maxLengths;     // by lower-case column name
+    QMap<QString, int> m_designedWidths; // by lower-case column name, kept for new column sets
 
     friend class GridDelegate;
 };

@@ -41,6 +41,16 @@ QRect GridDelegate::buttonRect(const QRect& cell) {
     return QRect(cell.right() - w + 1, cell.top() + 1, w - 1, cell.height() - 2);
 }
 
+QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                                    const QModelIndex& index) const {
+    QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+    if (auto* line = qobject_cast<QLineEdit*>(editor); line && maxLength) {
+        if (const int n = maxLength(index.column()); n > 0)
+            line->setMaxLength(n);
+    }
+    return editor;
+}
+
 void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                          const QModelIndex& index) const {
     QStyledItemDelegate::paint(painter, option, index);
@@ -52,14 +62,6 @@ void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
     button.text = "...";
     button.state = QStyle::State_Enabled;
     QApplication::style()->drawControl(QStyle::CE_PushButton, &button, painter);
-}
-
-QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
-                                    const QModelIndex& index) const {
-    QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
-    if (auto* line = qobject_cast<QLineEdit*>(editor); line && maxLength && maxLength(index.column()) > 0)
-        line->setMaxLength(maxLength(index.column()));
-    return editor;
 }
 
 bool GridDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,

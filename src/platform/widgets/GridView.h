@@ -33,14 +33,14 @@ public:
     // Whether a column shows a button; the click handler gets the model row.
     std::function<bool(int column)> hasButton;
     std::function<void(int row, int column)> buttonClicked;
-    // Characters a column's editor holds; 0 or less: no limit.
+    // Longest text the column's editor takes (0 or less: no limit).
     std::function<int(int column)> maxLength;
     static QRect buttonRect(const QRect& cell);
 
-    void paint(QPainter* painter, const QStyleOptionViewItem& option,
-               const QModelIndex& index) const override;
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                           const QModelIndex& index) const override;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
     bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
                      const QModelIndex& index) override;
 };

@@ -1,0 +1,45 @@
+#include "PrintButton.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+namespace platform {
+
+namespace {
+
+// Drawn rather than taken from an icon theme, which a bare desktop may lack.
+QIcon printerIcon() {
+    QPixmap pixmap(32, 32);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(60, 60, 60), 1.5));
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(9, 3, 14, 10)); // paper going in
+    p.setBrush(QColor(120, 130, 145));
+    p.drawRoundedRect(QRectF(3, 12, 26, 12), 2, 2); // body
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(8, 19, 16, 10)); // printed sheet
+    p.setPen(QPen(QColor(90, 90, 90), 1));
+    for (int y : {22, 25})
+        p.drawLine(QPointF(11, y), QPointF(21, y));
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(80, 200, 90));
+    p.drawEllipse(QPointF(25, 15.5), 1.5, 1.5);
+    return QIcon(pixmap);
+}
+
+} // namespace
+
+QToolButton* printButton(const QString& hint, QWidget* parent) {
+    auto* b = new QToolButton(parent);
+    b->setIcon(printerIcon());
+    b->setIconSize(QSize(32, 32));
+    b->setAutoRaise(true);
+    b->setToolTip(hint);
+    b->setAccessibleName(hint);
+    b->setCursor(Qt::PointingHandCursor);
+    return b;
+}
+
+} // namespace platform

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QToolButton>
+
+namespace platform {
+
+// The print image of a window: a printer picture without a caption, whose hint names what it
+// prints ("Print Comanda").
+QToolButton* printButton(const QString& hint, QWidget* parent);
+
+} // namespace platform
