@@ -1,4 +1,6 @@
 #include "Fixture.h"
+#include "platform/ui/Picker.h"
+#include "platform/ui/WindowRegistry.h"
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/DatasetModel.h"
 #include "platform/widgets/DisplayFormat.h"
@@ -7,6 +9,7 @@
 #include <QHeaderView>
 #include <QTableView>
 #include <QTest>
+#include <QToolButton>
 
 using namespace platform;
 
@@ -61,6 +64,7 @@ private slots:
     void columnFilterAndSorting();
     void footerAndGroupSums();
     void cellButton();
+    void pickerButtonOnlyForRegisteredWindow();
     void layoutRoundTrip();
     void brokenLayoutKeepsDesign_data();
     void brokenLayoutKeepsDesign();
@@ -189,6 +193,22 @@ void TestGrid::cellButton() {
     QCOMPARE(seen, "C3");
     QCOMPARE(ds->recNo(), 3);
     QVERIFY(!grid->pressCellButton("code"));
+}
+
+// A picker column shows its button only once the picker window exists in the registry.
+void TestGrid::pickerButtonOnlyForRegisteredWindow() {
+    int pressed = 0;
+    grid->setPickerButton("name", "TfrmGridProbePicker", [&](Dataset&) { ++pressed; });
+    QVERIFY(!grid->hasCellButton("name"));
+    QVERIFY(!grid->pressCellButton("name"));
+    QCOMPARE(pressed, 0);
+    QWidget form;
+    QVERIFY(pickerButton("TfrmGridProbePicker", &form, [] {})->isHidden());
+    windows().registerWindow("TfrmGridProbePicker", [] { return new QDialog; });
+    QVERIFY(grid->hasCellButton("name"));
+    QVERIFY(grid->pressCellButton("name"));
+    QCOMPARE(pressed, 1);
+    QVERIFY(!pickerButton("TfrmGridProbePicker", &form, [] {})->isHidden());
 }
 
 void TestGrid::layoutRoundTrip() {

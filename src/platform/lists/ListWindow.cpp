@@ -51,7 +51,7 @@ ListWindow::ListWindow(const ListDescriptor& d, QWidget* parent) : Window(d.wind
     if (d.hideInactive)
         m_grid->setColumnFilter("discontinued", false);
     for (const ListPicker& p : d.pickers)
-        m_grid->setCellButton(p.column, [p](Dataset& ds) { pickInto(p.window, ds, p.copy); });
+        m_grid->setPickerButton(p.column, p.window, [p](Dataset& ds) { pickInto(p.window, ds, p.copy); });
     layout->addWidget(m_grid, 1);
 
     m_buttons = new QHBoxLayout;

@@ -4,6 +4,8 @@
 #include "WindowRegistry.h"
 #include "platform/data/Dataset.h"
 
+#include <QToolButton>
+
 namespace platform {
 
 Dataset* pickRow(const QString& windowName) {
@@ -26,6 +28,23 @@ bool pickInto(const QString& windowName, Dataset& target, const PickCopy& copy) 
     for (const auto& [to, from] : copy)
         target.setValue(to, empty ? QVariant() : chosen->value(from));
     return true;
+}
+
+Dataset* pickerListDataset(const QString& windowName) {
+    if (!windows().isRegistered(windowName))
+        return nullptr;
+    auto* source = dynamic_cast<PickSource*>(windows().window(windowName));
+    return source ? source->listDataset() : nullptr;
+}
+
+QToolButton* pickerButton(const QString& windowName, QWidget* parent, std::function<void()> onClick) {
+    auto* button = new QToolButton(parent);
+    button->setText("...");
+    button->setObjectName("pick_" + windowName);
+    if (!windows().isRegistered(windowName))
+        button->hide();
+    QObject::connect(button, &QToolButton::clicked, button, [onClick] { onClick(); });
+    return button;
 }
 
 } // namespace platform

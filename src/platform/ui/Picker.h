@@ -3,6 +3,10 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <functional>
+
+class QToolButton;
+class QWidget;
 
 namespace platform {
 
@@ -15,6 +19,9 @@ class PickSource {
 public:
     virtual ~PickSource() = default;
     virtual Dataset* pickDataset() = 0;
+    // The list's own rows, where a caller sets a client filter before showing it (the article
+    // list shown as the operation picker); the picked dataset unless the list has its own.
+    virtual Dataset* listDataset() { return pickDataset(); }
 };
 
 // (opener's column, picked window's column)
@@ -28,5 +35,11 @@ bool pickInto(const QString& windowName, Dataset& target, const PickCopy& copy);
 
 // Shows the named picker modally; the chosen row's dataset on OK, nullptr otherwise.
 Dataset* pickRow(const QString& windowName);
+
+// The list dataset of a registered picker window (created on first use), nullptr otherwise.
+Dataset* pickerListDataset(const QString& windowName);
+
+// The "..." beside a form field: shown only when the picker window is registered.
+QToolButton* pickerButton(const QString& windowName, QWidget* parent, std::function<void()> onClick);
 
 } // namespace platform

@@ -1,6 +1,7 @@
 #include "platform/widgets/DataGrid.h"
 
 #include "platform/ui/UiServices.h"
+#include "platform/ui/WindowRegistry.h"
 #include "platform/widgets/DatasetModel.h"
 #include "platform/widgets/GridView.h"
 
@@ -42,7 +43,7 @@ DataGrid::DataGrid(QWidget* parent) : QWidget(parent) {
     m_view->afterLayout = [this] { placeStrips(); };
     auto* delegate = new GridDelegate(m_view);
     delegate->hasButton = [this](int c) {
-        return m_ds && c < int(m_ds->fields().size()) && m_buttons.contains(m_ds->fields()[c].name.toLower());
+        return m_ds && c < int(m_ds->fields().size()) && hasCellButton(m_ds->fields()[c].name);
     };
     delegate->buttonClicked = [this](int row, int c) {
         const int dsRow = m_model->datasetRow(row);
@@ -149,9 +150,23 @@ void DataGrid::setCellButton(const QString& col, std::function<void(Dataset&)> h
     m_view->viewport()->update();
 }
 
+void DataGrid::setPickerButton(const QString& col, const QString& windowName,
+                               std::function<void(Dataset&)> handler) {
+    m_buttonWindows[col.toLower()] = windowName;
+    setCellButton(col, std::move(handler));
+}
+
+bool DataGrid::hasCellButton(const QString& col) const {
+    const QString key = col.toLower();
+    if (!m_buttons.contains(key))
+        return false;
+    const auto window = m_buttonWindows.constFind(key);
+    return window == m_buttonWindows.constEnd() || windows().isRegistered(*window);
+}
+
 bool DataGrid::pressCellButton(const QString& col) {
     const auto it = m_buttons.find(col.toLower());
-    if (it == m_buttons.end() || !m_ds || m_ds->isEmpty())
+    if (it == m_buttons.end() || !hasCellButton(col) || !m_ds || m_ds->isEmpty())
         return false;
     (*it)(*m_ds);
     return true;

@@ -43,6 +43,11 @@ public:
     // A "..." button drawn at the right of the column's cells; a click makes the row current
     // and calls the handler (typically: show a picker modally and copy its columns).
     void setCellButton(const QString& column, std::function<void(Dataset&)> handler);
+    // A picker's "..." button: drawn and pressable only while the named window is registered,
+    // so a column whose picker is not built takes a typed code and shows no dead button.
+    void setPickerButton(const QString& column, const QString& windowName,
+                         std::function<void(Dataset&)> handler);
+    bool hasCellButton(const QString& column) const;
     // Presses the column's button on the current row, as a click would (keyboard, tests).
     bool pressCellButton(const QString& column);
 
@@ -104,6 +109,7 @@ private:
     bool m_readOnly = false;
     bool m_syncing = false;
     QMap<QString, std::function<void(Dataset&)>> m_buttons; // by lower-case column name
+    QMap<QString, QString> m_buttonWindows;                 // picker window per column
     QMap<QString, FilterCondition> m_columnFilters;         // by lower-case column name
     QList<Summary> m_summaries;
     QStringList m_designedHidden;
