@@ -1,7 +1,11 @@
 #include "Windows.h"
 
+#include "estimate/EstimateWindows.h"
+
 namespace service {
 
-void registerWindows() {}
+void registerWindows() {
+    registerEstimateWindows();
+}
 
 } // namespace service

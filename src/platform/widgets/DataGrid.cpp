@@ -70,6 +70,8 @@ void DataGrid::setDataset(Dataset* ds) {
     delete m_model;
     m_model = new DatasetModel(ds, this);
     m_model->setEditable(!m_readOnly);
+    for (const QString& c : std::as_const(m_readOnlyColumns))
+        m_model->setColumnReadOnly(c, true);
     m_view->setModel(m_model);
     connect(m_view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) { syncCurrentFromView(current); });
@@ -143,6 +145,14 @@ void DataGrid::setReadOnly(bool readOnly) {
     m_readOnly = readOnly;
     if (m_model)
         m_model->setEditable(!readOnly);
+}
+
+void DataGrid::setColumnReadOnly(const QString& col, bool readOnly) {
+    m_readOnlyColumns.removeAll(col.toLower());
+    if (readOnly)
+        m_readOnlyColumns << col.toLower();
+    if (m_model)
+        m_model->setColumnReadOnly(col, readOnly);
 }
 
 void DataGrid::setCellButton(const QString& col, std::function<void(Dataset&)> handler) {

@@ -40,6 +40,8 @@ public:
     QTableView* view() const;
 
     void setReadOnly(bool readOnly);
+    // One column not editable in the grid (the dataset may still write it).
+    void setColumnReadOnly(const QString& column, bool readOnly = true);
     // A "..." button drawn at the right of the column's cells; a click makes the row current
     // and calls the handler (typically: show a picker modally and copy its columns).
     void setCellButton(const QString& column, std::function<void(Dataset&)> handler);
@@ -110,7 +112,8 @@ private:
     bool m_syncing = false;
     QMap<QString, std::function<void(Dataset&)>> m_buttons; // by lower-case column name
     QMap<QString, QString> m_buttonWindows;                 // picker window per column
-    QMap<QString, FilterCondition> m_columnFilters;         // by lower-case column name
+    QStringList m_readOnlyColumns;
+    QMap<QString, FilterCondition> m_columnFilters; // by lower-case column name
     QList<Summary> m_summaries;
     QStringList m_designedHidden;
 
