@@ -209,6 +209,12 @@ void TestGrid::pickerButtonOnlyForRegisteredWindow() {
     QVERIFY(grid->pressCellButton("name"));
     QCOMPARE(pressed, 1);
     QVERIFY(!pickerButton("TfrmGridProbePicker", &form, [] {})->isHidden());
+    // A column with several possible pickers shows its button while any of them exists.
+    grid->setPickerButton("code", QStringList{"TfrmGridProbeMissing", "TfrmGridProbePicker"},
+                          [](Dataset&) {});
+    QVERIFY(grid->hasCellButton("code"));
+    grid->setPickerButton("code", QStringList{"TfrmGridProbeMissing"}, [](Dataset&) {});
+    QVERIFY(!grid->hasCellButton("code"));
 }
 
 void TestGrid::layoutRoundTrip() {

@@ -13,6 +13,7 @@
 #include "service/estimate/TfrmDoc_poz_det_manop.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -37,6 +38,7 @@ private slots:
     }
 
     void newEstimateTakesItsNumberFromTheOrder();
+    void typedOrderActsAsAPick();
     void newHeaderDefaults_data();
     void newHeaderDefaults();
     void newExtensionTakesTheOrdersOdometer();
@@ -83,6 +85,28 @@ void TestEstimate::newEstimateTakesItsNumberFromTheOrder() {
     QCOMPARE(fx->scalar("select com_int from doc where tip_doc='DevAuto' and nr_doc='10059'").toString(),
              "10060");
     QVERIFY(!doc->isEmpty());
+}
+
+// Without the order window, a typed order code does what a pick does once the field is left.
+void TestEstimate::typedOrderActsAsAPick() {
+    TfrmDevize_Auto* w = fx->open("");
+    Dataset* doc = w->dsDoc();
+    QVERIFY(doc->insert());
+    auto* field = w->findChild<QLineEdit*>("com_int");
+    QVERIFY(field);
+    QTest::keyClicks(field, "10060");
+    QCOMPARE(doc->value("com_int").toString(), "10060");
+    QVERIFY(doc->value("partener").isNull());
+    emit field->editingFinished();
+    QCOMPARE(doc->value("partener").toString(), "Ardelean Ana");
+    QCOMPARE(doc->value("loc").toString(), "Receptie");
+    QCOMPARE(doc->value("nr_doc").toString(), "10060");
+    // A code that names no order is left as typed, for the database to judge.
+    field->selectAll();
+    QTest::keyClicks(field, "999");
+    emit field->editingFinished();
+    QCOMPARE(doc->value("com_int").toString(), "999");
+    QCOMPARE(doc->value("partener").toString(), "Ardelean Ana");
 }
 
 void TestEstimate::newHeaderDefaults_data() {

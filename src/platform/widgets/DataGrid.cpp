@@ -162,7 +162,12 @@ void DataGrid::setCellButton(const QString& col, std::function<void(Dataset&)> h
 
 void DataGrid::setPickerButton(const QString& col, const QString& windowName,
                                std::function<void(Dataset&)> handler) {
-    m_buttonWindows[col.toLower()] = windowName;
+    setPickerButton(col, QStringList{windowName}, std::move(handler));
+}
+
+void DataGrid::setPickerButton(const QString& col, const QStringList& windowNames,
+                               std::function<void(Dataset&)> handler) {
+    m_buttonWindows[col.toLower()] = windowNames;
     setCellButton(col, std::move(handler));
 }
 
@@ -170,8 +175,13 @@ bool DataGrid::hasCellButton(const QString& col) const {
     const QString key = col.toLower();
     if (!m_buttons.contains(key))
         return false;
-    const auto window = m_buttonWindows.constFind(key);
-    return window == m_buttonWindows.constEnd() || windows().isRegistered(*window);
+    const auto pickers = m_buttonWindows.constFind(key);
+    if (pickers == m_buttonWindows.constEnd())
+        return true;
+    for (const QString& window : *pickers)
+        if (windows().isRegistered(window))
+            return true;
+    return false;
 }
 
 bool DataGrid::pressCellButton(const QString& col) {

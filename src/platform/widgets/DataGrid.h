@@ -49,6 +49,10 @@ public:
     // so a column whose picker is not built takes a typed code and shows no dead button.
     void setPickerButton(const QString& column, const QString& windowName,
                          std::function<void(Dataset&)> handler);
+    // The same for a column whose button opens one of several pickers: shown while any is
+    // registered.
+    void setPickerButton(const QString& column, const QStringList& windowNames,
+                         std::function<void(Dataset&)> handler);
     bool hasCellButton(const QString& column) const;
     // Presses the column's button on the current row, as a click would (keyboard, tests).
     bool pressCellButton(const QString& column);
@@ -111,7 +115,7 @@ private:
     bool m_readOnly = false;
     bool m_syncing = false;
     QMap<QString, std::function<void(Dataset&)>> m_buttons; // by lower-case column name
-    QMap<QString, QString> m_buttonWindows;                 // picker window per column
+    QMap<QString, QStringList> m_buttonWindows;             // picker windows per column
     QStringList m_readOnlyColumns;
     QMap<QString, FilterCondition> m_columnFilters; // by lower-case column name
     QList<Summary> m_summaries;

@@ -64,6 +64,7 @@ void arrange(platform::DataGrid* grid, Dataset* ds, const QList<QPair<QString, Q
         for (int i = 0; i < shown.size(); ++i)
             if (const int logical = ds->fieldIndex(shown[i]); logical >= 0)
                 header->moveSection(header->visualIndex(logical), i);
+        grid->setColumnWidth("articol", 340);
     });
 }
 
@@ -239,7 +240,13 @@ QWidget* TfrmDevize_Auto::buildHeaderPanel() {
     add("*Nr", edit(m_doc, "nr_doc"));
     add("*Partener", edit(m_doc, "partener"), button("TfrmPartener", [this] { pickPartner(); }));
     add("*PersContact", edit(m_doc, "titular_contract"));
-    add("*Comanda", edit(m_doc, "com_int"), button("TfrmCom_int_Service", [this] { pickOrder(); }));
+    platform::DbLineEdit* order = edit(m_doc, "com_int");
+    connect(order, &QLineEdit::editingFinished, this, [this, order] {
+        if (order->isModified())
+            typedOrder();
+        order->setModified(false);
+    });
+    add("*Comanda", order, button("TfrmCom_int_Service", [this] { pickOrder(); }));
     add("ID_auto", edit(m_vehicle, "id_auto", true));
     add("NR_auto", edit(m_vehicle, "nr_auto", true));
     add("*Scadenta", date(m_doc, "data_scadenta"));
@@ -348,10 +355,10 @@ QWidget* TfrmDevize_Auto::buildLinesPanel() {
     m_gridMat->setDataset(m_mat);
     arrange(m_gridMat, m_mat,
             {{"scv", ""}, {"articol", ""}, {"um", ""}, {"cant", ""}, {"pret", ""}, {"valoare", ""}});
-    m_gridMat->setCellButton("scv", [this](Dataset&) { pickMaterialFromStock(); });
-    m_gridMat->setCellButton("articol", [this](Dataset&) { pickMaterialArticle(); });
+    m_gridMat->setPickerButton("scv", "TfrmStoc_curent_ma", [this](Dataset&) { pickMaterialFromStock(); });
+    m_gridMat->setPickerButton("articol", QStringList{"TfrmArticol", "TfrmArticolPartener_articol"},
+                               [this](Dataset&) { pickMaterialArticle(); });
     m_gridMat->setPickerButton("um", "TfrmUm", [this](Dataset&) { pickMaterialUnit(); });
-    m_gridMat->setColumnWidth("articol", 320);
     layout->addWidget(m_gridMat, 1);
 
     auto* manTitle = new QLabel("Deviz Auto Manopera", panel);
@@ -372,7 +379,6 @@ QWidget* TfrmDevize_Auto::buildLinesPanel() {
     m_gridManop->setPickerButton("articol", "TfrmArticol", [this](Dataset&) { pickOperation(); });
     m_gridManop->setPickerButton("loc", "TfrmLoc", [this](Dataset&) { pickWorkshop(); });
     m_gridManop->setPickerButton("nr_obiect", "TfrmObiect_urm_chelt", [this](Dataset&) { pickCrew(); });
-    m_gridManop->setColumnWidth("articol", 320);
     layout->addWidget(m_gridManop, 1);
     return panel;
 }
@@ -475,6 +481,20 @@ void TfrmDevize_Auto::applyOrder(Dataset& header, const QVariant& comInt, const 
 void TfrmDevize_Auto::pickOrder() {
     if (Dataset* order = platform::pickRow("TfrmCom_int_Service"))
         applyOrder(*m_doc, order->value("com_int"), order->value("partener"), order->value("loc"));
+}
+
+void TfrmDevize_Auto::typedOrder() {
+    if (!m_doc->isEditing())
+        return;
+    try {
+        const QSqlRecord order = core::sql::firstRow(
+            core::dmZelto().conZELTO(), "select com_int, partener, loc from com_int where com_int = :com_int",
+            {{"com_int", m_doc->value("com_int")}});
+        if (!order.isEmpty())
+            applyOrder(*m_doc, order.value("com_int"), order.value("partener"), order.value("loc"));
+    } catch (const core::DbError& e) {
+        ui().error(e.text());
+    }
 }
 
 namespace {

@@ -56,6 +56,9 @@ public:
     // order, its customer and location, and the order code as number while the number is empty.
     static void applyOrder(platform::Dataset& header, const QVariant& comInt, const QVariant& partener,
                            const QVariant& loc);
+    // An order code typed into "*Comanda" and confirmed: when it names an order, the header
+    // takes it as if it had been picked.
+    void typedOrder();
 
     // Material lines: the "..." of scv (stock), articol (article list or the customer's price
     // list) and um; pricing through o_pos_proceseaza_pret.
