@@ -16,6 +16,7 @@ public:
         setCursor(Qt::PointingHandCursor);
         setStyleSheet("color: #1f4e9c; text-decoration: underline;");
     }
+    void setAction(std::function<void()> action) { m_action = std::move(action); }
     void click() {
         if (m_action)
             m_action();

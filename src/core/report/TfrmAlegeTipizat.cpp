@@ -8,7 +8,9 @@
 #include "platform/widgets/DataGrid.h"
 
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QPushButton>
+#include <QTableView>
 #include <QVBoxLayout>
 
 namespace core {
@@ -23,7 +25,7 @@ const char* kSql = "select * from raport_tipizate\n"
 
 TfrmAlegeTipizat::TfrmAlegeTipizat(QWidget* parent) : platform::Window("TfrmAlegeTipizat", parent) {
     setWindowTitle("Alegere tipizat");
-    resize(640, 300);
+    resize(760, 300);
     m_ds = new platform::Dataset(TdmZelto::kPgConn, this);
     m_ds->setSql(kSql);
     const QList<QPair<QString, QString>> columns{
@@ -36,12 +38,16 @@ TfrmAlegeTipizat::TfrmAlegeTipizat(QWidget* parent) : platform::Window("TfrmAleg
     m_grid->setDataset(m_ds);
     // Only the chooser's columns, in the chooser's order.
     connect(m_ds, &platform::Dataset::viewReset, this, [this, columns] {
-        for (const platform::Field& f : m_ds->fields()) {
-            bool shown = false;
-            for (const auto& c : columns)
-                shown = shown || c.first == f.name;
-            m_grid->setColumnVisible(f.name, shown);
-        }
+        QStringList shown;
+        for (const auto& c : columns)
+            shown << c.first;
+        for (const platform::Field& f : m_ds->fields())
+            m_grid->setColumnVisible(f.name, shown.contains(f.name));
+        QHeaderView* header = m_grid->view()->horizontalHeader();
+        for (int i = 0; i < shown.size(); ++i)
+            if (const int logical = m_ds->fieldIndex(shown[i]); logical >= 0)
+                header->moveSection(header->visualIndex(logical), i);
+        m_grid->setColumnWidth("den_raport", 320);
     });
     auto* ok = new QPushButton("Ok", this);
     ok->setDefault(true);

@@ -322,9 +322,9 @@ QWidget* TfrmDevize_Auto::buildHeaderPanel() {
     QMenu* generare = m_generari->addMenu("Generare");
     generare->addAction("Bon de Consum", this, [this] { bonDeConsum(); });
     generare->addAction("Factura Client", this, [this] { facturaClient(); });
-    auto* generari = new ActionLabel(
-        "Generari", [this, panel] { m_generari->popup(panel->mapToGlobal(panel->rect().topRight())); },
-        panel);
+    auto* generari = new ActionLabel("Generari", {}, panel);
+    generari->setAction(
+        [this, generari] { m_generari->popup(generari->mapToGlobal(QPoint(0, generari->height()))); });
     right->addWidget(generari);
     right->addWidget(new ActionLabel(
         "DetaliuManopera", [this] { detaliuManopera(); }, panel));

@@ -76,6 +76,7 @@ QString orNull(const QString& s) {
 
 TfrmEmitBCNIR::TfrmEmitBCNIR(QWidget* parent) : platform::Window("TfrmEmitBCNIR", parent) {
     setWindowTitle("Emitere Bon de Consum");
+    setMinimumWidth(360);
     auto* layout = new QVBoxLayout(this);
     auto* form = new QFormLayout;
     m_nrDoc = lineEdit(this, 15);
@@ -122,6 +123,7 @@ void TfrmEmitBCNIR::pickLocation() {
 
 TfrmEmitFactCI::TfrmEmitFactCI(QWidget* parent) : platform::Window("TfrmEmitFactCI", parent) {
     setWindowTitle("Emitere Factura Client");
+    setMinimumWidth(360);
     auto* layout = new QVBoxLayout(this);
     auto* form = new QFormLayout;
     m_nrDoc = lineEdit(this, 15);
