@@ -65,6 +65,7 @@ private slots:
     void footerAndGroupSums();
     void cellButton();
     void pickerButtonOnlyForRegisteredWindow();
+    void shownColumnsSurviveReopening();
     void layoutRoundTrip();
     void brokenLayoutKeepsDesign_data();
     void brokenLayoutKeepsDesign();
@@ -215,6 +216,23 @@ void TestGrid::pickerButtonOnlyForRegisteredWindow() {
     QVERIFY(grid->hasCellButton("code"));
     grid->setPickerButton("code", QStringList{"TfrmGridProbeMissing"}, [](Dataset&) {});
     QVERIFY(!grid->hasCellButton("code"));
+}
+
+// The designed columns and their order come back when the dataset brings its columns again.
+void TestGrid::shownColumnsSurviveReopening() {
+    grid->setShownColumns({"price", "code"});
+    const auto check = [this] {
+        QHeaderView* header = grid->view()->horizontalHeader();
+        QCOMPARE(header->logicalIndex(0), col("price"));
+        QCOMPARE(header->logicalIndex(1), col("code"));
+        for (const Field& f : ds->fields())
+            QCOMPARE(grid->isColumnVisible(f.name), f.name == "price" || f.name == "code");
+    };
+    check();
+    ds->close();
+    ds->setSql("SELECT id, code, name, price FROM t_item ORDER BY code");
+    QVERIFY(ds->open());
+    check();
 }
 
 void TestGrid::layoutRoundTrip() {

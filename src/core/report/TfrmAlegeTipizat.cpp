@@ -8,9 +8,7 @@
 #include "platform/widgets/DataGrid.h"
 
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QPushButton>
-#include <QTableView>
 #include <QVBoxLayout>
 
 namespace core {
@@ -36,19 +34,11 @@ TfrmAlegeTipizat::TfrmAlegeTipizat(QWidget* parent) : platform::Window("TfrmAleg
     m_grid = new platform::DataGrid(this);
     m_grid->setReadOnly(true);
     m_grid->setDataset(m_ds);
-    // Only the chooser's columns, in the chooser's order.
-    connect(m_ds, &platform::Dataset::viewReset, this, [this, columns] {
-        QStringList shown;
-        for (const auto& c : columns)
-            shown << c.first;
-        for (const platform::Field& f : m_ds->fields())
-            m_grid->setColumnVisible(f.name, shown.contains(f.name));
-        QHeaderView* header = m_grid->view()->horizontalHeader();
-        for (int i = 0; i < shown.size(); ++i)
-            if (const int logical = m_ds->fieldIndex(shown[i]); logical >= 0)
-                header->moveSection(header->visualIndex(logical), i);
-        m_grid->setColumnWidth("den_raport", 320);
-    });
+    QStringList shown;
+    for (const auto& c : columns)
+        shown << c.first;
+    m_grid->setShownColumns(shown);
+    connect(m_ds, &platform::Dataset::viewReset, this, [this] { m_grid->setColumnWidth("den_raport", 320); });
     auto* ok = new QPushButton("Ok", this);
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);

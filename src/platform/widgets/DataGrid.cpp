@@ -77,8 +77,10 @@ void DataGrid::setDataset(Dataset* ds) {
             [this](const QModelIndex& current) { syncCurrentFromView(current); });
     connect(ds, &Dataset::currentChanged, this, &DataGrid::syncCurrentFromDataset);
     connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
-        if (m_filterEdits.size() != m_model->columnCount())
+        if (m_filterEdits.size() != m_model->columnCount()) {
             rebuildColumns();
+            applyShownColumns();
+        }
         updateFooter();
         applySpans();
         syncCurrentFromDataset(m_ds->currentRow());
@@ -272,6 +274,26 @@ void DataGrid::setGroupSummaries(const QList<Summary>& summaries) {
 }
 
 // --- columns ------------------------------------------------------------------------------
+
+void DataGrid::setShownColumns(const QStringList& columns) {
+    m_shownColumns = columns;
+    applyShownColumns();
+}
+
+void DataGrid::applyShownColumns() {
+    if (m_shownColumns.isEmpty() || !m_ds || m_ds->fields().isEmpty())
+        return;
+    QStringList shown;
+    for (const QString& c : std::as_const(m_shownColumns))
+        shown << c.toLower();
+    for (const Field& f : m_ds->fields())
+        m_view->setColumnHidden(column(f.name), !shown.contains(f.name.toLower()));
+    QHeaderView* header = m_view->horizontalHeader();
+    for (int target = 0; target < shown.size(); ++target)
+        if (const int logical = column(shown[target]); logical >= 0)
+            header->moveSection(header->visualIndex(logical), target);
+    placeStrips();
+}
 
 void DataGrid::setColumnVisible(const QString& col, bool visible) {
     const int c = column(col);

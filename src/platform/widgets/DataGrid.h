@@ -77,6 +77,9 @@ public:
     QStringList groupBy() const;
     void setGroupSummaries(const QList<Summary>& summaries);
 
+    // Only these columns, in this order, whenever the dataset brings its columns (open, other
+    // statement); the column chooser can still show the others.
+    void setShownColumns(const QStringList& columns);
     void setColumnVisible(const QString& column, bool visible);
     bool isColumnVisible(const QString& column) const;
     void setColumnWidth(const QString& column, int width);
@@ -91,6 +94,7 @@ public:
 private:
     friend class GridView;
     void rebuildColumns();
+    void applyShownColumns();
     void applyFilterRow();
     void updateFooter();
     void placeStrips();
@@ -117,6 +121,7 @@ private:
     QMap<QString, std::function<void(Dataset&)>> m_buttons; // by lower-case column name
     QMap<QString, QStringList> m_buttonWindows;             // picker windows per column
     QStringList m_readOnlyColumns;
+    QStringList m_shownColumns;
     QMap<QString, FilterCondition> m_columnFilters; // by lower-case column name
     QList<Summary> m_summaries;
     QStringList m_designedHidden;

@@ -13,7 +13,6 @@
 #include <QDateEdit>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -120,17 +119,10 @@ TfrmAnaliza_DevAuto::TfrmAnaliza_DevAuto(QWidget* parent) : platform::Window("Tf
     m_grid->setDataset(m_ds);
     m_grid->setSummaries({{"val_poz", platform::Summary::Sum, "##,###.##"}});
     m_grid->setGroupSummaries({{"val_poz", platform::Summary::Sum, ",0.00;-,0.00"}});
-    connect(m_ds, &platform::Dataset::viewReset, this, [this] {
-        QStringList shown;
-        for (const auto& c : kColumns)
-            shown << c.first;
-        for (const platform::Field& f : m_ds->fields())
-            m_grid->setColumnVisible(f.name, shown.contains(f.name));
-        QHeaderView* header = m_grid->view()->horizontalHeader();
-        for (int i = 0; i < shown.size(); ++i)
-            if (const int logical = m_ds->fieldIndex(shown[i]); logical >= 0)
-                header->moveSection(header->visualIndex(logical), i);
-    });
+    QStringList shown;
+    for (const auto& c : kColumns)
+        shown << c.first;
+    m_grid->setShownColumns(shown);
     layout->addWidget(m_grid, 1);
 
     auto* bottom = new QHBoxLayout;

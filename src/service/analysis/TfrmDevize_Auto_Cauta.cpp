@@ -13,7 +13,6 @@
 #include <QDateEdit>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QHideEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -79,14 +78,7 @@ TfrmDevize_Auto_Cauta::TfrmDevize_Auto_Cauta(QWidget* parent)
     m_grid = new platform::DataGrid(this);
     m_grid->setReadOnly(true);
     m_grid->setDataset(m_ds);
-    connect(m_ds, &platform::Dataset::viewReset, this, [this] {
-        for (const platform::Field& f : m_ds->fields())
-            m_grid->setColumnVisible(f.name, kColumns.contains(f.name));
-        QHeaderView* header = m_grid->view()->horizontalHeader();
-        for (int i = 0; i < kColumns.size(); ++i)
-            if (const int logical = m_ds->fieldIndex(kColumns[i]); logical >= 0)
-                header->moveSection(header->visualIndex(logical), i);
-    });
+    m_grid->setShownColumns(kColumns);
     connect(m_grid->view(), &QTableView::doubleClicked, this, [this] { editeaza(); });
     layout->addWidget(m_grid, 1);
 

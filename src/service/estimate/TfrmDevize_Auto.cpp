@@ -51,21 +51,14 @@ QString text(const QVariant& v) {
 
 // Grid columns in the given order with their captions; the others are hidden.
 void arrange(platform::DataGrid* grid, Dataset* ds, const QList<QPair<QString, QString>>& columns) {
-    for (const auto& [column, caption] : columns)
+    QStringList shown;
+    for (const auto& [column, caption] : columns) {
+        shown << column;
         if (!caption.isEmpty())
             ds->setCaption(column, caption);
-    QObject::connect(ds, &Dataset::viewReset, grid, [grid, ds, columns] {
-        QStringList shown;
-        for (const auto& c : columns)
-            shown << c.first;
-        for (const platform::Field& f : ds->fields())
-            grid->setColumnVisible(f.name, shown.contains(f.name));
-        QHeaderView* header = grid->view()->horizontalHeader();
-        for (int i = 0; i < shown.size(); ++i)
-            if (const int logical = ds->fieldIndex(shown[i]); logical >= 0)
-                header->moveSection(header->visualIndex(logical), i);
-        grid->setColumnWidth("articol", 340);
-    });
+    }
+    grid->setShownColumns(shown);
+    QObject::connect(ds, &Dataset::viewReset, grid, [grid] { grid->setColumnWidth("articol", 340); });
 }
 
 void openOrRequery(Dataset* ds) {
@@ -799,6 +792,9 @@ void TfrmDevize_Auto::detaliuManopera() {
     if (!split)
         return;
     split->bind(m_manop, m_doc);
+    // The estimate window is modal: the split window takes input beside it only as its child.
+    if (split->parentWidget() != this)
+        split->setParent(this, Qt::Window);
     platform::windows().show("TfrmDoc_poz_det_manop");
 }
 

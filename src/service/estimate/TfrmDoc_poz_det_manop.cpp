@@ -8,9 +8,7 @@
 
 #include <QFormLayout>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
-#include <QTableView>
 #include <QVBoxLayout>
 
 namespace service {
@@ -67,14 +65,6 @@ TfrmDoc_poz_det_manop::TfrmDoc_poz_det_manop(QWidget* parent)
         m_total->requery();
         showTotals();
     };
-    connect(m_splits, &platform::Dataset::viewReset, this, [this] {
-        for (const platform::Field& f : m_splits->fields())
-            m_grid->setColumnVisible(f.name, kColumns.contains(f.name));
-        QHeaderView* header = m_grid->view()->horizontalHeader();
-        for (int i = 0; i < kColumns.size(); ++i)
-            if (const int logical = m_splits->fieldIndex(kColumns[i]); logical >= 0)
-                header->moveSection(header->visualIndex(logical), i);
-    });
     connect(m_total, &platform::Dataset::dataReloaded, this, &TfrmDoc_poz_det_manop::showTotals);
     connect(m_line, &platform::Dataset::dataReloaded, this, &TfrmDoc_poz_det_manop::showTotals);
     connect(m_total, &platform::Dataset::viewReset, this, &TfrmDoc_poz_det_manop::showTotals);
@@ -82,6 +72,7 @@ TfrmDoc_poz_det_manop::TfrmDoc_poz_det_manop(QWidget* parent)
 
     m_grid = new platform::DataGrid(this);
     m_grid->setDataset(m_splits);
+    m_grid->setShownColumns(kColumns);
     for (const char* column : {"scv", "com_int", "loc"})
         m_grid->setColumnReadOnly(column);
     m_grid->setPickerButton("nr_obiect", "TfrmObiect_urm_chelt", [this](platform::Dataset&) { pickCrew(); });
