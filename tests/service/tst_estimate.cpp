@@ -202,6 +202,14 @@ void TestEstimate::zeroPriceKeepsTypedPrice() {
     set(*mat, "pret", 55.5);
     set(*mat, "articol", "Piesa fara pret");
     QCOMPARE(mat->value("pret").toDouble(), 55.5);
+    // A pricing error is shown with the server's text; the line keeps what it had.
+    fx->ui->clear();
+    w->priceMaterial(QString());
+    QCOMPARE(fx->ui->texts("error").size(), 1);
+    QVERIFY2(fx->ui->lastText().contains("articol must not be null"), qPrintable(fx->ui->lastText()));
+    QCOMPARE(fx->ui->busyDepth, 0);
+    QCOMPARE(mat->value("articol").toString(), "Piesa fara pret");
+    QCOMPARE(mat->value("pret").toDouble(), 55.5);
     QVERIFY(mat->post());
     QCOMPARE(mat->value("valoare").toString(), "111.00");
 }

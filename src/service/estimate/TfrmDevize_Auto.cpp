@@ -392,6 +392,7 @@ void TfrmDevize_Auto::openEstimate(const QDate& dataDoc, const QString& tipDoc, 
         for (Dataset* ds : {m_doc, m_ext, m_mat, m_manop})
             if (!ds->open())
                 break;
+        m_justOpened = true;
     } catch (const std::exception& e) {
         ui().error(QString::fromStdString(e.what()));
     }
@@ -402,9 +403,16 @@ void TfrmDevize_Auto::closeDatasets() {
         ds->close();
 }
 
+// Every showing reads the estimate again, except the one right after "Editeaza" read it.
 void TfrmDevize_Auto::onShow() {
-    for (Dataset* ds : {m_vehicle, m_ext, m_mat, m_manop})
-        openOrRequery(ds);
+    const bool fresh = m_justOpened;
+    m_justOpened = false;
+    for (Dataset* ds : {m_vehicle, m_ext, m_mat, m_manop}) {
+        if (fresh)
+            ds->open();
+        else
+            openOrRequery(ds);
+    }
 }
 
 void TfrmDevize_Auto::afterHeaderMove() {

@@ -129,7 +129,8 @@ private:
     QWidget* m_headerPanel = nullptr;
     QMenu* m_generari = nullptr;
     int m_lastScv = 0;
-    bool m_applying = false; // a pick is writing the line: typed-code handling stays out
+    bool m_applying = false;   // a pick is writing the line: typed-code handling stays out
+    bool m_justOpened = false; // openEstimate has just read everything: the first show keeps it
 };
 
 } // namespace service
