@@ -1,6 +1,5 @@
 #include "TfrmAlegeTipizat.h"
 
-#include "core/data/DbError.h"
 #include "core/data/TdmZelto.h"
 #include "platform/data/Dataset.h"
 #include "platform/ui/UiServices.h"
@@ -60,7 +59,7 @@ std::optional<QString> chooseReportTemplate(const QString& tipizat, bool foreign
     ds->setParam("pTipizat", tipizat);
     ds->setParam("pMoneda", foreignCurrency);
     if (!ds->open())
-        throw DbError(QObject::tr("Lista tipizatelor nu poate fi citita."));
+        return std::nullopt; // the dataset showed why
     std::optional<QString> chosen;
     const int count = ds->recordCount();
     if (count == 0)

@@ -31,7 +31,7 @@ private:
 
 // The report of a kind of printed form: no active template gives `builtIn`, one template its
 // `raport`, several the user's choice in TfrmAlegeTipizat; nullopt when the user cancels the
-// chooser (nothing is printed then). Throws DbError when the templates cannot be read.
+// chooser or when the templates cannot be read (the error was shown): nothing is printed then.
 std::optional<QString> chooseReportTemplate(const QString& tipizat, bool foreignCurrency,
                                             const QString& builtIn);
 
