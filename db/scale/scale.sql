@@ -61,6 +61,8 @@ SELECT current_date - 200 + (r % 150), 'NIR', 'S' || r, 'ZELTO', 'ZELTO', 'Lei',
 ANALYZE doc;
 
 ALTER TABLE doc_poz DISABLE TRIGGER doc_poz_valori_ins;
+-- The generated lines name existing codes: their per-row check is left out of the bulk load.
+ALTER TABLE doc_poz DISABLE TRIGGER doc_poz_verif_coduri;
 INSERT INTO doc_poz (data_doc, tip_doc, nr_doc, scv, articol, um, cant, pret, cant_sold)
 SELECT d.data_doc, 'NIR', d.nr_doc, a.n % 1000 + 1, a.articol, a.um, 2 + a.n % 9, a.pret_intrare_lei, 2 + a.n % 9
   FROM (SELECT substr(cod_art, 2)::int - 1 AS n, articol, um, pret_intrare_lei FROM articol WHERE cod_art LIKE 'S_______'
@@ -141,6 +143,7 @@ SELECT d.data_doc, 'DevAuto', d.nr_doc, l.scv,
   LEFT JOIN scale_ops o ON l.scv % 4 = 0 AND o.i = l.g % 200
   LEFT JOIN scale_parts p ON l.scv % 4 <> 0 AND p.i = (l.g * 7919) % (SELECT articles FROM scale_par);
 ALTER TABLE doc_poz ENABLE TRIGGER doc_poz_valori_ins;
+ALTER TABLE doc_poz ENABLE TRIGGER doc_poz_verif_coduri;
 
 -- Header values of the new documents, as the line triggers would keep them.
 UPDATE doc d

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QTableView>
 #include <QTest>
+#include <QToolButton>
 
 using namespace platform;
 
@@ -67,6 +68,8 @@ private slots:
     void editorsHoldTheColumnsLength();
     void pickButtonOnlyForRegisteredWindows();
     void designedColumnsAndEditorLength();
+    void pickerButtonOnlyForRegisteredWindow();
+    void shownColumnsSurviveReopening();
     void layoutRoundTrip();
     void brokenLayoutKeepsDesign_data();
     void brokenLayoutKeepsDesign();
@@ -284,6 +287,45 @@ void TestGrid::designedColumnsAndEditorLength() {
     auto* editor = g.view()->findChild<QLineEdit*>();
     QVERIFY(editor);
     QCOMPARE(editor->maxLength(), 10);
+}
+
+// A picker column shows its button only once the picker window exists in the registry.
+void TestGrid::pickerButtonOnlyForRegisteredWindow() {
+    int pressed = 0;
+    grid->setPickerButton("name", "TfrmGridProbePicker", [&](Dataset&) { ++pressed; });
+    QVERIFY(!grid->hasCellButton("name"));
+    QVERIFY(!grid->pressCellButton("name"));
+    QCOMPARE(pressed, 0);
+    QWidget form;
+    QVERIFY(pickerButton("TfrmGridProbePicker", &form, [] {})->isHidden());
+    windows().registerWindow("TfrmGridProbePicker", [] { return new QDialog; });
+    QVERIFY(grid->hasCellButton("name"));
+    QVERIFY(grid->pressCellButton("name"));
+    QCOMPARE(pressed, 1);
+    QVERIFY(!pickerButton("TfrmGridProbePicker", &form, [] {})->isHidden());
+    // A column with several possible pickers shows its button while any of them exists.
+    grid->setPickerButton("code", QStringList{"TfrmGridProbeMissing", "TfrmGridProbePicker"},
+                          [](Dataset&) {});
+    QVERIFY(grid->hasCellButton("code"));
+    grid->setPickerButton("code", QStringList{"TfrmGridProbeMissing"}, [](Dataset&) {});
+    QVERIFY(!grid->hasCellButton("code"));
+}
+
+// The designed columns and their order come back when the dataset brings its columns again.
+void TestGrid::shownColumnsSurviveReopening() {
+    grid->setColumnOrder({"price", "code"});
+    const auto check = [this] {
+        QHeaderView* header = grid->view()->horizontalHeader();
+        QCOMPARE(header->logicalIndex(0), col("price"));
+        QCOMPARE(header->logicalIndex(1), col("code"));
+        for (const Field& f : ds->fields())
+            QCOMPARE(grid->isColumnVisible(f.name), f.name == "price" || f.name == "code");
+    };
+    check();
+    ds->close();
+    ds->setSql("SELECT id, code, name, price FROM t_item ORDER BY code");
+    QVERIFY(ds->open());
+    check();
 }
 
 void TestGrid::layoutRoundTrip() {

@@ -8,6 +8,7 @@
 #include "core/grid/Tfrm_Export_Grid.h"
 #include "core/menu/TfrmMenuService.h"
 #include "core/menu/TfrmServiceBlocari.h"
+#include "core/report/TfrmAlegeTipizat.h"
 #include "core/session/Session.h"
 #include "core/translation/TTraducere.h"
 #include "platform/ui/SingleInstance.h"
@@ -49,6 +50,7 @@ QString reportScheme() {
 void registerCoreWindows() {
     platform::windows().registerWindow("TfrmServiceBlocari", [] { return new TfrmServiceBlocari; });
     registerExportWindow();
+    registerTemplateChooser();
 }
 
 } // namespace

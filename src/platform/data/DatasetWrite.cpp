@@ -1,7 +1,7 @@
 // Editing and the one-row writes.
 #include "platform/data/Dataset.h"
-
 #include "platform/data/Normalize.h"
+#include "platform/data/SqlText.h"
 #include "platform/ui/UiServices.h"
 
 #include <QSqlDatabase>
@@ -188,7 +188,7 @@ bool Dataset::postInsert() {
     for (const QVariant& v : values)
         q.addBindValue(v);
     if (!q.exec()) {
-        reportError(q.lastError().text());
+        reportError(serverMessage(q.lastError()));
         return false;
     }
     return applyReturned(q);
@@ -222,7 +222,7 @@ bool Dataset::postUpdate() {
     for (const QVariant& v : setValues + whereValues)
         q.addBindValue(v);
     if (!q.exec()) {
-        reportError(q.lastError().text());
+        reportError(serverMessage(q.lastError()));
         return false;
     }
     return applyReturned(q);
@@ -266,7 +266,7 @@ bool Dataset::remove() {
         if (m_fields[c].key)
             q.addBindValue(toSqlValue(row[c]));
     if (!q.exec()) {
-        reportError(q.lastError().text());
+        reportError(serverMessage(q.lastError()));
         return false;
     }
     if (q.numRowsAffected() == 0) {

@@ -1,5 +1,8 @@
 #include "platform/data/SqlText.h"
 
+#include <QRegularExpression>
+#include <QSqlError>
+
 namespace platform {
 
 namespace {
@@ -77,6 +80,20 @@ QString positionalSql(const QString& sql, QStringList* names) {
         i = next;
     }
     return out;
+}
+
+QString serverMessage(const QSqlError& error) {
+    QString text = error.databaseText().trimmed();
+    if (text.isEmpty())
+        return error.text();
+    const int trailer = text.indexOf(QLatin1String("Error while executing the query"));
+    if (trailer > 0)
+        text = text.left(trailer).trimmed();
+    if (text.endsWith(';'))
+        text.chop(1);
+    static const QRegularExpression severity(QStringLiteral("^(ERROR|FATAL|PANIC):\\s*"));
+    text.remove(severity);
+    return text.trimmed();
 }
 
 } // namespace platform

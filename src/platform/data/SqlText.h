@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+class QSqlError;
+
 namespace platform {
 
 // Turns ":name" placeholders into positional "?" markers and lists the names in order (a
@@ -10,5 +12,10 @@ namespace platform {
 // comments and "::" casts are left alone, so the statement's own colons never become
 // parameters and no value is ever spliced into the text.
 QString positionalSql(const QString& sql, QStringList* names);
+
+// The server's own words of a failed statement, for the error box: the message with its
+// DETAIL and HINT lines, without the "ERROR:" severity and the ODBC driver's trailer
+// (";\nError while executing the query ..."). Other errors give their text unchanged.
+QString serverMessage(const QSqlError& error);
 
 } // namespace platform

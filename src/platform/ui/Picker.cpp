@@ -5,6 +5,8 @@
 #include "platform/data/Dataset.h"
 #include "platform/widgets/DataGrid.h"
 
+#include <QToolButton>
+
 namespace platform {
 
 Dataset* pickRow(const QString& windowName) {
@@ -31,13 +33,28 @@ bool pickInto(const QString& windowName, Dataset& target, const PickCopy& copy) 
 
 bool addPickButton(DataGrid& grid, const QString& column, const QString& windowName, const PickCopy& copy,
                    std::function<void(Dataset&)> after) {
-    if (!windows().isRegistered(windowName))
-        return false;
-    grid.setCellButton(column, [windowName, copy, after](Dataset& ds) {
+    grid.setPickerButton(column, windowName, [windowName, copy, after](Dataset& ds) {
         if (pickInto(windowName, ds, copy) && after)
             after(ds);
     });
-    return true;
+    return windows().isRegistered(windowName);
+}
+
+Dataset* pickerListDataset(const QString& windowName) {
+    if (!windows().isRegistered(windowName))
+        return nullptr;
+    auto* source = dynamic_cast<PickSource*>(windows().window(windowName));
+    return source ? source->listDataset() : nullptr;
+}
+
+QToolButton* pickerButton(const QString& windowName, QWidget* parent, std::function<void()> onClick) {
+    auto* button = new QToolButton(parent);
+    button->setText("...");
+    button->setObjectName("pick_" + windowName);
+    if (!windows().isRegistered(windowName))
+        button->hide();
+    QObject::connect(button, &QToolButton::clicked, button, [onClick] { onClick(); });
+    return button;
 }
 
 } // namespace platform

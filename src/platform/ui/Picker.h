@@ -3,8 +3,10 @@
 #include <QList>
 #include <QPair>
 #include <QString>
-
 #include <functional>
+
+class QToolButton;
+class QWidget;
 
 namespace platform {
 
@@ -18,6 +20,9 @@ class PickSource {
 public:
     virtual ~PickSource() = default;
     virtual Dataset* pickDataset() = 0;
+    // The list's own rows, where a caller sets a client filter before showing it (the article
+    // list shown as the operation picker); the picked dataset unless the list has its own.
+    virtual Dataset* listDataset() { return pickDataset(); }
 };
 
 // (opener's column, picked window's column)
@@ -38,5 +43,11 @@ Dataset* pickRow(const QString& windowName);
 // button was added.
 bool addPickButton(DataGrid& grid, const QString& column, const QString& windowName, const PickCopy& copy,
                    std::function<void(Dataset&)> after = {});
+
+// The list dataset of a registered picker window (created on first use), nullptr otherwise.
+Dataset* pickerListDataset(const QString& windowName);
+
+// The "..." beside a form field: shown only when the picker window is registered.
+QToolButton* pickerButton(const QString& windowName, QWidget* parent, std::function<void()> onClick);
 
 } // namespace platform

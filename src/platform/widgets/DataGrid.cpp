@@ -1,6 +1,7 @@
 #include "platform/widgets/DataGrid.h"
 
 #include "platform/ui/UiServices.h"
+#include "platform/ui/WindowRegistry.h"
 #include "platform/widgets/DatasetModel.h"
 #include "platform/widgets/GridView.h"
 
@@ -42,7 +43,7 @@ DataGrid::DataGrid(QWidget* parent) : QWidget(parent) {
     m_view->afterLayout = [this] { placeStrips(); };
     auto* delegate = new GridDelegate(m_view);
     delegate->hasButton = [this](int c) {
-        return m_ds && c < int(m_ds->fields().size()) && m_buttons.contains(m_ds->fields()[c].name.toLower());
+        return m_ds && c < int(m_ds->fields().size()) && hasCellButton(m_ds->fields()[c].name);
     };
     delegate->buttonClicked = [this](int row, int c) {
         const int dsRow = m_model->datasetRow(row);
@@ -72,13 +73,16 @@ void DataGrid::setDataset(Dataset* ds) {
     delete m_model;
     m_model = new DatasetModel(ds, this);
     m_model->setEditable(!m_readOnly);
+    for (const QString& c : std::as_const(m_readOnlyColumns))
+        m_model->setColumnReadOnly(c, true);
     m_view->setModel(m_model);
     connect(m_view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) { syncCurrentFromView(current); });
     connect(ds, &Dataset::currentChanged, this, &DataGrid::syncCurrentFromDataset);
     connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
-        if (m_filterEdits.size() != m_model->columnCount())
+        if (m_filterEdits.size() != m_model->columnCount()) {
             rebuildColumns();
+        }
         updateFooter();
         applySpans();
         syncCurrentFromDataset(m_ds->currentRow());
@@ -200,21 +204,49 @@ void DataGrid::setReadOnly(bool readOnly) {
         m_model->setEditable(!readOnly);
 }
 
+void DataGrid::setColumnReadOnly(const QString& col, bool readOnly) {
+    m_readOnlyColumns.removeAll(col.toLower());
+    if (readOnly)
+        m_readOnlyColumns << col.toLower();
+    if (m_model)
+        m_model->setColumnReadOnly(col, readOnly);
+}
+
 void DataGrid::setCellButton(const QString& col, std::function<void(Dataset&)> handler) {
     m_buttons[col.toLower()] = std::move(handler);
     m_view->viewport()->update();
 }
 
-bool DataGrid::pressCellButton(const QString& col) {
-    const auto it = m_buttons.find(col.toLower());
-    if (it == m_buttons.end() || !m_ds || m_ds->isEmpty())
-        return false;
-    (*it)(*m_ds);
-    return true;
+void DataGrid::setPickerButton(const QString& col, const QString& windowName,
+                               std::function<void(Dataset&)> handler) {
+    setPickerButton(col, QStringList{windowName}, std::move(handler));
+}
+
+void DataGrid::setPickerButton(const QString& col, const QStringList& windowNames,
+                               std::function<void(Dataset&)> handler) {
+    m_buttonWindows[col.toLower()] = windowNames;
+    setCellButton(col, std::move(handler));
 }
 
 bool DataGrid::hasCellButton(const QString& col) const {
-    return m_buttons.contains(col.toLower());
+    const QString key = col.toLower();
+    if (!m_buttons.contains(key))
+        return false;
+    const auto pickers = m_buttonWindows.constFind(key);
+    if (pickers == m_buttonWindows.constEnd())
+        return true;
+    for (const QString& window : *pickers)
+        if (windows().isRegistered(window))
+            return true;
+    return false;
+}
+
+bool DataGrid::pressCellButton(const QString& col) {
+    const auto it = m_buttons.find(col.toLower());
+    if (it == m_buttons.end() || !hasCellButton(col) || !m_ds || m_ds->isEmpty())
+        return false;
+    (*it)(*m_ds);
+    return true;
 }
 
 // --- filters ------------------------------------------------------------------------------

@@ -40,12 +40,22 @@ public:
     QTableView* view() const;
 
     void setReadOnly(bool readOnly);
+    // One column not editable in the grid (the dataset may still write it).
+    void setColumnReadOnly(const QString& column, bool readOnly = true);
     // A "..." button drawn at the right of the column's cells; a click makes the row current
     // and calls the handler (typically: show a picker modally and copy its columns).
     void setCellButton(const QString& column, std::function<void(Dataset&)> handler);
+    // A picker's "..." button: drawn and pressable only while the named window is registered,
+    // so a column whose picker is not built takes a typed code and shows no dead button.
+    void setPickerButton(const QString& column, const QString& windowName,
+                         std::function<void(Dataset&)> handler);
+    // The same for a column whose button opens one of several pickers: shown while any is
+    // registered.
+    void setPickerButton(const QString& column, const QStringList& windowNames,
+                         std::function<void(Dataset&)> handler);
+    bool hasCellButton(const QString& column) const;
     // Presses the column's button on the current row, as a click would (keyboard, tests).
     bool pressCellButton(const QString& column);
-    bool hasCellButton(const QString& column) const;
 
     void showFilterRow(bool show);
     bool isFilterRowVisible() const { return m_filterVisible; }
@@ -118,7 +128,9 @@ private:
     bool m_readOnly = false;
     bool m_syncing = false;
     QMap<QString, std::function<void(Dataset&)>> m_buttons; // by lower-case column name
-    QMap<QString, FilterCondition> m_columnFilters;         // by lower-case column name
+    QMap<QString, QStringList> m_buttonWindows;             // picker windows per column
+    QStringList m_readOnlyColumns;
+    QMap<QString, FilterCondition> m_columnFilters; // by lower-case column name
     QList<Summary> m_summaries;
     QStringList m_designedHidden;
     QStringList m_columnOrder;

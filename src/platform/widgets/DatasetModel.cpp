@@ -231,6 +231,13 @@ bool DatasetModel::setData(const QModelIndex& index, const QVariant& value, int 
     return ok;
 }
 
+void DatasetModel::setColumnReadOnly(const QString& column, bool readOnly) {
+    if (readOnly)
+        m_readOnlyColumns.insert(column.toLower());
+    else
+        m_readOnlyColumns.remove(column.toLower());
+}
+
 Qt::ItemFlags DatasetModel::flags(const QModelIndex& index) const {
     if (!index.isValid())
         return Qt::NoItemFlags;
@@ -238,7 +245,8 @@ Qt::ItemFlags DatasetModel::flags(const QModelIndex& index) const {
         return Qt::ItemIsEnabled;
     Qt::ItemFlags fl = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
     const Field& f = m_ds->fields()[index.column()];
-    const bool writable = m_editable && !f.readOnly && !m_ds->isReadOnly();
+    const bool writable =
+        m_editable && !f.readOnly && !m_ds->isReadOnly() && !m_readOnlyColumns.contains(f.name.toLower());
     if (writable && f.kind == FieldKind::Bool)
         fl |= Qt::ItemIsUserCheckable;
     else if (writable)

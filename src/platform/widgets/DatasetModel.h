@@ -5,6 +5,7 @@
 
 #include <QAbstractTableModel>
 #include <QPointer>
+#include <QSet>
 
 namespace platform {
 
@@ -30,6 +31,9 @@ public:
     // Grid-wide switch for in-place editing (read-only columns are never editable).
     void setEditable(bool on) { m_editable = on; }
     bool isEditable() const { return m_editable; }
+    // A column shown read-only in this grid while the dataset still writes it (values set by
+    // code, such as keys copied from a master row).
+    void setColumnReadOnly(const QString& column, bool readOnly);
 
     void setGroupBy(const QStringList& columns);
     QStringList groupBy() const { return m_groupBy; }
@@ -70,7 +74,8 @@ private:
 
     QPointer<Dataset> m_ds;
     bool m_editable = true;
-    int m_rows = 0; // what the views were last told
+    QSet<QString> m_readOnlyColumns; // lower-case names
+    int m_rows = 0;                  // what the views were last told
     QStringList m_groupBy;
     QList<Summary> m_groupSummaries;
     QList<SortKey> m_userSort;

@@ -53,10 +53,15 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
 
 void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                          const QModelIndex& index) const {
-    QStyledItemDelegate::paint(painter, option, index);
     const bool dataRow = index.data(DatasetModel::RowKindRole).toInt() == DatasetModel::DataRow;
-    if (!dataRow || !hasButton || !hasButton(index.column()))
+    if (!dataRow || !hasButton || !hasButton(index.column())) {
+        QStyledItemDelegate::paint(painter, option, index);
         return;
+    }
+    // The value keeps the room left of the button, so a right-aligned number stays readable.
+    QStyleOptionViewItem text(option);
+    text.rect.setRight(buttonRect(option.rect).left() - 1);
+    QStyledItemDelegate::paint(painter, text, index);
     QStyleOptionButton button;
     button.rect = buttonRect(option.rect);
     button.text = "...";

@@ -1,0 +1,207 @@
+#include "TfrmAnaliza_DevAuto.h"
+
+#include "core/data/TdmZelto.h"
+#include "core/grid/Tfrm_Export_Grid.h"
+#include "core/session/Session.h"
+#include "platform/data/Dataset.h"
+#include "platform/ui/UiServices.h"
+#include "platform/ui/WindowRegistry.h"
+#include "platform/widgets/DataGrid.h"
+#include "platform/widgets/DatasetModel.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace service {
+
+namespace {
+const char* kList = "select * from view_devauto order by  data_doc,tip_doc,nr_doc,tip,scv\r\n\r\n";
+const QList<QPair<QString, QString>> kColumns{{"data_doc", ""},
+                                              {"nr_doc", ""},
+                                              {"valoare_deviz", ""},
+                                              {"tip", ""},
+                                              {"scv", ""},
+                                              {"articol", ""},
+                                              {"um", ""},
+                                              {"cant", ""},
+                                              {"pret", ""},
+                                              {"val_poz", ""},
+                                              {"loc", "atelier"},
+                                              {"nr_obiect", "echipa"},
+                                              {"partener", ""},
+                                              {"com_int_doc", "com_int"},
+                                              {"loc_doc", ""},
+                                              {"id_auto", ""},
+                                              {"km_bord", ""},
+                                              {"asigurator", ""},
+                                              {"data_dosar_asig", ""},
+                                              {"nr_dosar_asig", ""},
+                                              {"data_incep_gar", ""},
+                                              {"nr_luni_gar_manop", ""},
+                                              {"nr_luni_gar_mat", ""},
+                                              {"marca", ""},
+                                              {"model", ""},
+                                              {"tip_motor", ""},
+                                              {"tip_caroserie", ""},
+                                              {"nr_auto", ""},
+                                              {"proprietar", ""},
+                                              {"utilizator", ""},
+                                              {"serie_caroserie", ""},
+                                              {"serie_motor", ""},
+                                              {"cod_culoare", ""},
+                                              {"gr_pret_manopera_service", ""},
+                                              {"eu_punct_lucru", ""},
+                                              {"operator", ""},
+                                              {"data_listare", ""},
+                                              {"data_incep_list", ""},
+                                              {"data_sf_list", ""}};
+
+QDateEdit* datePicker(QWidget* parent, const QString& name) {
+    auto* d = new QDateEdit(parent);
+    d->setObjectName(name);
+    d->setCalendarPopup(true);
+    d->setDisplayFormat("dd.MM.yyyy");
+    return d;
+}
+} // namespace
+
+TfrmAnaliza_DevAuto::TfrmAnaliza_DevAuto(QWidget* parent) : platform::Window("TfrmAnaliza_DevAuto", parent) {
+    setWindowTitle("Analiza Devize Auto");
+    resize(1200, 700);
+    m_ds = new platform::Dataset(core::TdmZelto::kConZELTO, this);
+    m_ds->setSql(kList);
+    for (const auto& [column, caption] : kColumns)
+        if (!caption.isEmpty())
+            m_ds->setCaption(column, caption);
+
+    auto* layout = new QVBoxLayout(this);
+    auto* top = new QHBoxLayout;
+    auto* period = new QGroupBox("Perioada", this);
+    auto* ph = new QHBoxLayout(period);
+    ph->addWidget(new QLabel("Data de inceput", period));
+    m_start = datePicker(period, "Data de inceput");
+    ph->addWidget(m_start);
+    ph->addWidget(new QLabel("Data de sfirsit", period));
+    m_end = datePicker(period, "Data de sfirsit");
+    ph->addWidget(m_end);
+    auto* image = new QToolButton(period);
+    image->setObjectName("cauta");
+    image->setToolTip("cauta");
+    image->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    image->setAutoRaise(true);
+    connect(image, &QToolButton::clicked, this, [this] { search(); });
+    ph->addWidget(image);
+    top->addWidget(period);
+
+    auto* filterBox = new QGroupBox("Filtru", this);
+    auto* fh = new QHBoxLayout(filterBox);
+    m_filter = new QLineEdit(filterBox);
+    m_column = new QComboBox(filterBox);
+    m_column->addItems({"nr_doc", "partener", ""});
+    fh->addWidget(m_filter, 1);
+    fh->addWidget(m_column);
+    top->addWidget(filterBox, 1);
+    connect(m_filter, &QLineEdit::textChanged, this, [this] { applyFilter(); });
+    connect(m_column, &QComboBox::currentTextChanged, this, [this] { applyFilter(); });
+    layout->addLayout(top);
+
+    m_grid = new platform::DataGrid(this);
+    m_grid->setReadOnly(true);
+    m_grid->setDataset(m_ds);
+    m_grid->setSummaries({{"val_poz", platform::Summary::Sum, "##,###.##"}});
+    m_grid->setGroupSummaries({{"val_poz", platform::Summary::Sum, ",0.00;-,0.00"}});
+    QStringList shown;
+    for (const auto& c : kColumns)
+        shown << c.first;
+    m_grid->setColumnOrder(shown);
+    layout->addWidget(m_grid, 1);
+
+    auto* bottom = new QHBoxLayout;
+    m_layoutButton = new QPushButton("Salvare / Restaurare mod prezentare grid", this);
+    if (!platform::windows().isRegistered("TfrmGridStyle"))
+        m_layoutButton->hide();
+    connect(m_layoutButton, &QPushButton::clicked, this, [this] { gridLayouts(); });
+    auto* exportButton = new QPushButton("E&xportGrid", this);
+    connect(exportButton, &QPushButton::clicked, this, [this] { exportGrid(); });
+    auto* open = new QPushButton("&Deschide", this);
+    connect(open, &QPushButton::clicked, this, [this] { openLastExport(); });
+    m_lastExport = new QLabel("----", this);
+    m_lastExport->setObjectName("lastExport");
+    bottom->addWidget(m_layoutButton);
+    bottom->addWidget(exportButton);
+    bottom->addWidget(open);
+    bottom->addWidget(new QLabel("Ultimul Fisier Exportat:", this));
+    bottom->addWidget(m_lastExport, 1);
+    layout->addLayout(bottom);
+}
+
+void TfrmAnaliza_DevAuto::onShow() {
+    const QDate today = platform::ui().today();
+    m_start->setDate(today.addDays(-core::session().documentDays));
+    m_end->setDate(today);
+}
+
+void TfrmAnaliza_DevAuto::search() {
+    platform::BusyCursor busy;
+    platform::Dataset period(core::TdmZelto::kConZELTO);
+    period.setSql("select *  from data_list");
+    period.setUpdateTable("data_list", {"id"});
+    if (!period.open())
+        return;
+    const bool started = period.isEmpty() ? period.append() : period.edit();
+    if (!started)
+        return;
+    period.setValue("data_incep", m_start->date());
+    period.setValue("data_sf", m_end->date());
+    if (!period.post())
+        return;
+    period.close();
+    if (m_ds->isOpen())
+        m_ds->requery();
+    else
+        m_ds->open();
+    m_filter->setFocus();
+}
+
+void TfrmAnaliza_DevAuto::applyFilter() {
+    platform::FilterConditions conditions;
+    const QString text = m_filter->text().trimmed();
+    const QString column = m_column->currentText();
+    if (!text.isEmpty() && !column.isEmpty()) {
+        platform::FilterCondition c = platform::FilterCondition::startsWith(column, text);
+        c.cs = Qt::CaseInsensitive;
+        conditions << c;
+    }
+    m_ds->setFilterGroup("search", conditions);
+}
+
+void TfrmAnaliza_DevAuto::exportGrid() {
+    const QString file = core::exportGridInteractively(m_grid->model());
+    if (!file.isEmpty())
+        m_lastExport->setText(file);
+}
+
+void TfrmAnaliza_DevAuto::openLastExport() {
+    core::openExportedFile(m_lastExport->text());
+}
+
+// The grid-layout window works on the grid it is given, under the grid's name.
+void TfrmAnaliza_DevAuto::gridLayouts() {
+    QDialog* styles = platform::windows().window("TfrmGridStyle");
+    if (!styles)
+        return;
+    styles->setProperty("gridName", QString(kGridName));
+    styles->setProperty("grid", QVariant::fromValue<QObject*>(m_grid));
+    platform::ui().execModal(styles);
+}
+
+} // namespace service

@@ -1,0 +1,123 @@
+#include "EstimatePrint.h"
+
+#include "EstimateSql.h"
+#include "core/data/TdmZelto.h"
+#include "core/report/ReportOutput.h"
+#include "core/report/TfrmAlegeTipizat.h"
+#include "core/session/Session.h"
+#include "platform/data/Dataset.h"
+#include "platform/ui/UiServices.h"
+#include "report/ReportEngine.h"
+#include "report/ReportError.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace service {
+
+namespace {
+
+// A dataset's loaded rows as a report connection; exact decimals reach the report as numbers.
+class DatasetRows : public report::RowSource {
+public:
+    explicit DatasetRows(platform::Dataset* ds) : m_ds(ds) { ds->fetchAll(); }
+    int rowCount() const override { return m_ds->isOpen() ? m_ds->loadedCount() : 0; }
+    QStringList fieldNames() const override {
+        QStringList names;
+        for (const platform::Field& f : m_ds->fields())
+            names << f.name;
+        return names;
+    }
+    QVariant value(int row, int column) const override {
+        const QVariant v = m_ds->fieldValue(row, column);
+        if (v.metaType() == QMetaType::fromType<platform::Decimal>())
+            return v.value<platform::Decimal>().toDouble();
+        return v;
+    }
+
+private:
+    platform::Dataset* m_ds;
+};
+
+} // namespace
+
+struct EstimatePrint::Data {
+    platform::Dataset all{core::TdmZelto::kConZELTO};
+    platform::Dataset mat{core::TdmZelto::kConZELTO};
+    platform::Dataset manop{core::TdmZelto::kConZELTO};
+    platform::Dataset eu{core::TdmZelto::kConZELTO};
+    platform::Dataset issuer{core::TdmZelto::kConZELTO};
+};
+
+EstimatePrint::EstimatePrint() : d(std::make_unique<Data>()) {
+    d->all.setSql(QString(sql::kPrintLines).arg(sql::kPrintAllExtra, sql::kPrintAllTail));
+    d->mat.setSql(QString(sql::kPrintLines).arg(sql::kPrintLineExtra, sql::kPrintMatTail));
+    d->manop.setSql(QString(sql::kPrintLines).arg(sql::kPrintLineExtra, sql::kPrintManopTail));
+    d->eu.setSql("select * from eu");
+    d->issuer.setSql("select * from emitent where emitent = :emitent");
+}
+
+EstimatePrint::~EstimatePrint() = default;
+
+platform::Dataset* EstimatePrint::allLines() const {
+    return &d->all;
+}
+platform::Dataset* EstimatePrint::materials() const {
+    return &d->mat;
+}
+platform::Dataset* EstimatePrint::labour() const {
+    return &d->manop;
+}
+
+bool EstimatePrint::open(const platform::Dataset& header) {
+    for (platform::Dataset* ds : {&d->all, &d->mat, &d->manop}) {
+        ds->close();
+        for (const char* column : {"data_doc", "tip_doc", "nr_doc"})
+            ds->setParam(column, header.isOpen() && !header.isEmpty() ? header.value(column) : QVariant());
+        if (!ds->open())
+            return false;
+    }
+    return true;
+}
+
+QString EstimatePrint::projectFile() {
+    const QString name = "Rv_Deviz_Auto.rav";
+    const QString configured = qEnvironmentVariable("RUVAZUR_REPORTS_DIR");
+    if (!configured.isEmpty())
+        return QDir(configured).filePath(name);
+    for (const QString& folder : {QString("rpt_zelto"), QString("reports/rpt_zelto")})
+        if (QFileInfo::exists(QDir(folder).filePath(name)))
+            return QDir(folder).filePath(name);
+    return QDir("rpt_zelto").filePath(name);
+}
+
+void EstimatePrint::run(QWidget* parent, bool chooseTemplate) {
+    try {
+        QString reportName; // the project's default report
+        if (chooseTemplate) {
+            const auto chosen = core::chooseReportTemplate("Dev_Auto", false, "Report1");
+            if (!chosen)
+                return;
+            reportName = *chosen;
+        }
+        d->issuer.close();
+        d->issuer.setParam("emitent", core::session().issuer);
+        d->eu.close();
+        if (!d->eu.open() || !d->issuer.open())
+            return;
+        report::ReportEngine engine(report::Project::load(projectFile()));
+        DatasetRows all(&d->all), mat(&d->mat), manop(&d->manop), eu(&d->eu), issuer(&d->issuer);
+        engine.setConnection("RvDSCList_Devauto", &all);
+        engine.setConnection("RvDSCMat", &mat);
+        engine.setConnection("RvDSCManop", &manop);
+        engine.setConnection("RvDSCEu_Deviz", &eu);
+        engine.setConnection("RvDSCEmitent_deviz", &issuer);
+        core::runReport(engine, reportName, parent);
+    } catch (const std::exception& e) {
+        platform::ui().error(QString::fromStdString(e.what()));
+    }
+    for (platform::Dataset* ds : {&d->all, &d->mat, &d->manop, &d->eu, &d->issuer})
+        ds->close();
+}
+
+} // namespace service

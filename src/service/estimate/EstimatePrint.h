@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QString>
+
+#include <memory>
+
+class QWidget;
+
+namespace platform {
+class Dataset;
+}
+
+namespace service {
+
+// The data connections of the estimate's report project and the run of one of its reports:
+// RvDSCList_Devauto, RvDSCMat and RvDSCManop over the estimate's lines, RvDSCEu_Deviz (the
+// company) and RvDSCEmitent_deviz (the issuer).
+class EstimatePrint {
+public:
+    EstimatePrint();
+    ~EstimatePrint();
+
+    // Closes the three line datasets, gives them the header's triple and opens them.
+    bool open(const platform::Dataset& header);
+    // Runs the project's default report, or with `chooseTemplate` the report of the estimate's
+    // print template ("Report1" without any); a cancelled template choice prints nothing.
+    void run(QWidget* parent, bool chooseTemplate);
+
+    platform::Dataset* allLines() const;
+    platform::Dataset* materials() const;
+    platform::Dataset* labour() const;
+
+    // rpt_zelto/Rv_Deviz_Auto.rav in the working folder (or under reports/ there, or in
+    // RUVAZUR_REPORTS_DIR when set).
+    static QString projectFile();
+
+private:
+    struct Data;
+    std::unique_ptr<Data> d;
+};
+
+} // namespace service

@@ -1,0 +1,514 @@
+#include "EstimateFixture.h"
+#include "core/report/ReportOutput.h"
+#include "core/report/TfrmAlegeTipizat.h"
+#include "core/session/Session.h"
+#include "platform/data/Dataset.h"
+#include "platform/ui/WindowRegistry.h"
+#include "platform/widgets/DataGrid.h"
+#include "platform/widgets/RecordNavigator.h"
+#include "report/PdfProbe.h"
+#include "report/ReportEngine.h"
+#include "service/estimate/EstimatePrint.h"
+#include "service/estimate/TfrmDevize_Auto.h"
+#include "service/estimate/TfrmDoc_poz_det_manop.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+
+using platform::Dataset;
+using platform::RecordNavigator;
+using service::TfrmDevize_Auto;
+using test::set;
+
+namespace {
+const QString kOperation = QString::fromUtf8("Înlocuire plăcuțe frână față"); // Mecanica, 0.8 h, 180 lei
+const QString kFilter = "Filtru ulei Bosch BSH-0011 (Dacia Logan/Sandero)";   // 39.56 lei
+const QString kAllianz = QString::fromUtf8("Allianz-Țiriac Asigurări SA");
+} // namespace
+
+class TestEstimate : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { fx = std::make_unique<test::EstimateFixture>(); }
+    void cleanup() {
+        core::setReportSink({});
+        fx.reset();
+    }
+
+    void newEstimateTakesItsNumberFromTheOrder();
+    void typedOrderActsAsAPick();
+    void newHeaderDefaults_data();
+    void newHeaderDefaults();
+    void newExtensionTakesTheOrdersOdometer();
+    void materialLineNumberedPricedAndKeptSelected();
+    void zeroPriceKeepsTypedPrice();
+    void clientPolicy();
+    void labourTariff_data();
+    void labourTariff();
+    void operationWithoutStandardTimeKeepsTypedTime();
+    void refusedSaveKeepsTheRow_data();
+    void refusedSaveKeepsTheRow();
+    void closingGuard();
+    void splitFollowsTheLabourLine();
+    void printRefused_data();
+    void printRefused();
+    void printedEstimateShowsLinesAndTotals();
+    void templateChoice();
+
+private:
+    std::unique_ptr<test::EstimateFixture> fx;
+};
+
+void TestEstimate::newEstimateTakesItsNumberFromTheOrder() {
+    TfrmDevize_Auto* w = fx->open("");
+    Dataset* doc = w->dsDoc();
+    QVERIFY(doc->isOpen() && doc->isEmpty());
+    w->navDoc()->press(RecordNavigator::Insert);
+    QCOMPARE(doc->state(), platform::DatasetState::Insert);
+    TfrmDevize_Auto::applyOrder(*doc, "10059", "Sopor Imobiliare SRL", "Receptie");
+    QCOMPARE(doc->value("nr_doc").toString(), "10059");
+    QCOMPARE(doc->value("partener").toString(), "Sopor Imobiliare SRL");
+    QVERIFY(doc->post());
+    QVERIFY(!fx->ui->texts().contains("Numar Deviz diferit de Numar Comanda"));
+    QCOMPARE(fx->scalar("select partener from doc where tip_doc='DevAuto' and nr_doc='10059'").toString(),
+             "Sopor Imobiliare SRL");
+    QCOMPARE(w->dsVehicul()->value("id_auto").toString(), "FA00030");
+    QCOMPARE(w->counterDoc()->text(), "Inreg.1  din 1");
+
+    // Another order later: order, customer and location change, the number stays.
+    TfrmDevize_Auto::applyOrder(*doc, "10060", "Ardelean Ana", "Receptie");
+    QCOMPARE(doc->value("nr_doc").toString(), "10059");
+    QVERIFY(doc->post());
+    QCOMPARE(fx->ui->lastText(), "Numar Deviz diferit de Numar Comanda");
+    QCOMPARE(fx->scalar("select com_int from doc where tip_doc='DevAuto' and nr_doc='10059'").toString(),
+             "10060");
+    QVERIFY(!doc->isEmpty());
+}
+
+// Without the order window, a typed order code does what a pick does once the field is left.
+void TestEstimate::typedOrderActsAsAPick() {
+    TfrmDevize_Auto* w = fx->open("");
+    Dataset* doc = w->dsDoc();
+    QVERIFY(doc->insert());
+    auto* field = w->findChild<QLineEdit*>("com_int");
+    QVERIFY(field);
+    QTest::keyClicks(field, "10060");
+    QCOMPARE(doc->value("com_int").toString(), "10060");
+    QVERIFY(doc->value("partener").isNull());
+    emit field->editingFinished();
+    QCOMPARE(doc->value("partener").toString(), "Ardelean Ana");
+    QCOMPARE(doc->value("loc").toString(), "Receptie");
+    QCOMPARE(doc->value("nr_doc").toString(), "10060");
+    // A code that names no order is left as typed, for the database to judge.
+    field->selectAll();
+    QTest::keyClicks(field, "999");
+    emit field->editingFinished();
+    QCOMPARE(doc->value("com_int").toString(), "999");
+    QCOMPARE(doc->value("partener").toString(), "Ardelean Ana");
+}
+
+void TestEstimate::newHeaderDefaults_data() {
+    QTest::addColumn<QString>("issuer");
+    QTest::addColumn<QString>("warehouse");
+    QTest::addColumn<QVariant>("workPoint");
+    QTest::addColumn<QVariant>("bank");
+    QTest::newRow("warehouse and work point")
+        << "ZELTO"
+        << "M1" << QVariant("Sediu Cluj") << QVariant("Banca Transilvania");
+    QTest::newRow("neither") << "JOHN"
+                             << "" << QVariant() << QVariant();
+    QTest::newRow("work point only") << "MIHAI"
+                                     << "" << QVariant(QString::fromUtf8("Atelier Florești")) << QVariant();
+}
+
+void TestEstimate::newHeaderDefaults() {
+    QFETCH(QString, issuer);
+    QFETCH(QString, warehouse);
+    QFETCH(QVariant, workPoint);
+    QFETCH(QVariant, bank);
+    fx.reset();
+    fx = std::make_unique<test::EstimateFixture>(issuer);
+    Dataset* doc = fx->open("")->dsDoc();
+    QVERIFY(doc->insert());
+    QCOMPARE(doc->value("tip_doc").toString(), "DevAuto");
+    QCOMPARE(doc->value("data_doc").toDate(), QDate(2026, 12, 12));
+    QCOMPARE(doc->value("data_emitere").toDateTime(), QDateTime(QDate(2026, 12, 12), QTime(0, 0)));
+    QCOMPARE(doc->value("moneda").toString(), "Lei");
+    QCOMPARE(doc->value("curs").toDouble(), 1.0);
+    QCOMPARE(doc->value("da_nu_contare").toBool(), true);
+    QCOMPARE(doc->value("da_nu_jurnal_tva").toBool(), false);
+    QCOMPARE(doc->value("emitent").toString(), issuer);
+    QCOMPARE(doc->value("operator").toString(), issuer);
+    QCOMPARE(doc->value("magazie_sursa").toString(), warehouse);
+    QCOMPARE(doc->value("eu_punct_lucru").isNull(), workPoint.isNull());
+    QCOMPARE(doc->value("eu_punct_lucru").toString(), workPoint.toString());
+    QCOMPARE(doc->value("banca_eu").toString(), bank.toString());
+}
+
+void TestEstimate::newExtensionTakesTheOrdersOdometer() {
+    TfrmDevize_Auto* w = fx->open("");
+    QVERIFY(w->dsDoc()->insert());
+    TfrmDevize_Auto::applyOrder(*w->dsDoc(), "10059", "Sopor Imobiliare SRL", "Receptie");
+    QVERIFY(w->dsDoc()->post());
+    w->navExt()->press(RecordNavigator::Insert);
+    QCOMPARE(w->dsDocDevauto()->value("km_bord").toInt(), 123903);
+    set(*w->dsDocDevauto(), "asigurator", kAllianz);
+    QVERIFY(w->dsDocDevauto()->post());
+    QCOMPARE(fx->scalar("select km_bord from doc_devauto where nr_doc='10059'").toInt(), 123903);
+    QCOMPARE(w->counterExt()->text(), "Inreg.1  din 1");
+}
+
+void TestEstimate::materialLineNumberedPricedAndKeptSelected() {
+    TfrmDevize_Auto* w = fx->open("10058");
+    Dataset* mat = w->dsMat();
+    const int before = mat->recordCount();
+    QVERIFY(before > 0);
+    const int next =
+        fx->scalar("select max(scv) from doc_poz where tip_doc='DevAuto' and nr_doc='10058'").toInt() + 1;
+    mat->first();
+    QVERIFY(mat->insert());
+    QCOMPARE(mat->value("scv").toInt(), next);
+    set(*mat, "cant", 3);
+    set(*mat, "articol", kFilter); // a typed code is priced like a chosen one
+    QCOMPARE(mat->value("um").toString(), "buc");
+    QCOMPARE(mat->value("pret").toDouble(), 39.56);
+    QCOMPARE(mat->value("pret_vanz_lei_initial").toDouble(), 39.56);
+    QVERIFY(mat->post());
+    QCOMPARE(w->lastSavedLine(), next);
+    QCOMPARE(mat->recordCount(), before + 1);
+    QCOMPARE(mat->value("scv").toInt(), next); // still the saved line after the re-read in scv order
+    QCOMPARE(mat->recNo(), before + 1);
+    QCOMPARE(mat->value("valoare").toString(), "118.68");
+
+    // An earlier line edited stays current, with the value the database computes (rounded).
+    mat->first();
+    const int first = mat->value("scv").toInt();
+    QVERIFY(mat->edit());
+    set(*mat, "cant", 1.005);
+    set(*mat, "pret", 10);
+    QVERIFY(mat->post());
+    QCOMPARE(mat->value("scv").toInt(), first);
+    QCOMPARE(mat->value("valoare").toString(), "10.05");
+}
+
+void TestEstimate::zeroPriceKeepsTypedPrice() {
+    fx->db.exec("insert into articol (articol, um, da_nu_operatie) values ('Piesa fara pret', 'buc', false)");
+    TfrmDevize_Auto* w = fx->open("10058");
+    Dataset* mat = w->dsMat();
+    QVERIFY(mat->append());
+    set(*mat, "cant", 2);
+    set(*mat, "pret", 55.5);
+    set(*mat, "articol", "Piesa fara pret");
+    QCOMPARE(mat->value("pret").toDouble(), 55.5);
+    // A pricing error is shown with the server's text; the line keeps what it had.
+    fx->ui->clear();
+    w->priceMaterial(QString());
+    QCOMPARE(fx->ui->texts("error").size(), 1);
+    QVERIFY2(fx->ui->lastText().contains("articol must not be null"), qPrintable(fx->ui->lastText()));
+    QCOMPARE(fx->ui->busyDepth, 0);
+    QCOMPARE(mat->value("articol").toString(), "Piesa fara pret");
+    QCOMPARE(mat->value("pret").toDouble(), 55.5);
+    QVERIFY(mat->post());
+    QCOMPARE(mat->value("valoare").toString(), "111.00");
+}
+
+void TestEstimate::clientPolicy() {
+    // The customer of the policy "client" buys at its own price list, which the pricing routine reads.
+    TfrmDevize_Auto* w = fx->open("10058");
+    Dataset* doc = w->dsDoc();
+    QVERIFY(doc->edit());
+    set(*doc, "partener", "Transilvania Logistic SRL");
+    QVERIFY(doc->post());
+    QCOMPARE(w->dsPartener()->value("politica_pret").toString(), "client");
+    Dataset* mat = w->dsMat();
+    QVERIFY(mat->append());
+    set(*mat, "cant", 1);
+    set(*mat, "articol", kFilter);
+    QCOMPARE(mat->value("pret").toDouble(), 34.81);
+    mat->cancel();
+
+    // Without any declared price the article pick is abandoned with the message.
+    fx->db.exec("delete from partener_articol where partener = 'Transilvania Logistic SRL'");
+    QVERIFY(mat->append());
+    w->pickMaterialArticle();
+    QCOMPARE(fx->ui->lastText(),
+             "Acest client are politica de pret 'client' si nu are declarate preturi. Rezolvati si reluati!");
+    QVERIFY(mat->value("articol").isNull());
+}
+
+void TestEstimate::labourTariff_data() {
+    QTest::addColumn<QString>("setup");
+    QTest::addColumn<double>("tariff");
+    // Estimate 10058: Toyota Yaris, labour-price group "Autoturisme mici".
+    QTest::newRow("insurer tariff")
+        << "update doc_devauto set asigurator = 'Allianz-Țiriac Asigurări SA' where nr_doc='10058'" << 170.0;
+    QTest::newRow("no insurer") << "" << 0.0;
+    QTest::newRow("no model")
+        << "update doc_devauto set asigurator = 'Allianz-Țiriac Asigurări SA' where nr_doc='10058';"
+           "update fisa_auto set tip_motor='1.0 Test' where id_auto='FA00023'"
+        << 0.0;
+    QTest::newRow("other price group")
+        << "update doc_devauto set asigurator = 'Allianz-Țiriac Asigurări SA' where nr_doc='10058';"
+           "delete from tarif_asigurator where gr_pret_manopera_service = "
+           "'Autoturisme mici'"
+        << 0.0;
+}
+
+void TestEstimate::labourTariff() {
+    QFETCH(QString, setup);
+    QFETCH(double, tariff);
+    if (!setup.isEmpty())
+        fx->db.exec(setup);
+    TfrmDevize_Auto* w = fx->open("10058");
+    Dataset* manop = w->dsManop();
+    QVERIFY(manop->append());
+    const auto op = TfrmDevize_Auto::readOperation(kOperation);
+    QVERIFY(op);
+    QCOMPARE(op->grupaArticol, "Mecanica");
+    w->applyOperation(*op);
+    QCOMPARE(manop->value("articol").toString(), kOperation);
+    QCOMPARE(manop->value("cant").toDouble(), 0.8);
+    QCOMPARE(manop->value("pret").toDouble(), tariff);
+    QVERIFY(manop->post());
+
+    // A typed operation goes through the same step.
+    QVERIFY(manop->append());
+    set(*manop, "articol", QString::fromUtf8("Înlocuire discuri frână față"));
+    QCOMPARE(manop->value("cant").toDouble(), 1.2);
+    QCOMPARE(manop->value("pret").toDouble(), tariff);
+}
+
+void TestEstimate::operationWithoutStandardTimeKeepsTypedTime() {
+    fx->db.exec("update articol set timp_unitar = null where articol = '" + kOperation + "'");
+    TfrmDevize_Auto* w = fx->open("10058");
+    Dataset* manop = w->dsManop();
+    QVERIFY(manop->append());
+    set(*manop, "cant", 2.5);
+    w->applyOperation(*TfrmDevize_Auto::readOperation(kOperation));
+    QCOMPARE(manop->value("cant").toDouble(), 2.5);
+}
+
+void TestEstimate::refusedSaveKeepsTheRow_data() {
+    QTest::addColumn<QString>("dataset");
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("article") << "mat"
+                             << "articol"
+                             << "Articolul \"X'9%\" nu exista in nomenclator.";
+    QTest::newRow("unit") << "mat"
+                          << "um"
+                          << "Unitatea de masura \"X'9%\" nu exista.";
+    QTest::newRow("workshop") << "manop"
+                              << "loc"
+                              << "Atelierul (locatia) \"X'9%\" nu exista.";
+    QTest::newRow("crew") << "manop"
+                          << "nr_obiect"
+                          << "Echipa (obiectul de cost) \"X'9%\" nu exista.";
+    QTest::newRow("location") << "doc"
+                              << "loc"
+                              << "Locatia \"X'9%\" nu exista.";
+    QTest::newRow("warehouse") << "doc"
+                               << "magazie_sursa"
+                               << "Magazia \"X'9%\" nu exista.";
+    QTest::newRow("customer") << "doc"
+                              << "partener"
+                              << "Partenerul \"X'9%\" nu exista.";
+    QTest::newRow("order") << "doc"
+                           << "com_int"
+                           << "Comanda \"X'9%\" nu exista.";
+    QTest::newRow("insurer") << "ext"
+                             << "asigurator"
+                             << "Asiguratorul \"X'9%\" nu exista.";
+}
+
+// A typed code that names nothing: the database refuses it in words, the row stays in edit
+// with what the user typed.
+void TestEstimate::refusedSaveKeepsTheRow() {
+    QFETCH(QString, dataset);
+    QFETCH(QString, column);
+    QFETCH(QString, message);
+    TfrmDevize_Auto* w = fx->open("10057");
+    Dataset* ds = dataset == "mat"     ? w->dsMat()
+                  : dataset == "manop" ? w->dsManop()
+                  : dataset == "ext"   ? w->dsDocDevauto()
+                                       : w->dsDoc();
+    const bool line = dataset == "mat" || dataset == "manop";
+    QVERIFY(line ? ds->append() : ds->edit());
+    if (line && column != "articol")
+        set(*ds, "articol", dataset == "manop" ? kOperation : kFilter);
+    set(*ds, column, "X'9%");
+    if (line)
+        set(*ds, "cant", 4);
+    fx->ui->clear();
+    QVERIFY(!ds->post());
+    QVERIFY(ds->isEditing());
+    QCOMPARE(ds->value(column).toString(), "X'9%");
+    QCOMPARE(fx->ui->texts("error"), QStringList({message}));
+    ds->cancel();
+}
+
+void TestEstimate::closingGuard() {
+    TfrmDevize_Auto* w = fx->open("10058");
+    for (Dataset* ds : {w->dsDoc(), w->dsDocDevauto(), w->dsMat(), w->dsManop()}) {
+        fx->ui->clear();
+        QVERIFY(ds->isEmpty() ? ds->append() : ds->edit());
+        QVERIFY(!w->close());
+        QVERIFY(w->isVisible());
+        QCOMPARE(fx->ui->lastText(), "Apasati Commit sau RollBack..");
+        ds->cancel();
+    }
+    QVERIFY(w->close());
+}
+
+void TestEstimate::splitFollowsTheLabourLine() {
+    fx->db.exec("update doc_poz set pret = 181.37 where tip_doc='DevAuto' and nr_doc='10058' and articol in "
+                "(select articol from articol where da_nu_operatie)");
+    TfrmDevize_Auto* w = fx->open("10058");
+    Dataset* manop = w->dsManop();
+    QVERIFY(manop->recordCount() >= 2);
+    manop->first();
+    w->detaliuManopera();
+    auto* split = platform::windows().get<service::TfrmDoc_poz_det_manop>("TfrmDoc_poz_det_manop");
+    QVERIFY(split->isVisible());
+    const auto lineValue = [&] {
+        return fx
+            ->scalar(QString("select cant*pret from doc_poz where tip_doc='DevAuto' and nr_doc='10058' and "
+                             "scv=%1")
+                         .arg(manop->value("scv").toInt()))
+            .toString();
+    };
+    QCOMPARE(split->dsLineValue()->value("scv").toInt(), manop->value("scv").toInt());
+    QCOMPARE(split->lineValueLabel()->text(), lineValue());
+    QCOMPARE(split->splitTotalLabel()->text(), "0");
+
+    // A new split takes the order and the line's workshop; its total is read again on save.
+    QVERIFY(split->dsSplits()->append());
+    QCOMPARE(split->dsSplits()->value("com_int").toString(), "10058");
+    QCOMPARE(split->dsSplits()->value("loc"), manop->value("loc"));
+    set(*split->dsSplits(), "scv_det", 1);
+    set(*split->dsSplits(), "proc", 50);
+    set(*split->dsSplits(), "val_mon", 70.25);
+    QVERIFY(split->dsSplits()->post());
+    QCOMPARE(split->splitTotalLabel()->text(), "70.25");
+
+    manop->next();
+    QCOMPARE(split->dsSplits()->recordCount(), 0);
+    QCOMPARE(split->dsLineValue()->value("scv").toInt(), manop->value("scv").toInt());
+    QCOMPARE(split->lineValueLabel()->text(), lineValue());
+    QCOMPARE(split->splitTotalLabel()->text(), "0");
+    // The estimate grid shows the same product rounded to 2 decimals.
+    QCOMPARE(manop->value("valoare").toString(), QString::number(QString(lineValue()).toDouble(), 'f', 2));
+    QVERIFY(lineValue().split('.').value(1).size() > 2);
+}
+
+void TestEstimate::printRefused_data() {
+    QTest::addColumn<QString>("situation");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("unsaved line") << "line"
+                                  << "Tastati Commit sau RollBack";
+    QTest::newRow("unsaved header") << "header"
+                                    << "Tastati Commit sau RollBack";
+    QTest::newRow("no partner") << "partner"
+                                << "Completati Partenerul";
+}
+
+void TestEstimate::printRefused() {
+    QFETCH(QString, situation);
+    QFETCH(QString, message);
+    if (situation == "partner")
+        fx->db.exec("update doc set partener = null where tip_doc='DevAuto' and nr_doc='10058'");
+    TfrmDevize_Auto* w = fx->open("10058");
+    int printed = 0;
+    core::setReportSink([&](const report::ReportEngine&, const QString&, QWidget*) { ++printed; });
+    if (situation == "line")
+        QVERIFY(w->dsMat()->edit());
+    if (situation == "header")
+        QVERIFY(w->dsDoc()->edit());
+    w->listareDeviz();
+    w->printDeviz();
+    QCOMPARE(printed, 0);
+    QCOMPARE(fx->ui->texts(), QStringList({message, message}));
+}
+
+void TestEstimate::printedEstimateShowsLinesAndTotals() {
+    QTemporaryDir dir;
+    qputenv("RUVAZUR_REPORTS_DIR", qgetenv("RUVAZUR_SOURCE_DIR") + "/reports/rpt_zelto");
+    TfrmDevize_Auto* w = fx->open("10057");
+    QString pdf;
+    QString printedReport = "?";
+    core::setReportSink([&](const report::ReportEngine& engine, const QString& name, QWidget*) {
+        printedReport = name;
+        pdf = dir.filePath("deviz.pdf");
+        engine.exportPdf(pdf, name);
+    });
+    w->listareDeviz();
+    QVERIFY2(!pdf.isEmpty(), qPrintable(fx->ui->lastText()));
+    QCOMPARE(printedReport, QString()); // the project's default report
+    const QString text = pdfprobe::pages(pdf).join('\n').simplified();
+    QVERIFY(text.contains("DEVIZ AUTO"));
+    QVERIFY(text.contains("Nr. 10057"));
+    QVERIFY(text.contains("Feleac Impex SRL"));
+    const auto lines = fx->db
+                           .scalar("select string_agg(p.articol, '|' order by p.scv) from doc_poz p "
+                                   "where p.tip_doc='DevAuto' and p.nr_doc='10057'")
+                           .toString()
+                           .split('|');
+    for (const QString& line : lines)
+        QVERIFY2(text.contains(line.left(30)), qPrintable(line));
+    const auto money = [](const QVariant& v) {
+        QLocale ro(QLocale::Romanian, QLocale::Romania);
+        return ro.toString(v.toDouble(), 'f', 2);
+    };
+    const QVariant materials =
+        fx->scalar("select sum(cast(cant*pret as numeric(18,2))) from doc_poz p join articol a "
+                   "using (articol) where p.tip_doc='DevAuto' and p.nr_doc='10057' and not "
+                   "a.da_nu_operatie");
+    const QVariant total = fx->scalar("select sum(cast(cant*pret as numeric(18,2))) from doc_poz p "
+                                      "where p.tip_doc='DevAuto' and p.nr_doc='10057'");
+    QVERIFY2(text.contains("Total materiale (fără TVA) " + money(materials)), qPrintable(text));
+    QVERIFY2(text.contains(QString::fromUtf8("Total fără TVA ") + money(total)), qPrintable(text));
+    QVERIFY(text.contains(QString::fromUtf8("Asigurător")));
+    QVERIFY(!w->dsMat()->isEditing());
+}
+
+void TestEstimate::templateChoice() {
+    qputenv("RUVAZUR_REPORTS_DIR", qgetenv("RUVAZUR_SOURCE_DIR") + "/reports/rpt_zelto");
+    TfrmDevize_Auto* w = fx->open("10057");
+    QStringList printed;
+    core::setReportSink([&](const report::ReportEngine&, const QString& name, QWidget*) { printed << name; });
+
+    // Two active templates: the chooser is shown; cancelling it prints nothing.
+    w->printDeviz();
+    QCOMPARE(fx->ui->modalShown, QStringList({"TfrmAlegeTipizat"}));
+    QVERIFY(printed.isEmpty());
+
+    fx->ui->onModal("TfrmAlegeTipizat", [](QDialog* d) {
+        auto* ds = static_cast<core::TfrmAlegeTipizat*>(d)->dataset();
+        if (!ds->locate({{"raport", "Report2"}}))
+            return int(QDialog::Rejected);
+        return int(QDialog::Accepted);
+    });
+    w->printDeviz();
+    QCOMPARE(printed, QStringList({"Report2"}));
+
+    // One template: its report, without asking; none: "Report1".
+    fx->db.exec("update raport_tipizate set discontinued = true where raport = 'Report2'");
+    fx->ui->clear();
+    w->printDeviz();
+    QCOMPARE(printed.last(), "Report1");
+    QVERIFY(fx->ui->modalShown.isEmpty());
+    fx->db.exec("delete from raport_tipizate where tipizat = 'Dev_Auto'");
+    fx->db.exec(
+        "insert into raport_tipizate (raport, den_raport, tipizat) values ('Report2', 'x', 'Dev_Auto')");
+    w->printDeviz();
+    QCOMPARE(printed.last(), "Report2");
+    fx->db.exec("delete from raport_tipizate where tipizat = 'Dev_Auto'");
+    w->printDeviz();
+    QCOMPARE(printed.last(), "Report1");
+    QVERIFY(fx->ui->modalShown.isEmpty());
+}
+
+QTEST_MAIN(TestEstimate)
+#include "tst_estimate.moc"

@@ -1,0 +1,336 @@
+#include "EstimateFixture.h"
+#include "core/menu/TfrmMenuService.h"
+#include "core/session/Session.h"
+#include "platform/data/Dataset.h"
+#include "platform/ui/WindowRegistry.h"
+#include "platform/widgets/DataGrid.h"
+#include "platform/widgets/DatasetModel.h"
+#include "platform/widgets/DisplayFormat.h"
+#include "service/analysis/TfrmAnaliza_DevAuto.h"
+#include "service/analysis/TfrmDevize_Auto_Cauta.h"
+#include "service/estimate/TfrmDevize_Auto.h"
+#include "service/followup/FollowUp.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDateTimeEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTest>
+
+using platform::Dataset;
+using service::TfrmDevize_Auto;
+
+class TestFollowUp : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { fx = std::make_unique<test::EstimateFixture>(); }
+    void cleanup() { fx.reset(); }
+
+    void voucherRefused_data();
+    void voucherRefused();
+    void voucherIssued();
+    void voucherForAnotherOrder();
+    void invoiceFromLabourOnly();
+    void invoiceRefusedWithoutLines();
+    void generatorFailureWritesNothing();
+    void generariMenu();
+    void searchReopensFromDocumentDays();
+    void editeazaOnEmptyList();
+    void analysisWritesThePeriod();
+    void menuEntries();
+
+private:
+    int count(const QString& tipDoc) {
+        return fx->scalar("select count(*) from doc where tip_doc='" + tipDoc + "'").toInt();
+    }
+    std::unique_ptr<test::EstimateFixture> fx;
+};
+
+void TestFollowUp::voucherRefused_data() {
+    QTest::addColumn<QString>("setup");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no warehouse")
+        << "update doc set magazie_sursa = null where tip_doc='DevAuto' and nr_doc='10057'"
+        << "Devizulul nu are magazie - nu se poate genera bon!";
+    QTest::newRow("empty warehouse")
+        << "update doc set magazie_sursa = '' where tip_doc='DevAuto' and nr_doc='10057'"
+        << "Devizulul nu are magazie - nu se poate genera bon!";
+    QTest::newRow("labour only")
+        << "delete from doc_poz p using articol a where a.articol = p.articol and not "
+           "a.da_nu_operatie and p.tip_doc='DevAuto' and p.nr_doc='10057'"
+        << "Devizulul nu are pozitii de materiale!";
+}
+
+void TestFollowUp::voucherRefused() {
+    QFETCH(QString, setup);
+    QFETCH(QString, message);
+    fx->db.exec(setup);
+    TfrmDevize_Auto* w = fx->open("10057");
+    const int before = count("BC");
+    w->bonDeConsum();
+    QCOMPARE(fx->ui->texts(), QStringList({message}));
+    QVERIFY(fx->ui->modalShown.isEmpty());
+    QCOMPARE(count("BC"), before);
+}
+
+void TestFollowUp::voucherIssued() {
+    TfrmDevize_Auto* w = fx->open("10057");
+    const QDate date = fx->estimateDate("10057");
+    QString proposed, order, loc;
+    fx->ui->onModal("TfrmEmitBCNIR", [&](QDialog* d) {
+        auto* dialog = static_cast<service::TfrmEmitBCNIR*>(d);
+        proposed = dialog->nrDoc();
+        order = dialog->comInt();
+        loc = dialog->loc();
+        return int(QDialog::Accepted);
+    });
+    w->bonDeConsum();
+    QCOMPARE(proposed, "BC115"); // the series of warehouse M1
+    QCOMPARE(order, "10057");
+    QCOMPARE(loc, "Receptie");
+    QCOMPARE(fx->ui->lastText(), "s-a generat bonul : BC115 ! ");
+    QCOMPARE(fx->ui->busyDepth, 0);
+    QCOMPARE(fx->scalar("select data_doc from doc where tip_doc='BC' and nr_doc='BC115'").toDate(), date);
+    QCOMPARE(
+        fx->scalar("select nr_doc_baza || '/' || tip_doc_baza || '/' || com_int || '/' || magazie_sursa from "
+                   "doc where tip_doc='BC' and nr_doc='BC115'")
+            .toString(),
+        "10057/DevAuto/10057/M1");
+    QVERIFY(fx->scalar("select count(*) from doc_poz where tip_doc='BC' and nr_doc='BC115'").toInt() ==
+            w->dsMat()->recordCount());
+
+    // A cancelled dialog issues nothing.
+    fx->ui->onModal("TfrmEmitBCNIR", [](QDialog*) { return int(QDialog::Rejected); });
+    const int before = count("BC");
+    fx->ui->clear();
+    w->bonDeConsum();
+    QCOMPARE(count("BC"), before);
+    QVERIFY(fx->ui->texts().isEmpty());
+}
+
+void TestFollowUp::voucherForAnotherOrder() {
+    TfrmDevize_Auto* w = fx->open("10057");
+    fx->ui->onModal("TfrmEmitBCNIR", [&](QDialog* d) {
+        auto* dialog = static_cast<service::TfrmEmitBCNIR*>(d);
+        dialog->comIntEdit()->setText("10056");
+        dialog->locEdit()->setText("Atelier Mecanica");
+        return int(QDialog::Accepted);
+    });
+    w->bonDeConsum();
+    QCOMPARE(fx->scalar("select com_int || '/' || coalesce(loc, '-') || '/' || nr_doc_baza from doc where "
+                        "tip_doc='BC' and nr_doc='BC115'")
+                 .toString(),
+             "10056/Atelier Mecanica/10057");
+}
+
+void TestFollowUp::invoiceFromLabourOnly() {
+    fx->db.exec(
+        "delete from doc_poz p using articol a where a.articol = p.articol and not a.da_nu_operatie and "
+        "p.tip_doc='DevAuto' and p.nr_doc='10057'");
+    TfrmDevize_Auto* w = fx->open("10057");
+    const QDate date = fx->estimateDate("10057");
+    QVERIFY(w->dsMat()->isEmpty() && !w->dsManop()->isEmpty());
+    w->bonDeConsum();
+    QCOMPARE(fx->ui->lastText(), "Devizulul nu are pozitii de materiale!");
+
+    QString proposed, idAuto;
+    QDateTime shownDate;
+    fx->ui->onModal("TfrmEmitFactCI", [&](QDialog* d) {
+        auto* dialog = static_cast<service::TfrmEmitFactCI*>(d);
+        proposed = dialog->nrDoc();
+        idAuto = dialog->idAuto();
+        shownDate = dialog->dataDoc();
+        return int(QDialog::Accepted);
+    });
+    w->facturaClient();
+    QCOMPARE(proposed, "RUV1025");
+    QCOMPARE(shownDate, QDateTime(date, QTime(0, 0)));
+    QCOMPARE(idAuto, w->dsVehicul()->value("id_auto").toString());
+    QVERIFY(!idAuto.isEmpty());
+    QCOMPARE(fx->ui->lastText(), "S-a generat factura client : RUV1025 ! ");
+    QCOMPARE(fx->scalar("select data_doc from doc where tip_doc='FactCI' and nr_doc='RUV1025'").toDate(),
+             date);
+    QCOMPARE(fx->scalar("select partener from doc where tip_doc='FactCI' and nr_doc='RUV1025'").toString(),
+             "Feleac Impex SRL");
+
+    // The date confirmed in the dialog dates the invoice.
+    fx->ui->onModal("TfrmEmitFactCI", [&](QDialog* d) {
+        auto* dialog = static_cast<service::TfrmEmitFactCI*>(d);
+        proposed = dialog->nrDoc();
+        dialog->dataDocEdit()->setDateTime(QDateTime(QDate(2026, 12, 11), QTime(9, 0)));
+        return int(QDialog::Accepted);
+    });
+    w->facturaClient();
+    QCOMPARE(proposed, "RUV1026");
+    QCOMPARE(fx->scalar("select data_doc from doc where tip_doc='FactCI' and nr_doc='RUV1026'").toDate(),
+             QDate(2026, 12, 11));
+}
+
+void TestFollowUp::invoiceRefusedWithoutLines() {
+    fx->db.exec("delete from doc_poz where tip_doc='DevAuto' and nr_doc='10057'");
+    TfrmDevize_Auto* w = fx->open("10057");
+    const int before = count("FactCI");
+    w->facturaClient();
+    QCOMPARE(fx->ui->texts(), QStringList({"Devizulul nu are pozitii de materiale si/sau manopera!"}));
+    QCOMPARE(count("FactCI"), before);
+}
+
+void TestFollowUp::generatorFailureWritesNothing() {
+    TfrmDevize_Auto* w = fx->open("10057");
+    fx->ui->onModal("TfrmEmitBCNIR", [&](QDialog* d) {
+        static_cast<service::TfrmEmitBCNIR*>(d)->comIntEdit()->setText("NU-EXISTA");
+        return int(QDialog::Accepted);
+    });
+    const int before = count("BC");
+    w->bonDeConsum();
+    QCOMPARE(fx->ui->messages.last().kind, "error");
+    QVERIFY2(fx->ui->lastText().contains("NU-EXISTA"), qPrintable(fx->ui->lastText()));
+    QCOMPARE(fx->ui->busyDepth, 0);
+    QCOMPARE(count("BC"), before);
+    QVERIFY(!fx->ui->texts("info").join("").contains("s-a generat"));
+}
+
+void TestFollowUp::generariMenu() {
+    TfrmDevize_Auto* w = fx->open("10057");
+    QMenu* generare = w->generariMenu()->actions().value(0)->menu();
+    QVERIFY(generare);
+    QCOMPARE(generare->title(), "Generare");
+    QStringList entries;
+    for (QAction* a : generare->actions())
+        entries << a->text();
+    QCOMPARE(entries, QStringList({"Bon de Consum", "Factura Client"}));
+    generare->actions().at(0)->trigger();
+    QCOMPARE(fx->ui->modalShown, QStringList({"TfrmEmitBCNIR"}));
+}
+
+void TestFollowUp::searchReopensFromDocumentDays() {
+    auto* search = platform::windows().get<service::TfrmDevize_Auto_Cauta>("TfrmDevize_Auto_Cauta");
+    QCOMPARE(search->fromDate()->date(), service::TfrmDevize_Auto_Cauta::placeholderDate());
+    search->show();
+    const QDate from = QDate(2026, 12, 12).addDays(-core::session().documentDays);
+    QCOMPARE(core::session().documentDays, 30);
+    QCOMPARE(search->fromDate()->date(), from);
+    Dataset* ds = search->dataset();
+    const int recent = fx->scalar("select count(*) from doc where tip_doc='DevAuto' and data_doc >= '" +
+                                  from.toString(Qt::ISODate) + "'")
+                           .toInt();
+    QCOMPARE(ds->recordCount(), recent);
+    QCOMPARE(ds->recNo(), recent); // the last row is current
+    QCOMPARE(search->counterLabel()->text(), QString("Inreg.%1 din %1").arg(recent));
+
+    // An older date lists more; reopening lists from the document days again while the picker
+    // keeps the older date.
+    search->fromDate()->setDate(QDate(2026, 1, 1));
+    search->search();
+    QVERIFY(ds->recordCount() > recent);
+    search->hide();
+    search->show();
+    QCOMPARE(ds->recordCount(), recent);
+    QCOMPARE(search->fromDate()->date(), QDate(2026, 1, 1));
+
+    // The quick filter: column chosen, text as typed followed by anything, without regard to case.
+    search->filterColumn()->setCurrentText("partener");
+    search->filterEdit()->setText("  feleac ");
+    QCOMPARE(ds->recordCount(), 1);
+    QCOMPARE(ds->value("nr_doc").toString(), "10057");
+    search->filterEdit()->setText("%");
+    QCOMPARE(ds->recordCount(), 0);
+
+    // "Editeaza" opens the current estimate in the estimate window.
+    search->filterEdit()->clear();
+    QVERIFY(ds->locate({{"nr_doc", "10057"}}));
+    fx->ui->onModal("TfrmDevize_Auto", [](QDialog* d) {
+        auto* w = static_cast<TfrmDevize_Auto*>(d);
+        return w->dsDoc()->value("nr_doc").toString() == "10057" && !w->dsMat()->isEmpty()
+                   ? int(QDialog::Accepted)
+                   : int(QDialog::Rejected);
+    });
+    search->editeaza();
+    QCOMPARE(fx->ui->modalShown, QStringList({"TfrmDevize_Auto"}));
+    auto* w = fx->window();
+    QCOMPARE(w->dsDoc()->value("nr_doc").toString(), "10057");
+    QCOMPARE(search->counterLabel()->text(), "Inreg.1 din 1");
+    // Closing the search window closes the estimate's datasets.
+    search->close();
+    QVERIFY(!w->dsDoc()->isOpen() && !w->dsMat()->isOpen());
+}
+
+void TestFollowUp::editeazaOnEmptyList() {
+    fx->db.exec("delete from doc where tip_doc='DevAuto'");
+    auto* search = platform::windows().get<service::TfrmDevize_Auto_Cauta>("TfrmDevize_Auto_Cauta");
+    search->show();
+    QVERIFY(search->dataset()->isEmpty());
+    bool ready = false;
+    fx->ui->onModal("TfrmDevize_Auto", [&](QDialog* d) {
+        auto* w = static_cast<TfrmDevize_Auto*>(d);
+        ready = w->dsDoc()->isOpen() && w->dsDoc()->isEmpty() && w->dsDoc()->insert();
+        w->dsDoc()->cancel();
+        return int(QDialog::Rejected);
+    });
+    search->editeaza();
+    QVERIFY(ready);
+}
+
+void TestFollowUp::analysisWritesThePeriod() {
+    fx->db.exec("delete from data_list");
+    auto* analysis = platform::windows().get<service::TfrmAnaliza_DevAuto>("TfrmAnaliza_DevAuto");
+    analysis->show();
+    QCOMPARE(analysis->startDate()->date(), QDate(2026, 12, 12).addDays(-30));
+    QCOMPARE(analysis->endDate()->date(), QDate(2026, 12, 12));
+    analysis->startDate()->setDate(QDate(2026, 12, 1));
+    analysis->search();
+    QCOMPARE(fx->scalar("select count(*) || ' ' || min(data_incep) || ' ' || min(data_sf) from data_list")
+                 .toString(),
+             "1 2026-12-01 2026-12-12");
+    Dataset* ds = analysis->dataset();
+    const int lines = fx->scalar("select count(*) from doc_poz where tip_doc='DevAuto' and data_doc between "
+                                 "'2026-12-01' and '2026-12-12'")
+                          .toInt();
+    QVERIFY(lines > 0);
+    QCOMPARE(ds->recordCount(), lines);
+    QCOMPARE(ds->field("loc").caption, "atelier");
+    QCOMPARE(ds->field("com_int_doc").caption, "com_int");
+    const QVariant sum =
+        fx->scalar("select sum(cast(cant*pret as numeric(18,2))) from doc_poz where tip_doc='DevAuto' "
+                   "and data_doc between '2026-12-01' and '2026-12-12'");
+    QCOMPARE(analysis->grid()->footerText("val_poz"), platform::formatValue(sum.toDouble(), "##,###.##"));
+
+    // A second search edits the same row.
+    analysis->endDate()->setDate(QDate(2026, 12, 5));
+    analysis->search();
+    QCOMPARE(fx->scalar("select count(*) || ' ' || min(data_sf) from data_list").toString(), "1 2026-12-05");
+    QVERIFY(ds->recordCount() < lines);
+
+    // Grouping by estimate keeps a footer per group.
+    analysis->grid()->setGroupBy({"nr_doc"});
+    platform::DatasetModel* model = analysis->grid()->model();
+    int footers = 0;
+    for (int r = 0; r < model->rowCount(); ++r)
+        if (model->rowKind(r) == platform::DatasetModel::GroupFooter) {
+            ++footers;
+            QVERIFY(!model->index(r, ds->fieldIndex("val_poz")).data().toString().isEmpty());
+        }
+    QCOMPARE(footers,
+             fx->scalar("select count(distinct nr_doc) from doc_poz where tip_doc='DevAuto' and data_doc "
+                        "between '2026-12-01' and '2026-12-05'")
+                 .toInt());
+    // "&Deschide" before any export does nothing.
+    analysis->openLastExport();
+    QVERIFY(fx->ui->shellCalls.isEmpty());
+    QCOMPARE(analysis->lastExportLabel()->text(), "----");
+}
+
+void TestFollowUp::menuEntries() {
+    core::TfrmMenuService menu;
+    menu.dispatch("Devize Auto");
+    QVERIFY(platform::windows().exists("TfrmDevize_Auto"));
+    QVERIFY(platform::windows().window("TfrmDevize_Auto_Cauta")->isVisible());
+    QVERIFY(!platform::windows().window("TfrmDevize_Auto")->isVisible());
+    menu.dispatch("Analiza Devize Auto");
+    QVERIFY(platform::windows().window("TfrmAnaliza_DevAuto")->isVisible());
+}
+
+QTEST_MAIN(TestFollowUp)
+#include "tst_followup.moc"
