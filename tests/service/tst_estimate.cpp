@@ -1,5 +1,5 @@
 #include "EstimateFixture.h"
-#include "core/report/ReportOutput.h"
+#include "core/report/LocalReport.h"
 #include "core/report/TfrmAlegeTipizat.h"
 #include "core/session/Session.h"
 #include "platform/data/Dataset.h"
@@ -33,7 +33,7 @@ class TestEstimate : public QObject {
 private slots:
     void init() { fx = std::make_unique<test::EstimateFixture>(); }
     void cleanup() {
-        core::setReportSink({});
+        core::setReportOutput({});
         fx.reset();
     }
 
@@ -421,7 +421,7 @@ void TestEstimate::printRefused() {
         fx->db.exec("update doc set partener = null where tip_doc='DevAuto' and nr_doc='10058'");
     TfrmDevize_Auto* w = fx->open("10058");
     int printed = 0;
-    core::setReportSink([&](const report::ReportEngine&, const QString&, QWidget*) { ++printed; });
+    core::setReportOutput([&](const report::ReportEngine&, const QString&) { ++printed; });
     if (situation == "line")
         QVERIFY(w->dsMat()->edit());
     if (situation == "header")
@@ -438,7 +438,7 @@ void TestEstimate::printedEstimateShowsLinesAndTotals() {
     TfrmDevize_Auto* w = fx->open("10057");
     QString pdf;
     QString printedReport = "?";
-    core::setReportSink([&](const report::ReportEngine& engine, const QString& name, QWidget*) {
+    core::setReportOutput([&](const report::ReportEngine& engine, const QString& name) {
         printedReport = name;
         pdf = dir.filePath("deviz.pdf");
         engine.exportPdf(pdf, name);
@@ -477,7 +477,7 @@ void TestEstimate::templateChoice() {
     qputenv("RUVAZUR_REPORTS_DIR", qgetenv("RUVAZUR_SOURCE_DIR") + "/reports/rpt_zelto");
     TfrmDevize_Auto* w = fx->open("10057");
     QStringList printed;
-    core::setReportSink([&](const report::ReportEngine&, const QString& name, QWidget*) { printed << name; });
+    core::setReportOutput([&](const report::ReportEngine&, const QString& name) { printed << name; });
 
     // Two active templates: the chooser is shown; cancelling it prints nothing.
     w->printDeviz();

@@ -2,7 +2,7 @@
 
 #include "EstimateSql.h"
 #include "core/data/TdmZelto.h"
-#include "core/report/ReportOutput.h"
+#include "core/report/LocalReport.h"
 #include "core/report/TfrmAlegeTipizat.h"
 #include "core/session/Session.h"
 #include "platform/data/Dataset.h"
@@ -10,36 +10,7 @@
 #include "report/ReportEngine.h"
 #include "report/ReportError.h"
 
-#include <QDir>
-#include <QFileInfo>
-
 namespace service {
-
-namespace {
-
-// A dataset's loaded rows as a report connection; exact decimals reach the report as numbers.
-class DatasetRows : public report::RowSource {
-public:
-    explicit DatasetRows(platform::Dataset* ds) : m_ds(ds) { ds->fetchAll(); }
-    int rowCount() const override { return m_ds->isOpen() ? m_ds->loadedCount() : 0; }
-    QStringList fieldNames() const override {
-        QStringList names;
-        for (const platform::Field& f : m_ds->fields())
-            names << f.name;
-        return names;
-    }
-    QVariant value(int row, int column) const override {
-        const QVariant v = m_ds->fieldValue(row, column);
-        if (v.metaType() == QMetaType::fromType<platform::Decimal>())
-            return v.value<platform::Decimal>().toDouble();
-        return v;
-    }
-
-private:
-    platform::Dataset* m_ds;
-};
-
-} // namespace
 
 struct EstimatePrint::Data {
     platform::Dataset all{core::TdmZelto::kConZELTO};
@@ -80,18 +51,7 @@ bool EstimatePrint::open(const platform::Dataset& header) {
     return true;
 }
 
-QString EstimatePrint::projectFile() {
-    const QString name = "Rv_Deviz_Auto.rav";
-    const QString configured = qEnvironmentVariable("RUVAZUR_REPORTS_DIR");
-    if (!configured.isEmpty())
-        return QDir(configured).filePath(name);
-    for (const QString& folder : {QString("rpt_zelto"), QString("reports/rpt_zelto")})
-        if (QFileInfo::exists(QDir(folder).filePath(name)))
-            return QDir(folder).filePath(name);
-    return QDir("rpt_zelto").filePath(name);
-}
-
-void EstimatePrint::run(QWidget* parent, bool chooseTemplate) {
+void EstimatePrint::run(bool chooseTemplate) {
     try {
         QString reportName; // the project's default report
         if (chooseTemplate) {
@@ -105,14 +65,14 @@ void EstimatePrint::run(QWidget* parent, bool chooseTemplate) {
         d->eu.close();
         if (!d->eu.open() || !d->issuer.open())
             return;
-        report::ReportEngine engine(report::Project::load(projectFile()));
-        DatasetRows all(&d->all), mat(&d->mat), manop(&d->manop), eu(&d->eu), issuer(&d->issuer);
+        report::ReportEngine engine(report::Project::load(core::reportProjectFile("Rv_Deviz_Auto.rav")));
+        core::DatasetRowSource all(&d->all), mat(&d->mat), manop(&d->manop), eu(&d->eu), issuer(&d->issuer);
         engine.setConnection("RvDSCList_Devauto", &all);
         engine.setConnection("RvDSCMat", &mat);
         engine.setConnection("RvDSCManop", &manop);
         engine.setConnection("RvDSCEu_Deviz", &eu);
         engine.setConnection("RvDSCEmitent_deviz", &issuer);
-        core::runReport(engine, reportName, parent);
+        core::showReport(engine, reportName);
     } catch (const std::exception& e) {
         platform::ui().error(QString::fromStdString(e.what()));
     }

@@ -4,8 +4,6 @@
 
 #include <memory>
 
-class QWidget;
-
 namespace platform {
 class Dataset;
 }
@@ -24,15 +22,11 @@ public:
     bool open(const platform::Dataset& header);
     // Runs the project's default report, or with `chooseTemplate` the report of the estimate's
     // print template ("Report1" without any); a cancelled template choice prints nothing.
-    void run(QWidget* parent, bool chooseTemplate);
+    void run(bool chooseTemplate);
 
     platform::Dataset* allLines() const;
     platform::Dataset* materials() const;
     platform::Dataset* labour() const;
-
-    // rpt_zelto/Rv_Deviz_Auto.rav in the working folder (or under reports/ there, or in
-    // RUVAZUR_REPORTS_DIR when set).
-    static QString projectFile();
 
 private:
     struct Data;

@@ -784,7 +784,7 @@ void TfrmDevize_Auto::print(bool chooseTemplate) {
         ui().warning(kCommit);
         return;
     }
-    data.run(this, chooseTemplate);
+    data.run(chooseTemplate);
 }
 
 void TfrmDevize_Auto::bonDeConsum() {
