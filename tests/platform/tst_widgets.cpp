@@ -120,6 +120,10 @@ void TestWidgets::boundWidgets() {
     DbComboBox combo(ds.get(), "code");
     combo.setItemsFrom(&units, "label", "code");
     DbLabel price(ds.get(), "price");
+    ds->setDisplayFormat("qty", ",0.00");
+    ds->setReadOnly("qty", true);
+    DbLineEdit qty(ds.get(), "qty"); // read-only: shown in its display format
+    QCOMPARE(qty.text(), QLocale::c().toString(ds->value("qty").toDouble(), 'f', 2));
     QCOMPARE(code.maxLength(), 10);
     QCOMPARE(code.text(), "A1");
     QCOMPARE(combo.currentText(), "Bucata");

@@ -44,10 +44,13 @@ bool FieldLink::write(const QVariant& v) {
 DbLineEdit::DbLineEdit(Dataset* ds, const QString& column, QWidget* parent)
     : QLineEdit(parent), m_link(new FieldLink(this, ds, column)) {
     m_link->show = [this](const QVariant& v) {
-        const int size = m_link->field().size;
-        setMaxLength(size > 0 ? size : 32767);
-        if (text() != v.toString())
-            setText(v.toString());
+        const Field& f = m_link->field();
+        setMaxLength(f.size > 0 ? f.size : 32767);
+        // A value the user cannot type into shows in its display format (money with its decimals).
+        const QString shown =
+            isReadOnly() && !f.displayFormat.isEmpty() ? formatValue(v, f.displayFormat) : v.toString();
+        if (text() != shown)
+            setText(shown);
     };
     m_link->setReadOnly = [this](bool ro) { QLineEdit::setReadOnly(ro); };
     connect(this, &QLineEdit::textEdited, this,

@@ -96,6 +96,7 @@ void TfrmDevize_Auto::buildDatasets() {
     m_doc->setSql(sql::kHeader);
     m_doc->setUpdateTable("doc", {"data_doc", "tip_doc", "nr_doc"});
     m_doc->setSort({{"data_doc"}, {"tip_doc"}, {"nr_doc"}});
+    m_doc->setDisplayFormat("val_mon_marfa", ",0.00");
     m_doc->hooks.onNewRecord = [this](Dataset& ds) { newHeaderDefaults(ds); };
     m_doc->hooks.beforePost = [this](Dataset& ds) { return beforeHeaderPost(ds); };
     m_doc->hooks.afterPost = [this](Dataset& ds) { afterHeaderPost(ds); };
