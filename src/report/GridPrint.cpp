@@ -8,23 +8,6 @@ namespace {
 
 const QString kConnection = QStringLiteral("grid");
 
-// Fields are named by column position, since header texts need not be unique.
-class GridSource : public RowSource {
-public:
-    explicit GridSource(const QAbstractItemModel& m) : m_model(m) {}
-    int rowCount() const override { return m_model.rowCount(); }
-    QStringList fieldNames() const override {
-        QStringList names;
-        for (int c = 0; c < m_model.columnCount(); ++c)
-            names << QStringLiteral("c%1").arg(c);
-        return names;
-    }
-    QVariant value(int row, int column) const override { return m_model.data(m_model.index(row, column)); }
-
-private:
-    const QAbstractItemModel& m_model;
-};
-
 QString field(int column) {
     return QStringLiteral("c%1").arg(column);
 }
@@ -132,6 +115,25 @@ DataBand gridData(const QList<GridColumn>& cols, const GridPrint& grid, double w
 
 } // namespace
 
+int GridRowSource::rowCount() const {
+    return m_model.rowCount();
+}
+
+QStringList GridRowSource::fieldNames() const {
+    QStringList names;
+    for (int c = 0; c < m_model.columnCount(); ++c)
+        names << field(c);
+    return names;
+}
+
+QVariant GridRowSource::value(int row, int column) const {
+    return m_model.data(m_model.index(row, column));
+}
+
+const QString& gridConnection() {
+    return kConnection;
+}
+
 Project gridProject(const QAbstractItemModel& model, const GridPrint& grid) {
     Report r;
     r.name = grid.title.isEmpty() ? QStringLiteral("Lista") : grid.title;
@@ -149,21 +151,21 @@ Project gridProject(const QAbstractItemModel& model, const GridPrint& grid) {
 }
 
 int printGrid(const QAbstractItemModel& model, const GridPrint& grid, QPrinter& printer) {
-    const GridSource source(model);
+    const GridRowSource source(model);
     ReportEngine engine(gridProject(model, grid));
     engine.setConnection(kConnection, &source);
     return engine.print(printer);
 }
 
 int gridToPdf(const QAbstractItemModel& model, const GridPrint& grid, const QString& fileName) {
-    const GridSource source(model);
+    const GridRowSource source(model);
     ReportEngine engine(gridProject(model, grid));
     engine.setConnection(kConnection, &source);
     return engine.exportPdf(fileName);
 }
 
 bool printGridWithDialog(const QAbstractItemModel& model, const GridPrint& grid, QWidget* parent) {
-    const GridSource source(model);
+    const GridRowSource source(model);
     ReportEngine engine(gridProject(model, grid));
     engine.setConnection(kConnection, &source);
     return engine.printWithDialog(parent);

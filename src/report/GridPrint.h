@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Project.h"
+#include "RowSource.h"
 
 #include <QAbstractItemModel>
 
@@ -25,6 +26,23 @@ struct GridPrint {
     int groupColumn = -1;
     bool landscape = false;
 };
+
+// The model's rows as the grid report's connection; fields are named by column position,
+// since header texts need not be unique.
+class GridRowSource : public RowSource {
+public:
+    explicit GridRowSource(const QAbstractItemModel& model) : m_model(model) {}
+    int rowCount() const override;
+    QStringList fieldNames() const override;
+    QVariant value(int row, int column) const override;
+    using RowSource::value;
+
+private:
+    const QAbstractItemModel& m_model;
+};
+
+// The name under which the grid report reads its GridRowSource.
+const QString& gridConnection();
 
 // The tabular report for the model, as a project with one report named after the title.
 Project gridProject(const QAbstractItemModel& model, const GridPrint& grid);
