@@ -117,6 +117,11 @@ void TestGrid::modelShowsAndEdits() {
 
     ds->setReadOnly("name", true);
     QVERIFY(!(m->flags(m->index(0, col("name"))) & Qt::ItemIsEditable));
+    // Read-only in the grid only: code still writes it.
+    grid->setColumnReadOnly("qty");
+    QVERIFY(!(m->flags(m->index(0, col("qty"))) & Qt::ItemIsEditable));
+    QVERIFY(ds->edit() && ds->setValue("qty", 9));
+    ds->cancel();
     grid->setReadOnly(true);
     QVERIFY(!(m->flags(m->index(0, col("code"))) & Qt::ItemIsEditable));
 }
@@ -174,6 +179,13 @@ void TestGrid::footerAndGroupSums() {
     QCOMPARE(m->rowCount(), 7);
     QCOMPARE(m->rowKind(1), DatasetModel::GroupFooter);
     QCOMPARE(m->index(1, col("price")).data().toString(), "3.55");
+    grid->setGroupFooterMode(GroupFooterMode::WhenExpanded); // the collapsed group loses its footer
+    QCOMPARE(m->rowCount(), 6);
+    QCOMPARE(m->rowKind(1), DatasetModel::GroupHeader);
+    grid->setGroupFooterMode(GroupFooterMode::Never);
+    QCOMPARE(m->rowCount(), 5);
+    grid->setGroupFooterMode(GroupFooterMode::Always);
+    QCOMPARE(m->rowCount(), 7);
     grid->setFilterText("code", "a"); // groups and sums follow the filters
     QCOMPARE(m->index(m->rowCount() - 1, col("price")).data().toString(), "10.50");
 }
@@ -203,6 +215,7 @@ void TestGrid::layoutRoundTrip() {
     grid->setSummaries({{"price", Summary::Sum, ",0.00;-,0.00"}});
     grid->setGroupSummaries({{"price", Summary::Max, "0.0"}});
     grid->setGroupBy({"active"});
+    grid->setGroupFooterMode(GroupFooterMode::WhenExpanded);
     const QString saved = grid->saveLayout();
 
     DataGrid other;
@@ -215,6 +228,7 @@ void TestGrid::layoutRoundTrip() {
     QCOMPARE(other.view()->horizontalHeader()->logicalIndex(0), col("price"));
     QCOMPARE(other.filterText("name"), "u\\%\n");
     QCOMPARE(other.groupBy(), QStringList{"active"});
+    QCOMPARE(other.groupFooterMode(), GroupFooterMode::WhenExpanded);
 }
 
 void TestGrid::brokenLayoutKeepsDesign_data() {
@@ -230,6 +244,8 @@ void TestGrid::brokenLayoutKeepsDesign_data() {
                                  << "Summary";
     QTest::newRow("bad filter") << "[Grid]\nVersion=1\n[Column.active]\nColumnFilter=equals|bool:maybe\n"
                                 << "ColumnFilter";
+    QTest::newRow("bad footer mode") << "[Grid]\nVersion=1\nGroupFooters=sometimes\n"
+                                     << "GroupFooters";
 }
 
 void TestGrid::brokenLayoutKeepsDesign() {

@@ -69,6 +69,9 @@ void DataGrid::setDataset(Dataset* ds) {
     delete m_model;
     m_model = new DatasetModel(ds, this);
     m_model->setEditable(!m_readOnly);
+    for (const QString& c : std::as_const(m_readOnlyColumns))
+        m_model->setColumnReadOnly(c, true);
+    m_model->setGroupFooterMode(m_footerMode);
     m_view->setModel(m_model);
     connect(m_view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) { syncCurrentFromView(current); });
@@ -142,6 +145,15 @@ void DataGrid::setReadOnly(bool readOnly) {
     m_readOnly = readOnly;
     if (m_model)
         m_model->setEditable(!readOnly);
+}
+
+void DataGrid::setColumnReadOnly(const QString& col, bool readOnly) {
+    if (readOnly)
+        m_readOnlyColumns.insert(col.toLower());
+    else
+        m_readOnlyColumns.remove(col.toLower());
+    if (m_model)
+        m_model->setColumnReadOnly(col, readOnly);
 }
 
 void DataGrid::setCellButton(const QString& col, std::function<void(Dataset&)> handler) {
@@ -234,6 +246,16 @@ QStringList DataGrid::groupBy() const {
 
 void DataGrid::setGroupSummaries(const QList<Summary>& summaries) {
     m_model->setGroupSummaries(summaries);
+}
+
+void DataGrid::setGroupFooterMode(GroupFooterMode mode) {
+    m_footerMode = mode;
+    if (m_model)
+        m_model->setGroupFooterMode(mode);
+}
+
+GroupFooterMode DataGrid::groupFooterMode() const {
+    return m_footerMode;
 }
 
 // --- columns ------------------------------------------------------------------------------

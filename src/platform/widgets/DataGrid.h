@@ -40,6 +40,8 @@ public:
     QTableView* view() const;
 
     void setReadOnly(bool readOnly);
+    // A column shown but not edited in place (its values come from code: defaults, pickers).
+    void setColumnReadOnly(const QString& column, bool readOnly = true);
     // A "..." button drawn at the right of the column's cells; a click makes the row current
     // and calls the handler (typically: show a picker modally and copy its columns).
     void setCellButton(const QString& column, std::function<void(Dataset&)> handler);
@@ -65,6 +67,10 @@ public:
     void setGroupBy(const QStringList& columns);
     QStringList groupBy() const;
     void setGroupSummaries(const QList<Summary>& summaries);
+    // Whether group footers stay visible when their group is collapsed (the default), show
+    // only with the group's rows, or not at all. Saved with the layout.
+    void setGroupFooterMode(GroupFooterMode mode);
+    GroupFooterMode groupFooterMode() const;
 
     void setColumnVisible(const QString& column, bool visible);
     bool isColumnVisible(const QString& column) const;
@@ -107,6 +113,8 @@ private:
     QMap<QString, FilterCondition> m_columnFilters;         // by lower-case column name
     QList<Summary> m_summaries;
     QStringList m_designedHidden;
+    QSet<QString> m_readOnlyColumns; // lower-case names
+    GroupFooterMode m_footerMode = GroupFooterMode::Always;
 
     friend class GridDelegate;
 };

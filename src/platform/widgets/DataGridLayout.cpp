@@ -5,6 +5,7 @@
 //   Columns=code,name,price        visual order, hidden columns included
 //   Sort=price desc
 //   GroupBy=code
+//   GroupFooters=always            always | expanded | never
 //   FilterRow=1
 //   [Column.price]
 //   Width=80
@@ -37,11 +38,14 @@ struct DataGrid::LayoutData {
     QStringList order;
     std::optional<SortKey> sort;
     QStringList groupBy;
+    GroupFooterMode groupFooters = GroupFooterMode::Always;
     bool filterRow = false;
     QMap<QString, Column> columns; // by lower-case name
 };
 
 namespace {
+
+const QStringList footerModeNames{"always", "expanded", "never"};
 
 const QStringList opNames{"equals",         "notequals", "less",   "lessorequal", "greater",
                           "greaterorequal", "like",      "isnull", "isnotnull"};
@@ -134,7 +138,8 @@ QString DataGrid::saveLayout() const {
     if (sortCol >= 0 && sortCol < header->count())
         lines << "Sort=" + m_ds->fields()[sortCol].name +
                      (header->sortIndicatorOrder() == Qt::AscendingOrder ? " asc" : " desc");
-    lines << "GroupBy=" + groupBy().join(',') << QString("FilterRow=%1").arg(m_filterVisible ? 1 : 0);
+    lines << "GroupBy=" + groupBy().join(',') << "GroupFooters=" + footerModeNames[int(m_footerMode)]
+          << QString("FilterRow=%1").arg(m_filterVisible ? 1 : 0);
     for (int c = 0; c < int(m_ds->fields().size()); ++c) {
         const QString name = m_ds->fields()[c].name;
         lines << ""
@@ -193,6 +198,11 @@ bool DataGrid::parseLayout(const QString& ini, LayoutData* out, QString* error) 
                                     dir == "asc" ? Qt::AscendingOrder : Qt::DescendingOrder};
             } else if (key == "GroupBy") {
                 out->groupBy = value.split(',', Qt::SkipEmptyParts);
+            } else if (key == "GroupFooters") {
+                const qsizetype mode = footerModeNames.indexOf(value);
+                if (mode < 0)
+                    return fail(tr("valoare invalida pentru %1: %2").arg(key, value));
+                out->groupFooters = GroupFooterMode(mode);
             } else if (key == "FilterRow") {
                 out->filterRow = value == "1";
             }
@@ -263,6 +273,7 @@ void DataGrid::applyLayout(const LayoutData& layout) {
     m_filterVisible = layout.filterRow;
     setSummaries(summaries);
     setGroupSummaries(groupSummaries);
+    setGroupFooterMode(layout.groupFooters);
     setGroupBy(layout.groupBy);
     header->setSortIndicator(layout.sort ? column(layout.sort->column) : -1,
                              layout.sort ? layout.sort->order : Qt::AscendingOrder);

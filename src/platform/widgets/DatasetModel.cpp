@@ -54,6 +54,20 @@ void DatasetModel::setGroupBy(const QStringList& columns) {
     resetAll();
 }
 
+void DatasetModel::setGroupFooterMode(GroupFooterMode mode) {
+    if (mode == m_footerMode)
+        return;
+    m_footerMode = mode;
+    resetAll();
+}
+
+void DatasetModel::setColumnReadOnly(const QString& column, bool readOnly) {
+    if (readOnly)
+        m_readOnlyColumns.insert(column.toLower());
+    else
+        m_readOnlyColumns.remove(column.toLower());
+}
+
 void DatasetModel::setGroupSummaries(const QList<Summary>& summaries) {
     m_groupSummaries = summaries;
     resetAll();
@@ -98,7 +112,9 @@ void DatasetModel::rebuildGroups() {
         if (m_groups[g].expanded)
             for (int r = m_groups[g].first; r <= m_groups[g].last; ++r)
                 m_entries.append({DataRow, r});
-        m_entries.append({GroupFooter, g});
+        if (m_footerMode == GroupFooterMode::Always ||
+            (m_footerMode == GroupFooterMode::WhenExpanded && m_groups[g].expanded))
+            m_entries.append({GroupFooter, g});
     }
 }
 
@@ -238,7 +254,8 @@ Qt::ItemFlags DatasetModel::flags(const QModelIndex& index) const {
         return Qt::ItemIsEnabled;
     Qt::ItemFlags fl = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
     const Field& f = m_ds->fields()[index.column()];
-    const bool writable = m_editable && !f.readOnly && !m_ds->isReadOnly();
+    const bool writable =
+        m_editable && !f.readOnly && !m_ds->isReadOnly() && !m_readOnlyColumns.contains(f.name.toLower());
     if (writable && f.kind == FieldKind::Bool)
         fl |= Qt::ItemIsUserCheckable;
     else if (writable)

@@ -30,11 +30,19 @@ public:
     // Grid-wide switch for in-place editing (read-only columns are never editable).
     void setEditable(bool on) { m_editable = on; }
     bool isEditable() const { return m_editable; }
+    // A column that the grid never edits in place although the dataset may write it (values
+    // set by code, such as defaults of new rows).
+    void setColumnReadOnly(const QString& column, bool readOnly);
+    bool isColumnReadOnly(const QString& column) const {
+        return m_readOnlyColumns.contains(column.toLower());
+    }
 
     void setGroupBy(const QStringList& columns);
     QStringList groupBy() const { return m_groupBy; }
     void setGroupSummaries(const QList<Summary>& summaries);
     QList<Summary> groupSummaries() const { return m_groupSummaries; }
+    void setGroupFooterMode(GroupFooterMode mode);
+    GroupFooterMode groupFooterMode() const { return m_footerMode; }
     void setGroupExpanded(int modelRow, bool expanded);
     void toggleGroup(int modelRow);
     // Client-side sort of the rows inside the groups; -1 column clears it.
@@ -70,6 +78,8 @@ private:
 
     QPointer<Dataset> m_ds;
     bool m_editable = true;
+    QSet<QString> m_readOnlyColumns; // lower-case names
+    GroupFooterMode m_footerMode = GroupFooterMode::Always;
     int m_rows = 0; // what the views were last told
     QStringList m_groupBy;
     QList<Summary> m_groupSummaries;
