@@ -5,6 +5,7 @@
 #include "core/data/DbError.h"
 #include "core/data/Sql.h"
 #include "core/data/TdmZelto.h"
+#include "core/grid/TfrmGridStyle.h"
 #include "core/grid/Tfrm_Export_Grid.h"
 #include "core/menu/TfrmMenuService.h"
 #include "core/menu/TfrmServiceBlocari.h"
@@ -49,6 +50,7 @@ QString reportScheme() {
 void registerCoreWindows() {
     platform::windows().registerWindow("TfrmServiceBlocari", [] { return new TfrmServiceBlocari; });
     registerExportWindow();
+    registerGridStyleWindow();
 }
 
 } // namespace
