@@ -49,7 +49,11 @@ private slots:
     void filters_data();
     void filters();
     void filterGroupsAreIndependent();
+    void typingOnNarrowsLikeAFreshFilter();
     void lazyFetching();
+    void nativeConnectionTypesAndParams();
+    void pendingResultIsGivenUp();
+    void statementBehindAPendingDatasetIsReported();
     void refreshKeepsRowByKey();
     void locateAndNavigation();
 };
@@ -474,6 +478,41 @@ void TestDataset::filterGroupsAreIndependent() {
     QCOMPARE(ds->value("code").toString(), "C3");
 }
 
+// Typing on in a filter cell re-tests only the rows still shown; the result must be what a
+// fresh filter gives, also around a row posted meanwhile and a wildcard typed literally.
+void TestDataset::typingOnNarrowsLikeAFreshFilter() {
+    fx->db.exec("INSERT INTO t_item (code, name) SELECT 'G' || g, (ARRAY['ulei', 'Ulei%', 'ul_x', "
+                "'bujie'])[g % 4 + 1] "
+                "|| g FROM generate_series(1, 400) g");
+    auto ds = items();
+    QVERIFY(ds->open());
+    auto fresh = items();
+    QVERIFY(fresh->open());
+    const auto codes = [](Dataset& d) {
+        QStringList out;
+        for (int r = 0; r < d.recordCount(); ++r)
+            out << d.fieldValue(r, d.fieldIndex("code")).toString();
+        return out;
+    };
+    ds->setSort({{"name", Qt::DescendingOrder}});
+    fresh->setSort({{"name", Qt::DescendingOrder}});
+    const QStringList typed{"u", "ul", "ule", "ulei", "ulei%", "ulei", "ul", "ul_", "ul_x1", "ul_x", "", "b"};
+    int posted = 0;
+    for (const QString& t : typed) {
+        ds->setFilterGroup("grid", {FilterCondition::startsWith("name", t)});
+        if (t == "ul") { // a row posted under the filter: shown until the filter changes
+            QVERIFY(ds->append());
+            ds->setValue("code", "Z" + QString::number(++posted));
+            ds->setValue("name", "bujie nou");
+            QVERIFY2(ds->post(), qPrintable(fx->ui->lastText()));
+        }
+        QVERIFY(fresh->refresh());
+        fresh->setFilterGroup("grid", {FilterCondition::startsWith("name", t)});
+        if (t != "ul")
+            QCOMPARE(codes(*ds), codes(*fresh));
+    }
+}
+
 void TestDataset::lazyFetching() {
     fx->db.exec(
         "INSERT INTO t_item (code, name) SELECT 'G' || g, 'gen ' || g FROM generate_series(1, 50000) g");
@@ -495,6 +534,96 @@ void TestDataset::lazyFetching() {
     QCOMPARE(ds->recordCount(), 50003);
     QVERIFY(ds->eof());
     QVERIFY(fx->ui->messages.isEmpty());
+}
+
+// The native connection streams through libpq: every kind arrives as the other driver gives
+// it, and parameters of every kind are bound, never spliced.
+void TestDataset::nativeConnectionTypesAndParams() {
+    Dataset ds("pgConn");
+    ds.setSql("SELECT 1::int2 AS small, 'Ștefan'::varchar(20) AS v, repeat('ț', 70000) AS long, "
+              "'2024-03-01 10:20:30.25'::timestamp AS ts, '2024-03-01 10:20:30+02'::timestamptz AS tz, "
+              "'10:20:30'::time AS t, '\\x00ff'::bytea AS raw, '1 day'::interval AS span, "
+              "'NaN'::numeric AS nan, 'Infinity'::float8 AS inf, NULL::text AS nothing, ''::text AS empty, "
+              ":d::date + 1 AS next_day, :b AND true AS flag, :n * 2 AS doubled, :s || '!' AS said, "
+              "length(:raw) AS raw_len, :stamp::timestamp AS stamp, :missing::int IS NULL AS unset");
+    ds.setParam("d", QDate(2024, 2, 28));
+    ds.setParam("b", true);
+    ds.setParam("n", QVariant::fromValue(Decimal::fromString("0.15")));
+    ds.setParam("s", "O'Brien; --");
+    ds.setParam("raw", QByteArray("\0x", 3));
+    ds.setParam("stamp", QDateTime(QDate(2024, 5, 6), QTime(7, 8, 9)));
+    QVERIFY2(ds.open(), qPrintable(fx->ui->lastText()));
+    QCOMPARE(ds.field("small").kind, FieldKind::Integer);
+    QCOMPARE(ds.field("v").size, 20);
+    QCOMPARE(ds.value("small"), QVariant(1));
+    QCOMPARE(ds.value("v"), QVariant(QString("Ștefan")));
+    QCOMPARE(ds.value("long").toString(), QString(70000, QChar(u'ț')));
+    QCOMPARE(ds.value("ts"), QVariant(QDateTime(QDate(2024, 3, 1), QTime(10, 20, 30, 250))));
+    QCOMPARE(ds.value("tz").toDateTime().toUTC(), QDateTime(QDate(2024, 3, 1), QTime(8, 20, 30), Qt::UTC));
+    QCOMPARE(ds.value("t"), QVariant(QTime(10, 20, 30)));
+    QCOMPARE(ds.value("raw"), QVariant(QByteArray("\0\xff", 2)));
+    QCOMPARE(ds.value("span"), QVariant(QString("1 day")));
+    QVERIFY(ds.value("nan").isNull());
+    QCOMPARE(ds.value("inf").toDouble(), std::numeric_limits<double>::infinity());
+    QVERIFY(ds.value("nothing").isNull());
+    QVERIFY(!ds.value("empty").isNull() && ds.value("empty").toString().isEmpty());
+    QCOMPARE(ds.value("next_day"), QVariant(QDate(2024, 2, 29)));
+    QCOMPARE(ds.value("flag"), QVariant(true));
+    QCOMPARE(ds.value("doubled").value<Decimal>().toString(), "0.30");
+    QCOMPARE(ds.value("said"), QVariant(QString("O'Brien; --!")));
+    QCOMPARE(ds.value("raw_len").toInt(), 3);
+    QCOMPARE(ds.value("stamp"), QVariant(QDateTime(QDate(2024, 5, 6), QTime(7, 8, 9))));
+    QCOMPARE(ds.value("unset"), QVariant(true));
+    QVERIFY(fx->ui->messages.isEmpty());
+}
+
+// Closing or re-running a dataset whose rows are still coming stops the server instead of
+// reading them all; the connection goes on serving the next statements.
+void TestDataset::pendingResultIsGivenUp() {
+    fx->db.exec(
+        "INSERT INTO t_item (code, name) SELECT 'G' || g, 'gen ' || g FROM generate_series(1, 50000) g");
+    auto ds = items();
+    QVERIFY(ds->open());
+    QVERIFY(!ds->isFullyFetched());
+    ds->close();
+    QVERIFY(ds->open());
+    QCOMPARE(ds->loadedCount(), 200);
+    QVERIFY(ds->requery()); // pending again, given up again
+    QCOMPARE(ds->value("code").toString(), "A1");
+    Dataset other("pgConn");
+    other.setSql("SELECT count(*) AS n FROM t_item");
+    QVERIFY(other.open());
+    QCOMPARE(other.value("n").toLongLong(), 50003);
+    QVERIFY(ds->last()); // ds itself was read to the end before other ran
+    QCOMPARE(ds->recNo(), 50003);
+    ds.reset(); // destroyed while pending
+    auto again = items();
+    QVERIFY(again->open());
+    QVERIFY(again->next());
+    QCOMPARE(again->value("code").toString(), "B2");
+    QVERIFY(fx->ui->messages.isEmpty());
+}
+
+// Code that runs its own statement on the connection must let pending datasets finish first
+// (finishPendingFetches); when it does not, the dataset says its rows were lost rather than
+// showing a part of them as the whole, or someone else's rows as its own.
+void TestDataset::statementBehindAPendingDatasetIsReported() {
+    fx->db.exec(
+        "INSERT INTO t_item (code, name) SELECT 'G' || g, 'gen ' || g FROM generate_series(1, 5000) g");
+    for (const bool forwardOnly : {false, true}) {
+        fx->ui->clear();
+        auto ds = items();
+        QVERIFY(ds->open());
+        QSqlQuery q(QSqlDatabase::database("pgConn"));
+        q.setForwardOnly(forwardOnly);
+        QVERIFY(q.exec("SELECT code FROM t_item"));
+        QVERIFY(q.next());
+        ds->fetchAll();
+        QVERIFY(ds->isFullyFetched());
+        QVERIFY(ds->loadedCount() < 5003);
+        QCOMPARE(fx->ui->texts("error").size(), 1);
+        QVERIFY2(fx->ui->lastText().contains("pierdut"), qPrintable(fx->ui->lastText()));
+    }
 }
 
 void TestDataset::refreshKeepsRowByKey() {

@@ -1,5 +1,7 @@
 #include "platform/data/SqlText.h"
 
+#include <functional>
+
 namespace platform {
 
 namespace {
@@ -45,9 +47,9 @@ qsizetype skipComment(const QString& s, qsizetype i) {
     return i;
 }
 
-} // namespace
-
-QString positionalSql(const QString& sql, QStringList* names) {
+// Replaces every ":name" outside quotes and comments by marker(n), n counting from 1.
+QString markParams(const QString& sql, QStringList* names, const std::function<QString(int)>& marker) {
+    int count = 0;
     QString out;
     out.reserve(sql.size());
     qsizetype i = 0;
@@ -67,7 +69,7 @@ QString positionalSql(const QString& sql, QStringList* names) {
             while (j < sql.size() && isIdentChar(sql[j]))
                 ++j;
             names->append(sql.mid(i + 1, j - i - 1));
-            out += '?';
+            out += marker(++count);
             i = j;
             continue;
         }
@@ -77,6 +79,16 @@ QString positionalSql(const QString& sql, QStringList* names) {
         i = next;
     }
     return out;
+}
+
+} // namespace
+
+QString positionalSql(const QString& sql, QStringList* names) {
+    return markParams(sql, names, [](int) { return QStringLiteral("?"); });
+}
+
+QString numberedSql(const QString& sql, QStringList* names) {
+    return markParams(sql, names, [](int n) { return '$' + QString::number(n); });
 }
 
 } // namespace platform

@@ -10,5 +10,7 @@ namespace platform {
 // comments and "::" casts are left alone, so the statement's own colons never become
 // parameters and no value is ever spliced into the text.
 QString positionalSql(const QString& sql, QStringList* names);
+// The same with PostgreSQL's numbered markers "$1", "$2"... (a name used twice gets two).
+QString numberedSql(const QString& sql, QStringList* names);
 
 } // namespace platform

@@ -1,0 +1,316 @@
+#include "platform/data/RowSource.h"
+
+#include "platform/data/Decimal.h"
+#include "platform/data/Normalize.h"
+#include "platform/data/RowStore.h"
+#include "platform/data/SqlText.h"
+
+#include <QDateTime>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlField>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include <libpq-fe.h>
+
+namespace platform {
+
+namespace {
+
+// --- any driver: a forward-only QSqlQuery ------------------------------------------------
+
+class QueryRowSource : public RowSource {
+public:
+    QueryRowSource(std::unique_ptr<QSqlQuery> q, const QString& driverName)
+        : m_q(std::move(q)), m_driverName(driverName) {}
+
+    QVector<Field> columns() const override {
+        const QSqlRecord record = m_q->record();
+        QVector<Field> out;
+        for (int i = 0; i < record.count(); ++i)
+            out.append(fieldFromDriver(record.field(i), m_driverName));
+        return out;
+    }
+
+    int fetch(int count, RowStore& store, const QVector<Field>& fields) override {
+        const int n = int(fields.size());
+        RowStore::Values row(n);
+        int read = 0;
+        while (read < count && m_q->next()) {
+            for (int c = 0; c < n; ++c)
+                row[c] = normalizeValue(m_q->value(c), fields[c]);
+            store.append(row);
+            ++read;
+        }
+        if (read < count && m_q->lastError().isValid())
+            m_error = m_q->lastError().text();
+        return read;
+    }
+
+    QString error() const override { return m_error; }
+    void abandon() override { m_q.reset(); }
+
+private:
+    std::unique_ptr<QSqlQuery> m_q;
+    QString m_driverName;
+    QString m_error;
+};
+
+// --- native PostgreSQL: libpq in single-row mode -----------------------------------------
+
+// A parameter as the server's text input; null stays null.
+QByteArray pgText(const QVariant& v, bool* isNull) {
+    *isNull = v.isNull() || !v.isValid();
+    if (*isNull)
+        return {};
+    if (v.metaType() == QMetaType::fromType<Decimal>())
+        return v.value<Decimal>().toString().toLatin1();
+    switch (v.typeId()) {
+    case QMetaType::Bool:
+        return v.toBool() ? "true" : "false";
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return QByteArray::number(v.toDouble(), 'g', 17);
+    case QMetaType::QDate:
+        *isNull = !v.toDate().isValid();
+        return v.toDate().toString(Qt::ISODate).toLatin1();
+    case QMetaType::QTime:
+        *isNull = !v.toTime().isValid();
+        return v.toTime().toString(Qt::ISODateWithMs).toLatin1();
+    case QMetaType::QDateTime: {
+        const QDateTime dt = v.toDateTime();
+        *isNull = !dt.isValid();
+        QString text = dt.toString("yyyy-MM-dd HH:mm:ss.zzz");
+        if (dt.timeSpec() != Qt::LocalTime) {
+            const int offset = dt.offsetFromUtc();
+            text += QString::asprintf("%c%02d:%02d", offset < 0 ? '-' : '+', qAbs(offset) / 3600,
+                                      qAbs(offset) % 3600 / 60);
+        }
+        return text.toLatin1();
+    }
+    case QMetaType::QByteArray:
+        return "\\x" + v.toByteArray().toHex();
+    default:
+        return v.toString().toUtf8();
+    }
+}
+
+// The type a parameter is sent as: numbers, booleans and bytes as what they are (as the other
+// driver's literals would be), texts, dates and times left for the server to infer from where
+// they stand.
+Oid pgType(const QVariant& v) {
+    if (v.metaType() == QMetaType::fromType<Decimal>())
+        return 1700;
+    switch (v.typeId()) {
+    case QMetaType::Bool:
+        return 16;
+    case QMetaType::Int:
+    case QMetaType::Short:
+        return 23;
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+        return 20;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return 701;
+    case QMetaType::QByteArray:
+        return 17;
+    default:
+        return 0;
+    }
+}
+
+QString resultError(const PGresult* r, PGconn* conn) {
+    const char* text = r ? PQresultErrorMessage(r) : PQerrorMessage(conn);
+    return QString::fromUtf8(text).trimmed();
+}
+
+class PgRowSource : public RowSource {
+public:
+    PgRowSource(PGconn* conn, PGresult* first) : m_conn(conn), m_pending(first) {
+        for (int c = 0; c < PQnfields(first); ++c) {
+            m_columns.append(fieldFromPgColumn(QString::fromUtf8(PQfname(first, c)), int(PQftype(first, c)),
+                                               PQfsize(first, c), PQfmod(first, c)));
+            m_types.append(PQftype(first, c));
+        }
+        if (PQresultStatus(first) != PGRES_SINGLE_TUPLE) {
+            // An empty result (or a statement without rows) has already ended.
+            PQclear(m_pending);
+            m_pending = nullptr;
+            finish();
+        }
+    }
+    ~PgRowSource() override { abandon(); }
+
+    QVector<Field> columns() const override { return m_columns; }
+
+    int fetch(int count, RowStore& store, const QVector<Field>&) override {
+        int read = 0;
+        while (read < count && m_pending) {
+            const int n = PQnfields(m_pending);
+            store.beginRow();
+            for (int c = 0; c < n; ++c)
+                store.addText(PQgetisnull(m_pending, 0, c) ? nullptr : PQgetvalue(m_pending, 0, c),
+                              PQgetlength(m_pending, 0, c));
+            store.endRow();
+            ++read;
+            PQclear(m_pending);
+            m_pending = nullptr;
+            next();
+        }
+        return read;
+    }
+
+    QString error() const override { return m_error; }
+
+    void abandon() override {
+        if (!m_conn)
+            return;
+        if (m_pending) {
+            PQclear(m_pending);
+            m_pending = nullptr;
+            // The server would go on sending every remaining row: stop it, then read what
+            // was already on its way.
+            if (PGcancel* cancel = PQgetCancel(m_conn)) {
+                char buffer[256];
+                PQcancel(cancel, buffer, sizeof buffer);
+                PQfreeCancel(cancel);
+            }
+        }
+        finish();
+    }
+
+private:
+    // Another statement ran on the connection without letting the pending datasets finish
+    // first: the rest of our result is gone, and what comes now is not ours.
+    bool lost(PGresult* r) const {
+        if (!r)
+            return true;
+        if (PQnfields(r) != int(m_types.size()))
+            return true;
+        for (int c = 0; c < PQnfields(r); ++c)
+            if (PQftype(r, c) != m_types[c])
+                return true;
+        return false;
+    }
+
+    // The next row, or the end of the result (a final empty result), or an error.
+    void next() {
+        PGresult* r = PQgetResult(m_conn);
+        const ExecStatusType status = r ? PQresultStatus(r) : PGRES_FATAL_ERROR;
+        if (!r || (status == PGRES_SINGLE_TUPLE && lost(r))) {
+            PQclear(r);
+            m_error =
+                QStringLiteral("Rezultatul interogarii a fost pierdut: o alta comanda a rulat pe aceeasi "
+                               "conexiune inainte ca randurile sa fie citite.");
+            m_conn = nullptr;
+            return;
+        }
+        switch (status) {
+        case PGRES_SINGLE_TUPLE:
+            m_pending = r;
+            return;
+        case PGRES_TUPLES_OK:
+            break;
+        default:
+            m_error = resultError(r, m_conn);
+            break;
+        }
+        PQclear(r);
+        finish();
+    }
+
+    void finish() {
+        if (!m_conn)
+            return;
+        while (PGresult* r = PQgetResult(m_conn))
+            PQclear(r);
+        m_conn = nullptr;
+    }
+
+    PGconn* m_conn;
+    PGresult* m_pending;
+    QVector<Field> m_columns;
+    QVector<Oid> m_types;
+    QString m_error;
+};
+
+PGconn* pgHandle(const QSqlDatabase& db) {
+    if (db.driverName() != QLatin1String("QPSQL") || !db.driver())
+        return nullptr;
+    const QVariant handle = db.driver()->handle();
+    // The driver registers the handle under the struct's own name, pg_conn*.
+    if (!handle.isValid() ||
+        (qstrcmp(handle.typeName(), "pg_conn*") != 0 && qstrcmp(handle.typeName(), "PGconn*") != 0))
+        return nullptr;
+    return *static_cast<PGconn* const*>(handle.constData());
+}
+
+std::unique_ptr<RowSource> runPg(const QSqlDatabase& db, PGconn* conn, const QString& sql,
+                                 const QVariantMap& params, QString* error) {
+    // The driver reads any result it still holds to the end before its next statement, so
+    // it must not hold one of its own while ours is pending: an empty statement of its own,
+    // finished at once, leaves it with none.
+    {
+        QSqlQuery reset(db);
+        reset.exec(QStringLiteral(";"));
+    }
+    while (PGresult* r = PQgetResult(conn))
+        PQclear(r);
+
+    QStringList names;
+    const QByteArray text = numberedSql(sql, &names).toUtf8();
+    QVector<QByteArray> values(names.size());
+    QVector<const char*> pointers(names.size());
+    QVector<Oid> types(names.size());
+    for (int i = 0; i < names.size(); ++i) {
+        bool isNull = false;
+        const QVariant v = params.value(names[i]);
+        values[i] = pgText(v, &isNull);
+        pointers[i] = isNull ? nullptr : values[i].constData();
+        types[i] = isNull ? 0 : pgType(v);
+    }
+    if (!PQsendQueryParams(conn, text.constData(), int(names.size()), types.constData(), pointers.constData(),
+                           nullptr, nullptr, 0)) {
+        *error = resultError(nullptr, conn);
+        return nullptr;
+    }
+    PQsetSingleRowMode(conn);
+    PGresult* first = PQgetResult(conn);
+    const ExecStatusType status = first ? PQresultStatus(first) : PGRES_FATAL_ERROR;
+    if (status != PGRES_SINGLE_TUPLE && status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) {
+        *error = resultError(first, conn);
+        PQclear(first);
+        while (PGresult* r = PQgetResult(conn))
+            PQclear(r);
+        return nullptr;
+    }
+    return std::make_unique<PgRowSource>(conn, first);
+}
+
+} // namespace
+
+std::unique_ptr<RowSource> runStatement(const QSqlDatabase& db, const QString& sql, const QVariantMap& params,
+                                        QString* error) {
+    if (PGconn* conn = pgHandle(db))
+        return runPg(db, conn, sql, params, error);
+
+    QStringList names;
+    auto q = std::make_unique<QSqlQuery>(db);
+    q->setForwardOnly(true);
+    q->setNumericalPrecisionPolicy(QSql::HighPrecision);
+    if (!q->prepare(positionalSql(sql, &names))) {
+        *error = q->lastError().text();
+        return nullptr;
+    }
+    for (const QString& n : names)
+        q->addBindValue(toSqlValue(params.value(n)));
+    if (!q->exec()) {
+        *error = q->lastError().text();
+        return nullptr;
+    }
+    return std::make_unique<QueryRowSource>(std::move(q), db.driverName());
+}
+
+} // namespace platform
