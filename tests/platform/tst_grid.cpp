@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QRandomGenerator>
 #include <QTableView>
 #include <QTest>
 
@@ -54,6 +55,7 @@ private slots:
 
     void displayFormats_data();
     void displayFormats();
+    void doublesAsTheLocaleWritesThem();
     void modelShowsAndEdits();
     void currentRowFollowsBothWays();
     void filterRowMatchesLiterally_data();
@@ -96,6 +98,42 @@ void TestGrid::displayFormats() {
     QFETCH(QString, format);
     QFETCH(QString, text);
     QCOMPARE(formatValue(value, format), text);
+}
+
+// Doubles without a format are written by a fast path; it must give QLocale's own text.
+void TestGrid::doublesAsTheLocaleWritesThem() {
+    QList<double> values{0,
+                         -0.0,
+                         0.1 + 0.2,
+                         1e-5,
+                         1.5e-5,
+                         123456789012345.0,
+                         1e15,
+                         1e16,
+                         1.23456789012345678e17,
+                         -2.5e-300,
+                         5e-324,
+                         1.7976931348623157e308,
+                         21,
+                         218.03,
+                         161.5,
+                         0.000123,
+                         99999999999999.9};
+    QRandomGenerator random(7);
+    for (int i = 0; i < 20000; ++i) {
+        values << (random.generateDouble() - 0.5) * std::pow(10.0, random.bounded(-12, 20));
+        // amounts as people type them: few digits, at every magnitude
+        const double digits = std::round(random.generateDouble() * std::pow(10.0, random.bounded(1, 16)));
+        values << digits * std::pow(10.0, random.bounded(-20, 20)) * (i % 2 ? 1 : -1);
+    }
+    QLocale german(QLocale::German);
+    german.setNumberOptions(QLocale::OmitGroupSeparator);
+    for (const QLocale& loc : {QLocale::c(), german, QLocale(QLocale::Romanian)}) {
+        QLocale::setDefault(loc);
+        for (double v : std::as_const(values))
+            QCOMPARE(formatValue(v, QString()), loc.toString(v, 'g', 15));
+    }
+    QLocale::setDefault(QLocale::c());
 }
 
 void TestGrid::modelShowsAndEdits() {

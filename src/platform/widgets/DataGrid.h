@@ -52,6 +52,8 @@ public:
     bool isFilterRowVisible() const { return m_filterVisible; }
     // Sets a filter-row cell as if typed.
     void setFilterText(const QString& column, const QString& text);
+    // Puts the focus in the filter row's first visible cell.
+    void focusFilterRow();
     QString filterText(const QString& column) const;
 
     // Column filters: equality (e.g. setColumnFilter("discontinued", false)) or any condition.
@@ -90,6 +92,9 @@ private:
     void updateFooter();
     void placeStrips();
     void updateStrips();
+    static int stripHeight();
+    QLineEdit* filterEdit(int column);
+    QLabel* footerLabel(int column);
     void applySpans();
     struct LayoutData;
     bool parseLayout(const QString& ini, LayoutData* out, QString* error) const;
@@ -104,8 +109,10 @@ private:
     GridView* m_view = nullptr;
     QWidget* m_filterStrip = nullptr;
     QWidget* m_footerStrip = nullptr;
-    QVector<QLineEdit*> m_filterEdits;
-    QVector<QLabel*> m_footerLabels;
+    QVector<QLineEdit*> m_filterEdits; // per column, made when the column first shows
+    QVector<QLabel*> m_footerLabels;   // likewise
+    QStringList m_filterTexts;         // per column
+    QStringList m_footerTexts;
     bool m_filterVisible = false;
     bool m_readOnly = false;
     bool m_syncing = false;

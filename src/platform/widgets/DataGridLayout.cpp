@@ -24,6 +24,7 @@
 #include <QDate>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QSignalBlocker>
 
 namespace platform {
 
@@ -261,7 +262,11 @@ void DataGrid::applyLayout(const LayoutData& layout) {
             header->resizeSection(c, col.width);
         if (it != layout.columns.end())
             m_view->setColumnHidden(c, !col.visible);
-        m_filterEdits[c]->setText(col.filterText);
+        m_filterTexts[c] = col.filterText;
+        if (m_filterEdits[c]) {
+            const QSignalBlocker quiet(m_filterEdits[c]);
+            m_filterEdits[c]->setText(col.filterText);
+        }
         if (col.columnFilter)
             m_columnFilters[name.toLower()] = *col.columnFilter;
         if (col.summary)
@@ -270,6 +275,7 @@ void DataGrid::applyLayout(const LayoutData& layout) {
             groupSummaries << *col.groupSummary;
     }
     m_ds->setFilterGroup("columns", m_columnFilters.values());
+    applyFilterRow();
     m_filterVisible = layout.filterRow;
     setSummaries(summaries);
     setGroupSummaries(groupSummaries);

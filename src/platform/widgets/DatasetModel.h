@@ -51,6 +51,11 @@ public:
     RowKind rowKind(int modelRow) const;
     int datasetRow(int modelRow) const; // -1 on group rows
     int modelRow(int datasetRow) const;
+    // The dataset rows of the group whose header or footer is at modelRow, also when the group
+    // is collapsed; {-1, -1} on data rows and when not grouped.
+    QPair<int, int> groupRows(int modelRow) const;
+    // What data() gives for a cell of a dataset row, whether or not the row is shown.
+    QVariant datasetData(int datasetRow, int column, int role = Qt::DisplayRole) const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
