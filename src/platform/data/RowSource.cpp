@@ -126,20 +126,17 @@ QString resultError(const PGresult* r, PGconn* conn) {
     return QString::fromUtf8(text).trimmed();
 }
 
+// Rows arrive one result per row (single-row mode), and the result ends with a last, empty
+// one. Should a result come whole instead, its rows are taken all the same.
 class PgRowSource : public RowSource {
 public:
-    PgRowSource(PGconn* conn, PGresult* first) : m_conn(conn), m_pending(first) {
+    PgRowSource(PGconn* conn, PGresult* first) : m_conn(conn) {
         for (int c = 0; c < PQnfields(first); ++c) {
             m_columns.append(fieldFromPgColumn(QString::fromUtf8(PQfname(first, c)), int(PQftype(first, c)),
                                                PQfsize(first, c), PQfmod(first, c)));
             m_types.append(PQftype(first, c));
         }
-        if (PQresultStatus(first) != PGRES_SINGLE_TUPLE) {
-            // An empty result (or a statement without rows) has already ended.
-            PQclear(m_pending);
-            m_pending = nullptr;
-            finish();
-        }
+        take(first);
     }
     ~PgRowSource() override { abandon(); }
 
@@ -148,16 +145,23 @@ public:
     int fetch(int count, RowStore& store, const QVector<Field>&) override {
         int read = 0;
         while (read < count && m_pending) {
-            const int n = PQnfields(m_pending);
-            store.beginRow();
-            for (int c = 0; c < n; ++c)
-                store.addText(PQgetisnull(m_pending, 0, c) ? nullptr : PQgetvalue(m_pending, 0, c),
-                              PQgetlength(m_pending, 0, c));
-            store.endRow();
-            ++read;
+            if (m_row < PQntuples(m_pending)) {
+                store.beginRow();
+                for (int c = 0; c < int(m_types.size()); ++c)
+                    store.addText(PQgetisnull(m_pending, m_row, c) ? nullptr
+                                                                   : PQgetvalue(m_pending, m_row, c),
+                                  PQgetlength(m_pending, m_row, c));
+                store.endRow();
+                ++m_row;
+                ++read;
+                continue;
+            }
             PQclear(m_pending);
             m_pending = nullptr;
-            next();
+            if (m_final)
+                finish();
+            else
+                next();
         }
         return read;
     }
@@ -167,9 +171,7 @@ public:
     void abandon() override {
         if (!m_conn)
             return;
-        if (m_pending) {
-            PQclear(m_pending);
-            m_pending = nullptr;
+        if (m_pending && !m_final) {
             // The server would go on sending every remaining row: stop it, then read what
             // was already on its way.
             if (PGcancel* cancel = PQgetCancel(m_conn)) {
@@ -178,15 +180,21 @@ public:
                 PQfreeCancel(cancel);
             }
         }
+        PQclear(m_pending);
+        m_pending = nullptr;
         finish();
     }
 
 private:
+    void take(PGresult* r) {
+        m_pending = r;
+        m_row = 0;
+        m_final = PQresultStatus(r) != PGRES_SINGLE_TUPLE;
+    }
+
     // Another statement ran on the connection without letting the pending datasets finish
     // first: the rest of our result is gone, and what comes now is not ours.
     bool lost(PGresult* r) const {
-        if (!r)
-            return true;
         if (PQnfields(r) != int(m_types.size()))
             return true;
         for (int c = 0; c < PQnfields(r); ++c)
@@ -195,11 +203,11 @@ private:
         return false;
     }
 
-    // The next row, or the end of the result (a final empty result), or an error.
+    // The next row, or the end of the result, or an error.
     void next() {
         PGresult* r = PQgetResult(m_conn);
         const ExecStatusType status = r ? PQresultStatus(r) : PGRES_FATAL_ERROR;
-        if (!r || (status == PGRES_SINGLE_TUPLE && lost(r))) {
+        if (!r || ((status == PGRES_SINGLE_TUPLE || status == PGRES_TUPLES_OK) && lost(r))) {
             PQclear(r);
             m_error =
                 QStringLiteral("Rezultatul interogarii a fost pierdut: o alta comanda a rulat pe aceeasi "
@@ -207,16 +215,9 @@ private:
             m_conn = nullptr;
             return;
         }
-        switch (status) {
-        case PGRES_SINGLE_TUPLE:
-            m_pending = r;
-            return;
-        case PGRES_TUPLES_OK:
-            break;
-        default:
-            m_error = resultError(r, m_conn);
-            break;
-        }
+        if (status == PGRES_SINGLE_TUPLE || status == PGRES_TUPLES_OK)
+            return take(r);
+        m_error = resultError(r, m_conn);
         PQclear(r);
         finish();
     }
@@ -230,7 +231,9 @@ private:
     }
 
     PGconn* m_conn;
-    PGresult* m_pending;
+    PGresult* m_pending = nullptr;
+    int m_row = 0;
+    bool m_final = true; // m_pending is the result's last part
     QVector<Field> m_columns;
     QVector<Oid> m_types;
     QString m_error;
@@ -244,7 +247,7 @@ PGconn* pgHandle(const QSqlDatabase& db) {
     if (!handle.isValid() ||
         (qstrcmp(handle.typeName(), "pg_conn*") != 0 && qstrcmp(handle.typeName(), "PGconn*") != 0))
         return nullptr;
-    return *static_cast<PGconn* const*>(handle.constData());
+    return *static_cast<PGconn* const*>(handle.constData()); // null while closed
 }
 
 std::unique_ptr<RowSource> runPg(const QSqlDatabase& db, PGconn* conn, const QString& sql,
@@ -293,7 +296,8 @@ std::unique_ptr<RowSource> runPg(const QSqlDatabase& db, PGconn* conn, const QSt
 
 std::unique_ptr<RowSource> runStatement(const QSqlDatabase& db, const QString& sql, const QVariantMap& params,
                                         QString* error) {
-    if (PGconn* conn = pgHandle(db))
+    // A closed or broken connection is left to the driver, which reports it in its words.
+    if (PGconn* conn = pgHandle(db); conn && PQstatus(conn) == CONNECTION_OK)
         return runPg(db, conn, sql, params, error);
 
     QStringList names;
