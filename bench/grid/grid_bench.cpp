@@ -58,7 +58,7 @@ const QString kExport =
     "proc_adaos, proc_tva, discontinued, da_nu_stocabil, da_nu_operatie, data_pret, data_ins, "
     "conts_cump from articol order by articol limit 100000";
 
-constexpr int kRuns = 5;
+constexpr int kRuns = 9;
 
 QString g_host, g_port, g_db;
 
