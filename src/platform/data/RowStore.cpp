@@ -232,8 +232,9 @@ void RowStore::addText(const char* text, int length) {
 
 void RowStore::encodeText(int c, const char* t, int n) {
     switch (m_kinds[c]) {
-    case FieldKind::Bool:
-        m_values.push_back(char(n > 0 && (t[0] == 't' || t[0] == '1')));
+    case FieldKind::Bool: // "t" from a boolean column; 1, true, yes or -1 from others
+        m_values.push_back(
+            char(n > 0 && ((t[0] && std::strchr("tTyY1", t[0])) || (n == 2 && t[0] == '-' && t[1] == '1'))));
         return;
     case FieldKind::Integer: {
         qint32 v = 0;
