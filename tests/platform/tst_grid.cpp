@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QRandomGenerator>
 #include <QTableView>
 #include <QTest>
@@ -60,6 +61,7 @@ private slots:
     void currentRowFollowsBothWays();
     void filterRowMatchesLiterally_data();
     void filterRowMatchesLiterally();
+    void filterCellsOfColumnsScrolledIntoView();
     void columnFilterAndSorting();
     void footerAndGroupSums();
     void cellButton();
@@ -190,6 +192,29 @@ void TestGrid::filterRowMatchesLiterally() {
     QCOMPARE(grid->model()->rowCount(), codes.size());
     grid->setFilterText("name", "");
     QCOMPARE(ds->recordCount(), 5);
+}
+
+// Filter cells are made when their column first shows: a text set before, or restored with a
+// layout, is there when the user scrolls to it, and typing in it filters.
+void TestGrid::filterCellsOfColumnsScrolledIntoView() {
+    grid->resize(200, 300);
+    for (const Field& f : ds->fields())
+        grid->setColumnWidth(f.name, 150);
+    grid->showFilterRow(true);
+    grid->setFilterText("big", "9");
+    QCOMPARE(shownCodes(), QStringList{"A1"});
+    grid->focusFilterRow();
+    auto* first = grid->findChild<QLineEdit*>("filter_id");
+    QVERIFY(first && grid->window()->focusWidget() == first);
+    QVERIFY(!grid->findChild<QLineEdit*>("filter_big") ||
+            !grid->findChild<QLineEdit*>("filter_big")->isVisible());
+    grid->view()->scrollTo(grid->model()->index(0, col("big")));
+    auto* far = grid->findChild<QLineEdit*>("filter_big");
+    QVERIFY(far && far->isVisible());
+    QCOMPARE(far->text(), "9");
+    far->setText("-");
+    QCOMPARE(shownCodes(), QStringList{"C3"});
+    QCOMPARE(grid->filterText("big"), "-");
 }
 
 void TestGrid::columnFilterAndSorting() {
