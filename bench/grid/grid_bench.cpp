@@ -224,41 +224,50 @@ void memory(PGconn* pg) {
     line("  time to scroll to the last row, vs libpq reading all", ourMs, pgMs, "ms", 0);
 }
 
-void filterKeystroke() {
-    Screen s = emptyList(kLimited);
-    s.ds->open();
-    s.ds->fetchAll();
-    paint(s.grid.get());
-    const int nameCol = s.ds->fieldIndex("articol");
-    QStringList names;
+// Types a text into one filter cell key by key and takes it back, each key until the grid
+// has repainted; the baseline is the same prefix test over a plain list of the column's texts.
+void typeInto(Screen& s, const char* column, const QString& typed) {
+    const int c = s.ds->fieldIndex(column);
+    QStringList texts;
     for (int r = 0; r < s.ds->loadedCount(); ++r)
-        names << s.ds->fieldValue(r, nameCol).toString();
-
-    const QString typed = "scala biel";
+        texts << s.ds->fieldValue(r, c).toString();
     std::vector<double> ours, base;
     int shown = 0;
     for (int n = 1; n <= typed.size(); ++n) {
         const QString prefix = typed.left(n);
         ours.push_back(msOf([&] {
-            s.grid->setFilterText("articol", prefix);
+            s.grid->setFilterText(column, prefix);
             paint(s.grid.get());
         }));
         base.push_back(msOf([&] {
-            shown = int(std::count_if(names.begin(), names.end(), [&](const QString& v) {
+            shown = int(std::count_if(texts.begin(), texts.end(), [&](const QString& v) {
                 return v.startsWith(prefix, Qt::CaseInsensitive);
             }));
         }));
     }
     for (int n = typed.size() - 1; n >= 0; --n) // and back, key by key
         ours.push_back(msOf([&] {
-            s.grid->setFilterText("articol", typed.left(n));
+            s.grid->setFilterText(column, typed.left(n));
             paint(s.grid.get());
         }));
-    std::printf("(%d rows loaded, %d shown after \"%s\")\n", s.ds->loadedCount(), shown, qPrintable(typed));
-    line("filter-row keystroke over 100,000 rows, median", median(ours), median(base), "ms", 0);
+    std::printf("(%d rows loaded, %d shown after \"%s\" in %s)\n", s.ds->loadedCount(), shown,
+                qPrintable(typed), column);
+    line(qPrintable(QString("filter-row keystroke, %1, median").arg(column)), median(ours), median(base),
+         "ms", 0);
     const double worst = *std::max_element(ours.begin(), ours.end());
-    std::printf("%-58s %10.1f ms (goal <= 50 ms) %s\n", "filter-row keystroke over 100,000 rows, slowest",
-                worst, worst <= 50 ? "ok" : "MISSED");
+    std::printf("%-58s %10.1f ms (goal <= 50 ms) %s\n",
+                qPrintable(QString("filter-row keystroke, %1, slowest").arg(column)), worst,
+                worst <= 50 ? "ok" : "MISSED");
+}
+
+void filterKeystroke() {
+    Screen s = emptyList(kLimited);
+    s.ds->open();
+    s.ds->fetchAll();
+    paint(s.grid.get());
+    typeInto(s, "articol", "scala biel");
+    typeInto(s, "pret_vanz_lei", "21.5");
+    typeInto(s, "conta_venit", "707");
 }
 
 // The same cells as plain C values, for the minimal libxlsxwriter program.

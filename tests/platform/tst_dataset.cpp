@@ -2,6 +2,7 @@
 #include "platform/data/Dataset.h"
 #include "platform/data/SqlText.h"
 
+#include <QRandomGenerator>
 #include <QSqlQuery>
 #include <QTest>
 
@@ -49,6 +50,8 @@ private slots:
     void filters_data();
     void filters();
     void filterGroupsAreIndependent();
+    void likeOnUtf8MatchesLikeOnText();
+    void doublesFilteredByTheirText();
     void typingOnNarrowsLikeAFreshFilter();
     void lazyFetching();
     void nativeConnectionTypesAndParams();
@@ -435,6 +438,8 @@ void TestDataset::filters_data() {
     QTest::newRow("numeric greater") << FilterConditions{{"price", FilterCondition::Greater,
                                                           QVariant::fromValue(Decimal::fromString("7"))}}
                                      << QStringList{"A1"};
+    QTest::newRow("float as its text") << FilterConditions{FilterCondition::startsWith("qty", "1.")}
+                                       << QStringList{"A1"};
     QTest::newRow("is null") << FilterConditions{{"made", FilterCondition::IsNull, {}}}
                              << QStringList{"B2", "K2", "K3", "K4", "K5", "K6"};
 }
@@ -476,6 +481,40 @@ void TestDataset::filterGroupsAreIndependent() {
     ds->setFiltered(false);
     QCOMPARE(ds->recordCount(), 1);
     QCOMPARE(ds->value("code").toString(), "C3");
+}
+
+// Filters over loaded rows match the stored UTF-8; it must agree with the match on text.
+void TestDataset::likeOnUtf8MatchesLikeOnText() {
+    const QStringList values{"Șurub M8", "șurub",     "ăb",    "aab",    "Ulei 5W30", "100% r", "C:\\dir",
+                             "",         "abcabcabd", "ȘȚĂÎÂ", "straße", "ﬁlter",     "x_y"};
+    const QStringList patterns{"șu%",     "ȘU%",     "_b",      "%b",      "a%b",      "%abd",
+                               "100\\%%", "C:\\\\%", "",        "%",       "%ăÎ%",     "_____",
+                               "x\\_y",   "x_y",     "STRASSE", "%filter", "%a%b%c%d", "\\"};
+    for (const QString& v : values)
+        for (const QString& p : patterns)
+            for (const Qt::CaseSensitivity cs : {Qt::CaseSensitive, Qt::CaseInsensitive})
+                QVERIFY2(LikePattern(p, cs).matches(v.toUtf8()) == likeMatch(v, p, cs),
+                         qPrintable(v + " LIKE " + p + (cs ? " (case)" : "")));
+}
+
+// A filter on a float column matches the value's text, written without a QString: it must be
+// the text QVariant gives.
+void TestDataset::doublesFilteredByTheirText() {
+    QList<double> values{
+        0,         -0.0, 1,     10,     1000,   10000,   100000, 123456, 1e15,   1e16,
+        1e21,      1e22, 1e100, 1e-100, 0.0001, 0.00001, 218.03, 1e-7,   5e-324, 1.7976931348623157e308,
+        0.1 + 0.2, -21.5};
+    QRandomGenerator random(11);
+    for (int i = 0; i < 50000; ++i) {
+        values << (random.generateDouble() - 0.5) * std::pow(10.0, random.bounded(-25, 25));
+        values << std::round(random.generateDouble() * std::pow(10.0, random.bounded(1, 16))) *
+                      std::pow(10.0, random.bounded(-10, 10));
+        values << double(random.bounded(0, 1000000)) / 100 << double(random.bounded(0, 100000)) * 1000;
+    }
+    char buf[32];
+    for (double v : std::as_const(values))
+        QCOMPARE(QString::fromLatin1(buf, doubleText(v, buf)), QVariant(v).toString());
+    QCOMPARE(doubleText(std::numeric_limits<double>::infinity(), buf), -1);
 }
 
 // Typing on in a filter cell re-tests only the rows still shown; the result must be what a

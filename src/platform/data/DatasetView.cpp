@@ -4,16 +4,21 @@
 #include "platform/data/RowStore.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace platform {
 
 namespace {
 
-// One condition with its column looked up once for a whole pass over the rows.
+// One condition with its column looked up once for a whole pass over the rows; a Like on a
+// text column is matched on the stored UTF-8 itself, on a float column on its text written
+// into a buffer.
 struct Test {
     int column;
     FilterCondition condition;
     QString pattern; // Like
+    std::optional<LikePattern> utf8;
+    bool number = false;
 };
 
 bool passes(const Test& t, const QVariant& v) {
@@ -68,9 +73,18 @@ void Dataset::rebuildView(bool narrowed) {
         fetchAll();
     QVector<Test> tests;
     const auto compile = [&](const FilterConditions& conds) {
-        for (const FilterCondition& c : conds)
-            if (const int i = fieldIndex(c.column); i >= 0)
-                tests.append({i, c, c.value.toString()});
+        for (const FilterCondition& c : conds) {
+            const int i = fieldIndex(c.column);
+            if (i < 0)
+                continue;
+            Test t{i, c, c.value.toString(), std::nullopt};
+            const FieldKind k = m_fields[i].kind;
+            t.number = k == FieldKind::Float;
+            if (c.op == FilterCondition::Like &&
+                (k == FieldKind::Text || k == FieldKind::LongText || k == FieldKind::Interval || t.number))
+                t.utf8.emplace(t.pattern, c.cs);
+            tests.append(std::move(t));
+        }
     };
     if (m_filtered)
         compile(m_filter);
@@ -79,9 +93,21 @@ void Dataset::rebuildView(bool narrowed) {
     const auto visible = [&](int slot) {
         if (!rowVisible(slot))
             return false;
-        for (const Test& t : std::as_const(tests))
-            if (!passes(t, cellAt(slot, t.column)))
+        for (const Test& t : std::as_const(tests)) {
+            if (t.utf8 && t.number && slot != m_editSlot) {
+                const QVariant v = m_store->value(slot, t.column);
+                char buf[32];
+                const int n = v.isNull() ? -1 : doubleText(v.toDouble(), buf);
+                if (v.isNull() || (n >= 0 ? !t.utf8->matches(QByteArrayView(buf, n)) : !passes(t, v)))
+                    return false;
+            } else if (t.utf8 && slot != m_editSlot) {
+                QByteArrayView text;
+                if (!m_store->utf8(slot, t.column, &text) || !t.utf8->matches(text))
+                    return false;
+            } else if (!passes(t, cellAt(slot, t.column))) {
                 return false;
+            }
+        }
         return true;
     };
     if (narrowed) {

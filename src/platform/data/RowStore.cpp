@@ -472,6 +472,15 @@ bool RowStore::isNull(int row, int column) const {
     return !p || (static_cast<unsigned char>(p[1 + column / 8]) & (1 << (column % 8)));
 }
 
+bool RowStore::utf8(int row, int column, QByteArrayView* text) const {
+    const char* p = cell(row, column);
+    if (!p)
+        return false;
+    const quint32 n = getLength(p);
+    *text = QByteArrayView(p, qsizetype(n));
+    return true;
+}
+
 bool RowStore::timestampParts(int row, int column, QDate* date, QTime* time) const {
     const char* p = m_kinds[column] == FieldKind::Timestamp ? cell(row, column) : nullptr;
     if (!p || static_cast<unsigned char>(*p) == kInvalidStamp)

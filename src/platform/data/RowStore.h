@@ -44,6 +44,8 @@ public:
     QVariant value(int row, int column) const;
     Values values(int row) const;
     bool isNull(int row, int column) const;
+    // A text cell's UTF-8 bytes as stored (Text, LongText, Interval); false when null.
+    bool utf8(int row, int column, QByteArrayView* text) const;
     // A timestamp's date and time as stored (local to its own offset); false when null or invalid.
     bool timestampParts(int row, int column, QDate* date, QTime* time) const;
 
