@@ -205,7 +205,6 @@ void Dataset::appendFetched(int count) {
         return;
     const int first = m_store->size();
     const int read = m_source->fetch(count, *m_store, m_fields);
-    m_view.reserve(m_view.size() + read);
     for (int slot = first; slot < first + read; ++slot)
         m_view.append(slot);
     if (read < count) {
