@@ -438,8 +438,8 @@ void TestDataset::filters_data() {
     QTest::newRow("numeric greater") << FilterConditions{{"price", FilterCondition::Greater,
                                                           QVariant::fromValue(Decimal::fromString("7"))}}
                                      << QStringList{"A1"};
-    QTest::newRow("float as its text") << FilterConditions{FilterCondition::startsWith("qty", "1.")}
-                                       << QStringList{"A1"};
+    QTest::newRow("float as its text")
+        << FilterConditions{FilterCondition::startsWith("qty", "1.")} << QStringList{"A1"};
     QTest::newRow("is null") << FilterConditions{{"made", FilterCondition::IsNull, {}}}
                              << QStringList{"B2", "K2", "K3", "K4", "K5", "K6"};
 }
