@@ -107,7 +107,8 @@ void DataGrid::rebuildColumns() {
     m_filterTexts = QStringList(n, QString());
     m_footerTexts = QStringList(n, QString());
     for (int c = 0; c < n; ++c)
-        m_view->setColumnHidden(c, !fields[c].visible);
+        if (m_view->isColumnHidden(c) == fields[c].visible)
+            m_view->setColumnHidden(c, !fields[c].visible);
     updateStrips();
 }
 
