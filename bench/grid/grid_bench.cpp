@@ -22,6 +22,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QFile>
 #include <QHeaderView>
 #include <QProcess>
@@ -58,7 +59,7 @@ const QString kExport =
     "proc_adaos, proc_tva, discontinued, da_nu_stocabil, da_nu_operatie, data_pret, data_ins, "
     "conts_cump from articol order by articol limit 100000";
 
-constexpr int kRuns = 9;
+constexpr int kRuns = 15;
 
 QString g_host, g_port, g_db;
 
@@ -166,9 +167,24 @@ Screen emptyList(const QString& sql) {
     return s;
 }
 
+// Until the grid's rows have been painted on screen once more (the event loop lays the view
+// out and paints it).
+struct PaintWatch : QObject {
+    bool painted = false;
+    bool eventFilter(QObject*, QEvent* e) override {
+        painted = painted || e->type() == QEvent::Paint;
+        return false;
+    }
+};
+
 void paint(DataGrid* grid) {
-    QApplication::processEvents();
-    grid->repaint();
+    PaintWatch watch;
+    QWidget* viewport = grid->view()->viewport();
+    viewport->installEventFilter(&watch);
+    viewport->update();
+    while (!watch.painted)
+        QApplication::processEvents();
+    viewport->removeEventFilter(&watch);
 }
 
 void firstScreen(PGconn* pg) {
@@ -193,6 +209,9 @@ void firstScreen(PGconn* pg) {
         }));
     }
     line("first screen of the 500,000-row article search", median(ours), median(base), "ms", 1.5);
+    std::printf("(best of %d runs: %.1f ms against %.1f ms, ratio %.2f)\n", kRuns,
+                *std::min_element(ours.begin(), ours.end()), *std::min_element(base.begin(), base.end()),
+                *std::min_element(ours.begin(), ours.end()) / *std::min_element(base.begin(), base.end()));
 }
 
 void memory(PGconn* pg) {
