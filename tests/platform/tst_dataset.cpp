@@ -57,6 +57,7 @@ private slots:
     void nativeConnectionTypesAndParams();
     void pendingResultIsGivenUp();
     void statementBehindAPendingDatasetIsReported();
+    void connectionClosedUnderAPendingDataset();
     void refreshKeepsRowByKey();
     void locateAndNavigation();
 };
@@ -663,6 +664,33 @@ void TestDataset::statementBehindAPendingDatasetIsReported() {
         QCOMPARE(fx->ui->texts("error").size(), 1);
         QVERIFY2(fx->ui->lastText().contains("pierdut"), qPrintable(fx->ui->lastText()));
     }
+}
+
+// The program closes its connections at the end whatever its datasets are doing: the rows still
+// pending are given up without touching the closed connection.
+void TestDataset::connectionClosedUnderAPendingDataset() {
+    fx->db.exec(
+        "INSERT INTO t_item (code, name) SELECT 'G' || g, 'gen ' || g FROM generate_series(1, 5000) g");
+    QSqlDatabase pg = QSqlDatabase::database("pgConn");
+    auto reading = items();
+    QVERIFY(reading->open());
+    QVERIFY(!reading->isFullyFetched());
+    pg.close();
+    reading->fetchAll();
+    QVERIFY(reading->isFullyFetched());
+    QVERIFY(reading->loadedCount() < 5003);
+    QCOMPARE(fx->ui->texts("error").size(), 1);
+    QVERIFY2(fx->ui->lastText().contains("inchisa"), qPrintable(fx->ui->lastText()));
+    reading.reset();
+    QVERIFY(pg.open());
+    auto dropped = items();
+    QVERIFY(dropped->open());
+    pg.close();
+    dropped.reset(); // gives up its rows without the closed connection
+    QVERIFY(pg.open());
+    auto again = items();
+    QVERIFY(again->open());
+    QCOMPARE(again->recordCount(), 5003);
 }
 
 void TestDataset::refreshKeepsRowByKey() {

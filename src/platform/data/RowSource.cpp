@@ -6,6 +6,7 @@
 #include "platform/data/SqlText.h"
 
 #include <QDateTime>
+#include <QPointer>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlField>
@@ -126,11 +127,27 @@ QString resultError(const PGresult* r, PGconn* conn) {
     return QString::fromUtf8(text).trimmed();
 }
 
+// The libpq connection behind a QPSQL driver; null while it is closed.
+PGconn* pgHandle(const QSqlDriver* driver) {
+    if (!driver)
+        return nullptr;
+    const QVariant handle = driver->handle();
+    // The driver registers the handle under the struct's own name, pg_conn*.
+    if (!handle.isValid() ||
+        (qstrcmp(handle.typeName(), "pg_conn*") != 0 && qstrcmp(handle.typeName(), "PGconn*") != 0))
+        return nullptr;
+    return *static_cast<PGconn* const*>(handle.constData());
+}
+
+PGconn* pgHandle(const QSqlDatabase& db) {
+    return db.driverName() == QLatin1String("QPSQL") ? pgHandle(db.driver()) : nullptr;
+}
+
 // Rows arrive one result per row (single-row mode), and the result ends with a last, empty
 // one. Should a result come whole instead, its rows are taken all the same.
 class PgRowSource : public RowSource {
 public:
-    PgRowSource(PGconn* conn, PGresult* first) : m_conn(conn) {
+    PgRowSource(QSqlDriver* driver, PGconn* conn, PGresult* first) : m_driver(driver), m_conn(conn) {
         for (int c = 0; c < PQnfields(first); ++c) {
             m_columns.append(fieldFromPgColumn(QString::fromUtf8(PQfname(first, c)), int(PQftype(first, c)),
                                                PQfsize(first, c), PQfmod(first, c)));
@@ -160,8 +177,11 @@ public:
             m_pending = nullptr;
             if (m_final)
                 finish();
-            else
+            else if (connected())
                 next();
+            else
+                m_error = QStringLiteral(
+                    "Conexiunea cu serverul a fost inchisa inainte ca randurile sa fie citite.");
         }
         return read;
     }
@@ -169,8 +189,11 @@ public:
     QString error() const override { return m_error; }
 
     void abandon() override {
-        if (!m_conn)
+        if (!connected()) {
+            PQclear(m_pending);
+            m_pending = nullptr;
             return;
+        }
         if (m_pending && !m_final) {
             // The server would go on sending every remaining row: stop it, then read what
             // was already on its way.
@@ -186,6 +209,14 @@ public:
     }
 
 private:
+    // Whether the connection the result came on is still open: code may close it while rows
+    // are pending (at the end of the program, for one), and a closed one must not be touched.
+    bool connected() {
+        if (m_conn && !(m_driver && m_driver->isOpen() && pgHandle(m_driver) == m_conn))
+            m_conn = nullptr;
+        return m_conn != nullptr;
+    }
+
     void take(PGresult* r) {
         m_pending = r;
         m_row = 0;
@@ -223,13 +254,14 @@ private:
     }
 
     void finish() {
-        if (!m_conn)
+        if (!connected())
             return;
         while (PGresult* r = PQgetResult(m_conn))
             PQclear(r);
         m_conn = nullptr;
     }
 
+    QPointer<QSqlDriver> m_driver;
     PGconn* m_conn;
     PGresult* m_pending = nullptr;
     int m_row = 0;
@@ -238,17 +270,6 @@ private:
     QVector<Oid> m_types;
     QString m_error;
 };
-
-PGconn* pgHandle(const QSqlDatabase& db) {
-    if (db.driverName() != QLatin1String("QPSQL") || !db.driver())
-        return nullptr;
-    const QVariant handle = db.driver()->handle();
-    // The driver registers the handle under the struct's own name, pg_conn*.
-    if (!handle.isValid() ||
-        (qstrcmp(handle.typeName(), "pg_conn*") != 0 && qstrcmp(handle.typeName(), "PGconn*") != 0))
-        return nullptr;
-    return *static_cast<PGconn* const*>(handle.constData()); // null while closed
-}
 
 std::unique_ptr<RowSource> runPg(const QSqlDatabase& db, PGconn* conn, const QString& sql,
                                  const QVariantMap& params, QString* error) {
@@ -289,7 +310,7 @@ std::unique_ptr<RowSource> runPg(const QSqlDatabase& db, PGconn* conn, const QSt
             PQclear(r);
         return nullptr;
     }
-    return std::make_unique<PgRowSource>(conn, first);
+    return std::make_unique<PgRowSource>(db.driver(), conn, first);
 }
 
 } // namespace
