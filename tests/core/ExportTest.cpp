@@ -1,7 +1,11 @@
+#include "core/data/TdmZelto.h"
 #include "core/grid/GridExport.h"
 #include "core/grid/ProgressAnimation.h"
 #include "core/grid/Tfrm_Export_Grid.h"
+#include "platform/data/Dataset.h"
 #include "platform/spreadsheet/SpreadsheetReader.h"
+#include "platform/widgets/DatasetModel.h"
+#include "support/CoreFixture.h"
 #include "support/ScriptedUi.h"
 
 #include <QApplication>
@@ -104,6 +108,46 @@ private slots:
         QVERIFY(!xml.hasError());
         QCOMPARE(rows, 5);
         QCOMPARE(lacObs, QString("ș ț ă"));
+    }
+
+    // A grid over a dataset: every row of the result, also those not fetched yet and those
+    // under a collapsed group; numeric columns as numbers in the spreadsheet.
+    void datasetGridExportsEveryRowExactly() {
+        test::CoreFixture fx;
+        QTemporaryDir dir;
+        platform::Dataset ds(TdmZelto::kPgConn);
+        ds.setSql("select articol, um, cast(pret_vanz_lei as numeric(18,2)) as pret, discontinued "
+                  "from articol order by articol");
+        ds.setPageSize(50);
+        QVERIFY(ds.open());
+        QCOMPARE(ds.loadedCount(), 50);
+        const int total = fx.db.scalar("select count(*) from articol").toInt();
+        const int units = fx.db.scalar("select count(distinct um) from articol").toInt();
+        platform::DatasetModel model(&ds);
+        const auto lines = [&](const QString& name) {
+            return readAll(dir.filePath(name)).split('\n', Qt::SkipEmptyParts);
+        };
+
+        exportModel(model, ExportFormat::Csv, dir.filePath("all.csv"), true);
+        QCOMPARE(lines("all.csv").size(), 1 + total);
+        exportModel(model, ExportFormat::Excel, dir.filePath("all.xlsx"), true);
+        const platform::SheetData sheet = platform::SpreadsheetReader::readFirst(dir.filePath("all.xlsx"));
+        QCOMPARE(sheet.rows.size(), 1 + total);
+        ds.first();
+        QCOMPARE(sheet.rows[1][2].typeId(), QMetaType::Double);
+        QCOMPARE(sheet.rows[1][2].toDouble(), ds.value("pret").value<platform::Decimal>().toDouble());
+        QCOMPARE(sheet.rows[1][3].toBool(), ds.value("discontinued").toBool());
+
+        model.setGroupBy({"um"});
+        model.setGroupSummaries({{"pret", platform::Summary::Count, ""}});
+        model.setGroupExpanded(0, false);
+        QCOMPARE(model.rowKind(1), platform::DatasetModel::GroupFooter);
+        exportModel(model, ExportFormat::Text, dir.filePath("grouped"), true);
+        QCOMPARE(lines("grouped").size(), 1 + 2 * units + total);
+        exportModel(model, ExportFormat::Text, dir.filePath("groups"), false);
+        const QStringList groups = lines("groups");
+        QCOMPARE(groups.size(), 1 + 2 * units);
+        QVERIFY2(groups[1].startsWith("+ um: "), qPrintable(groups[1]));
     }
 
     void dialogNamesTheWrittenFile_data() {

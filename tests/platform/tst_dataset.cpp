@@ -2,6 +2,7 @@
 #include "platform/data/Dataset.h"
 #include "platform/data/SqlText.h"
 
+#include <QRandomGenerator>
 #include <QSqlQuery>
 #include <QTest>
 
@@ -49,7 +50,14 @@ private slots:
     void filters_data();
     void filters();
     void filterGroupsAreIndependent();
+    void likeOnUtf8MatchesLikeOnText();
+    void doublesFilteredByTheirText();
+    void typingOnNarrowsLikeAFreshFilter();
     void lazyFetching();
+    void nativeConnectionTypesAndParams();
+    void pendingResultIsGivenUp();
+    void statementBehindAPendingDatasetIsReported();
+    void connectionClosedUnderAPendingDataset();
     void refreshKeepsRowByKey();
     void locateAndNavigation();
 };
@@ -450,6 +458,8 @@ void TestDataset::filters_data() {
                                    << QStringList{"C3"};
     QTest::newRow("timestamp as shown")
         << FilterConditions{FilterCondition::startsWith("stamp", "01.03.2024 10")} << QStringList{"A1"};
+    QTest::newRow("float as its text")
+        << FilterConditions{FilterCondition::startsWith("qty", "1.")} << QStringList{"A1"};
     QTest::newRow("is null") << FilterConditions{{"made", FilterCondition::IsNull, {}}}
                              << QStringList{"B2", "K2", "K3", "K4", "K5", "K6"};
 }
@@ -493,6 +503,75 @@ void TestDataset::filterGroupsAreIndependent() {
     QCOMPARE(ds->value("code").toString(), "C3");
 }
 
+// Filters over loaded rows match the stored UTF-8; it must agree with the match on text.
+void TestDataset::likeOnUtf8MatchesLikeOnText() {
+    const QStringList values{"Șurub M8", "șurub",     "ăb",    "aab",    "Ulei 5W30", "100% r", "C:\\dir",
+                             "",         "abcabcabd", "ȘȚĂÎÂ", "straße", "ﬁlter",     "x_y"};
+    const QStringList patterns{"șu%",     "ȘU%",     "_b",      "%b",      "a%b",      "%abd",
+                               "100\\%%", "C:\\\\%", "",        "%",       "%ăÎ%",     "_____",
+                               "x\\_y",   "x_y",     "STRASSE", "%filter", "%a%b%c%d", "\\"};
+    for (const QString& v : values)
+        for (const QString& p : patterns)
+            for (const Qt::CaseSensitivity cs : {Qt::CaseSensitive, Qt::CaseInsensitive})
+                QVERIFY2(LikePattern(p, cs).matches(v.toUtf8()) == likeMatch(v, p, cs),
+                         qPrintable(v + " LIKE " + p + (cs ? " (case)" : "")));
+}
+
+// A filter on a float column matches the value's text, written without a QString: it must be
+// the text QVariant gives.
+void TestDataset::doublesFilteredByTheirText() {
+    QList<double> values{
+        0,         -0.0, 1,     10,     1000,   10000,   100000, 123456, 1e15,   1e16,
+        1e21,      1e22, 1e100, 1e-100, 0.0001, 0.00001, 218.03, 1e-7,   5e-324, 1.7976931348623157e308,
+        0.1 + 0.2, -21.5};
+    QRandomGenerator random(11);
+    for (int i = 0; i < 50000; ++i) {
+        values << (random.generateDouble() - 0.5) * std::pow(10.0, random.bounded(-25, 25));
+        values << std::round(random.generateDouble() * std::pow(10.0, random.bounded(1, 16))) *
+                      std::pow(10.0, random.bounded(-10, 10));
+        values << double(random.bounded(0, 1000000)) / 100 << double(random.bounded(0, 100000)) * 1000;
+    }
+    char buf[32];
+    for (double v : std::as_const(values))
+        QCOMPARE(QString::fromLatin1(buf, doubleText(v, buf)), QVariant(v).toString());
+    QCOMPARE(doubleText(std::numeric_limits<double>::infinity(), buf), -1);
+}
+
+// Typing on in a filter cell re-tests only the rows still shown; the result must be what a
+// fresh filter gives, also around a row posted meanwhile and a wildcard typed literally.
+void TestDataset::typingOnNarrowsLikeAFreshFilter() {
+    fx->db.exec("INSERT INTO t_item (code, name) SELECT 'G' || g, (ARRAY['ulei', 'Ulei%', 'ul_x', "
+                "'bujie'])[g % 4 + 1] "
+                "|| g FROM generate_series(1, 400) g");
+    auto ds = items();
+    QVERIFY(ds->open());
+    auto fresh = items();
+    QVERIFY(fresh->open());
+    const auto codes = [](Dataset& d) {
+        QStringList out;
+        for (int r = 0; r < d.recordCount(); ++r)
+            out << d.fieldValue(r, d.fieldIndex("code")).toString();
+        return out;
+    };
+    ds->setSort({{"name", Qt::DescendingOrder}});
+    fresh->setSort({{"name", Qt::DescendingOrder}});
+    const QStringList typed{"u", "ul", "ule", "ulei", "ulei%", "ulei", "ul", "ul_", "ul_x1", "ul_x", "", "b"};
+    int posted = 0;
+    for (const QString& t : typed) {
+        ds->setFilterGroup("grid", {FilterCondition::startsWith("name", t)});
+        if (t == "ul") { // a row posted under the filter: shown until the filter changes
+            QVERIFY(ds->append());
+            ds->setValue("code", "Z" + QString::number(++posted));
+            ds->setValue("name", "bujie nou");
+            QVERIFY2(ds->post(), qPrintable(fx->ui->lastText()));
+        }
+        QVERIFY(fresh->refresh());
+        fresh->setFilterGroup("grid", {FilterCondition::startsWith("name", t)});
+        if (t != "ul")
+            QCOMPARE(codes(*ds), codes(*fresh));
+    }
+}
+
 void TestDataset::lazyFetching() {
     fx->db.exec(
         "INSERT INTO t_item (code, name) SELECT 'G' || g, 'gen ' || g FROM generate_series(1, 50000) g");
@@ -514,6 +593,123 @@ void TestDataset::lazyFetching() {
     QCOMPARE(ds->recordCount(), 50003);
     QVERIFY(ds->eof());
     QVERIFY(fx->ui->messages.isEmpty());
+}
+
+// The native connection streams through libpq: every kind arrives as the other driver gives
+// it, and parameters of every kind are bound, never spliced.
+void TestDataset::nativeConnectionTypesAndParams() {
+    Dataset ds("pgConn");
+    ds.setSql("SELECT 1::int2 AS small, 'Ștefan'::varchar(20) AS v, repeat('ț', 70000) AS long, "
+              "'2024-03-01 10:20:30.25'::timestamp AS ts, '2024-03-01 10:20:30+02'::timestamptz AS tz, "
+              "'10:20:30'::time AS t, '\\x00ff'::bytea AS raw, '1 day'::interval AS span, "
+              "'NaN'::numeric AS nan, 'Infinity'::float8 AS inf, NULL::text AS nothing, ''::text AS empty, "
+              ":d::date + 1 AS next_day, :b AND true AS flag, :n * 2 AS doubled, :s || '!' AS said, "
+              "length(:raw) AS raw_len, :stamp::timestamp AS stamp, :missing::int IS NULL AS unset");
+    ds.setParam("d", QDate(2024, 2, 28));
+    ds.setParam("b", true);
+    ds.setParam("n", QVariant::fromValue(Decimal::fromString("0.15")));
+    ds.setParam("s", "O'Brien; --");
+    ds.setParam("raw", QByteArray("\0x", 3));
+    ds.setParam("stamp", QDateTime(QDate(2024, 5, 6), QTime(7, 8, 9)));
+    QVERIFY2(ds.open(), qPrintable(fx->ui->lastText()));
+    QCOMPARE(ds.field("small").kind, FieldKind::Integer);
+    QCOMPARE(ds.field("v").size, 20);
+    QCOMPARE(ds.value("small"), QVariant(1));
+    QCOMPARE(ds.value("v"), QVariant(QString("Ștefan")));
+    QCOMPARE(ds.value("long").toString(), QString(70000, QChar(u'ț')));
+    QCOMPARE(ds.value("ts"), QVariant(QDateTime(QDate(2024, 3, 1), QTime(10, 20, 30, 250))));
+    QCOMPARE(ds.value("tz").toDateTime().toUTC(), QDateTime(QDate(2024, 3, 1), QTime(8, 20, 30), Qt::UTC));
+    QCOMPARE(ds.value("t"), QVariant(QTime(10, 20, 30)));
+    QCOMPARE(ds.value("raw"), QVariant(QByteArray("\0\xff", 2)));
+    QCOMPARE(ds.value("span"), QVariant(QString("1 day")));
+    QVERIFY(ds.value("nan").isNull());
+    QCOMPARE(ds.value("inf").toDouble(), std::numeric_limits<double>::infinity());
+    QVERIFY(ds.value("nothing").isNull());
+    QVERIFY(!ds.value("empty").isNull() && ds.value("empty").toString().isEmpty());
+    QCOMPARE(ds.value("next_day"), QVariant(QDate(2024, 2, 29)));
+    QCOMPARE(ds.value("flag"), QVariant(true));
+    QCOMPARE(ds.value("doubled").value<Decimal>().toString(), "0.30");
+    QCOMPARE(ds.value("said"), QVariant(QString("O'Brien; --!")));
+    QCOMPARE(ds.value("raw_len").toInt(), 3);
+    QCOMPARE(ds.value("stamp"), QVariant(QDateTime(QDate(2024, 5, 6), QTime(7, 8, 9))));
+    QCOMPARE(ds.value("unset"), QVariant(true));
+    QVERIFY(fx->ui->messages.isEmpty());
+}
+
+// Closing or re-running a dataset whose rows are still coming stops the server instead of
+// reading them all; the connection goes on serving the next statements.
+void TestDataset::pendingResultIsGivenUp() {
+    fx->db.exec(
+        "INSERT INTO t_item (code, name) SELECT 'G' || g, 'gen ' || g FROM generate_series(1, 50000) g");
+    auto ds = items();
+    QVERIFY(ds->open());
+    QVERIFY(!ds->isFullyFetched());
+    ds->close();
+    QVERIFY(ds->open());
+    QCOMPARE(ds->loadedCount(), 200);
+    QVERIFY(ds->requery()); // pending again, given up again
+    QCOMPARE(ds->value("code").toString(), "A1");
+    Dataset other("pgConn");
+    other.setSql("SELECT count(*) AS n FROM t_item");
+    QVERIFY(other.open());
+    QCOMPARE(other.value("n").toLongLong(), 50003);
+    QVERIFY(ds->last()); // ds itself was read to the end before other ran
+    QCOMPARE(ds->recNo(), 50003);
+    ds.reset(); // destroyed while pending
+    auto again = items();
+    QVERIFY(again->open());
+    QVERIFY(again->next());
+    QCOMPARE(again->value("code").toString(), "B2");
+    QVERIFY(fx->ui->messages.isEmpty());
+}
+
+// Code that runs its own statement on the connection must let pending datasets finish first
+// (finishPendingFetches); when it does not, the dataset says its rows were lost rather than
+// showing a part of them as the whole, or someone else's rows as its own.
+void TestDataset::statementBehindAPendingDatasetIsReported() {
+    fx->db.exec(
+        "INSERT INTO t_item (code, name) SELECT 'G' || g, 'gen ' || g FROM generate_series(1, 5000) g");
+    for (const bool forwardOnly : {false, true}) {
+        fx->ui->clear();
+        auto ds = items();
+        QVERIFY(ds->open());
+        QSqlQuery q(QSqlDatabase::database("pgConn"));
+        q.setForwardOnly(forwardOnly);
+        QVERIFY(q.exec("SELECT code FROM t_item"));
+        QVERIFY(q.next());
+        ds->fetchAll();
+        QVERIFY(ds->isFullyFetched());
+        QVERIFY(ds->loadedCount() < 5003);
+        QCOMPARE(fx->ui->texts("error").size(), 1);
+        QVERIFY2(fx->ui->lastText().contains("pierdut"), qPrintable(fx->ui->lastText()));
+    }
+}
+
+// The program closes its connections at the end whatever its datasets are doing: the rows still
+// pending are given up without touching the closed connection.
+void TestDataset::connectionClosedUnderAPendingDataset() {
+    fx->db.exec(
+        "INSERT INTO t_item (code, name) SELECT 'G' || g, 'gen ' || g FROM generate_series(1, 5000) g");
+    QSqlDatabase pg = QSqlDatabase::database("pgConn");
+    auto reading = items();
+    QVERIFY(reading->open());
+    QVERIFY(!reading->isFullyFetched());
+    pg.close();
+    reading->fetchAll();
+    QVERIFY(reading->isFullyFetched());
+    QVERIFY(reading->loadedCount() < 5003);
+    QCOMPARE(fx->ui->texts("error").size(), 1);
+    QVERIFY2(fx->ui->lastText().contains("inchisa"), qPrintable(fx->ui->lastText()));
+    reading.reset();
+    QVERIFY(pg.open());
+    auto dropped = items();
+    QVERIFY(dropped->open());
+    pg.close();
+    dropped.reset(); // gives up its rows without the closed connection
+    QVERIFY(pg.open());
+    auto again = items();
+    QVERIFY(again->open());
+    QCOMPARE(again->recordCount(), 5003);
 }
 
 void TestDataset::refreshKeepsRowByKey() {

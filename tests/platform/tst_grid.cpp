@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QRandomGenerator>
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
@@ -58,10 +59,12 @@ private slots:
 
     void displayFormats_data();
     void displayFormats();
+    void doublesAsTheLocaleWritesThem();
     void modelShowsAndEdits();
     void currentRowFollowsBothWays();
     void filterRowMatchesLiterally_data();
     void filterRowMatchesLiterally();
+    void filterCellsOfColumnsScrolledIntoView();
     void columnFilterAndSorting();
     void footerAndGroupSums();
     void cellButton();
@@ -107,6 +110,42 @@ void TestGrid::displayFormats() {
     QCOMPARE(formatValue(value, format), text);
 }
 
+// Doubles without a format are written by a fast path; it must give QLocale's own text.
+void TestGrid::doublesAsTheLocaleWritesThem() {
+    QList<double> values{0,
+                         -0.0,
+                         0.1 + 0.2,
+                         1e-5,
+                         1.5e-5,
+                         123456789012345.0,
+                         1e15,
+                         1e16,
+                         1.23456789012345678e17,
+                         -2.5e-300,
+                         5e-324,
+                         1.7976931348623157e308,
+                         21,
+                         218.03,
+                         161.5,
+                         0.000123,
+                         99999999999999.9};
+    QRandomGenerator random(7);
+    for (int i = 0; i < 20000; ++i) {
+        values << (random.generateDouble() - 0.5) * std::pow(10.0, random.bounded(-12, 20));
+        // amounts as people type them: few digits, at every magnitude
+        const double digits = std::round(random.generateDouble() * std::pow(10.0, random.bounded(1, 16)));
+        values << digits * std::pow(10.0, random.bounded(-20, 20)) * (i % 2 ? 1 : -1);
+    }
+    QLocale german(QLocale::German);
+    german.setNumberOptions(QLocale::OmitGroupSeparator);
+    for (const QLocale& loc : {QLocale::c(), german, QLocale(QLocale::Romanian)}) {
+        QLocale::setDefault(loc);
+        for (double v : std::as_const(values))
+            QCOMPARE(formatValue(v, QString()), loc.toString(v, 'g', 15));
+    }
+    QLocale::setDefault(QLocale::c());
+}
+
 void TestGrid::modelShowsAndEdits() {
     DatasetModel* m = grid->model();
     QCOMPARE(m->headerData(col("name"), Qt::Horizontal).toString(), "Denumire");
@@ -126,6 +165,11 @@ void TestGrid::modelShowsAndEdits() {
 
     ds->setReadOnly("name", true);
     QVERIFY(!(m->flags(m->index(0, col("name"))) & Qt::ItemIsEditable));
+    // Read-only in the grid only: code still writes it.
+    grid->setColumnReadOnly("qty");
+    QVERIFY(!(m->flags(m->index(0, col("qty"))) & Qt::ItemIsEditable));
+    QVERIFY(ds->edit() && ds->setValue("qty", 9));
+    ds->cancel();
     grid->setReadOnly(true);
     QVERIFY(!(m->flags(m->index(0, col("code"))) & Qt::ItemIsEditable));
 }
@@ -158,6 +202,29 @@ void TestGrid::filterRowMatchesLiterally() {
     QCOMPARE(ds->recordCount(), 5);
 }
 
+// Filter cells are made when their column first shows: a text set before, or restored with a
+// layout, is there when the user scrolls to it, and typing in it filters.
+void TestGrid::filterCellsOfColumnsScrolledIntoView() {
+    grid->resize(200, 300);
+    for (const Field& f : ds->fields())
+        grid->setColumnWidth(f.name, 150);
+    grid->showFilterRow(true);
+    grid->setFilterText("big", "9");
+    QCOMPARE(shownCodes(), QStringList{"A1"});
+    grid->focusFilterRow();
+    auto* first = grid->findChild<QLineEdit*>("filter_id");
+    QVERIFY(first && grid->window()->focusWidget() == first);
+    QVERIFY(!grid->findChild<QLineEdit*>("filter_big") ||
+            !grid->findChild<QLineEdit*>("filter_big")->isVisible());
+    grid->view()->scrollTo(grid->model()->index(0, col("big")));
+    auto* far = grid->findChild<QLineEdit*>("filter_big");
+    QVERIFY(far && far->isVisible());
+    QCOMPARE(far->text(), "9");
+    far->setText("-");
+    QCOMPARE(shownCodes(), QStringList{"C3"});
+    QCOMPARE(grid->filterText("big"), "-");
+}
+
 void TestGrid::columnFilterAndSorting() {
     grid->setColumnFilter("active", true);
     QCOMPARE(shownCodes(), (QStringList{"A1", "C3", "D4"}));
@@ -183,6 +250,13 @@ void TestGrid::footerAndGroupSums() {
     QCOMPARE(m->rowCount(), 7);
     QCOMPARE(m->rowKind(1), DatasetModel::GroupFooter);
     QCOMPARE(m->index(1, col("price")).data().toString(), "3.55");
+    grid->setGroupFooterMode(GroupFooterMode::WhenExpanded); // the collapsed group loses its footer
+    QCOMPARE(m->rowCount(), 6);
+    QCOMPARE(m->rowKind(1), DatasetModel::GroupHeader);
+    grid->setGroupFooterMode(GroupFooterMode::Never);
+    QCOMPARE(m->rowCount(), 5);
+    grid->setGroupFooterMode(GroupFooterMode::Always);
+    QCOMPARE(m->rowCount(), 7);
     grid->setFilterText("code", "a"); // groups and sums follow the filters
     QCOMPARE(m->index(m->rowCount() - 1, col("price")).data().toString(), "10.50");
 }
@@ -340,6 +414,7 @@ void TestGrid::layoutRoundTrip() {
     grid->setSummaries({{"price", Summary::Sum, ",0.00;-,0.00"}});
     grid->setGroupSummaries({{"price", Summary::Max, "0.0"}});
     grid->setGroupBy({"active"});
+    grid->setGroupFooterMode(GroupFooterMode::WhenExpanded);
     const QString saved = grid->saveLayout();
 
     DataGrid other;
@@ -352,6 +427,7 @@ void TestGrid::layoutRoundTrip() {
     QCOMPARE(other.view()->horizontalHeader()->logicalIndex(0), col("price"));
     QCOMPARE(other.filterText("name"), "u\\%\n");
     QCOMPARE(other.groupBy(), QStringList{"active"});
+    QCOMPARE(other.groupFooterMode(), GroupFooterMode::WhenExpanded);
 }
 
 void TestGrid::brokenLayoutKeepsDesign_data() {
@@ -367,6 +443,8 @@ void TestGrid::brokenLayoutKeepsDesign_data() {
                                  << "Summary";
     QTest::newRow("bad filter") << "[Grid]\nVersion=1\n[Column.active]\nColumnFilter=equals|bool:maybe\n"
                                 << "ColumnFilter";
+    QTest::newRow("bad footer mode") << "[Grid]\nVersion=1\nGroupFooters=sometimes\n"
+                                     << "GroupFooters";
 }
 
 void TestGrid::brokenLayoutKeepsDesign() {

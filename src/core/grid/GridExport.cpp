@@ -1,6 +1,7 @@
 #include "GridExport.h"
 
 #include "platform/data/Decimal.h"
+#include "platform/widgets/DatasetModel.h"
 
 #include <QAbstractItemModel>
 #include <QDate>
@@ -9,48 +10,89 @@
 #include <QTextStream>
 #include <QXmlStreamWriter>
 
+#include <memory>
+
 #include <xlsxwriter.h>
 
 namespace core {
 
 namespace {
 
-struct Cell {
-    QVariant value;  // typed value
-    QString display; // as shown
-};
-using Row = QVector<Cell>;
-
-// Flattens the model: group rows, then (expanded) their children, depth first.
-void collectRows(const QAbstractItemModel& m, const QModelIndex& parent, bool expanded, QVector<Row>& out,
-                 const std::function<void()>& progress) {
-    const int rows = m.rowCount(parent);
-    const int cols = m.columnCount(parent);
-    for (int r = 0; r < rows; ++r) {
-        Row row;
-        for (int c = 0; c < cols; ++c) {
-            const QModelIndex i = m.index(r, c, parent);
-            QVariant v = m.data(i, Qt::EditRole);
-            const QVariant check = m.data(i, Qt::CheckStateRole);
-            if (!v.isValid() && check.isValid())
-                v = check.toInt() == Qt::Checked;
-            row.append({v, m.data(i, Qt::DisplayRole).toString()});
-        }
-        out.append(row);
-        if (out.size() % 2000 == 0 && progress)
-            progress();
-        const QModelIndex first = m.index(r, 0, parent);
-        if (expanded && m.hasChildren(first))
-            collectRows(m, first, expanded, out, progress);
+// The row being written: its typed values and its texts as shown, read only when asked.
+class RowReader {
+public:
+    virtual ~RowReader() = default;
+    virtual int columns() const = 0;
+    // The typed value (numbers, dates, booleans stay what they are); invalid when the cell
+    // has only a text.
+    virtual QVariant value(int column) const = 0;
+    virtual QString display(int column) const = 0;
+    // The text of the plain formats: booleans as True/False, everything else as shown.
+    virtual QString plain(int column) const {
+        const QVariant v = value(column);
+        if (v.typeId() == QMetaType::Bool)
+            return v.toBool() ? "True" : "False";
+        return display(column);
     }
-}
+};
 
-QStringList headers(const QAbstractItemModel& m) {
-    QStringList out;
-    for (int c = 0; c < m.columnCount(); ++c)
-        out << m.headerData(c, Qt::Horizontal).toString();
-    return out;
-}
+// A row of any model, by its index.
+class ModelRow : public RowReader {
+public:
+    ModelRow(const QAbstractItemModel& m, const QModelIndex& parent, int row)
+        : m_m(m), m_parent(parent), m_row(row) {}
+    int columns() const override { return m_m.columnCount(m_parent); }
+    QVariant value(int c) const override {
+        const QModelIndex i = m_m.index(m_row, c, m_parent);
+        QVariant v = m_m.data(i, Qt::EditRole);
+        if (!v.isValid()) {
+            const QVariant check = m_m.data(i, Qt::CheckStateRole);
+            if (check.isValid())
+                v = check.toInt() == Qt::Checked;
+        }
+        return v;
+    }
+    QString display(int c) const override {
+        return m_m.data(m_m.index(m_row, c, m_parent), Qt::DisplayRole).toString();
+    }
+
+private:
+    const QAbstractItemModel& m_m;
+    QModelIndex m_parent;
+    int m_row;
+};
+
+// A data row of a dataset grid, also one hidden under a collapsed group: its exact values
+// (numeric columns as numbers, not as their edit text).
+class DatasetRow : public RowReader {
+public:
+    DatasetRow(const platform::DatasetModel& m, int datasetRow) : m_m(m), m_row(datasetRow) {}
+    int columns() const override { return m_m.columnCount(); }
+    QVariant value(int c) const override {
+        return m_m.datasetData(m_row, c, platform::DatasetModel::ValueRole);
+    }
+    QString display(int c) const override { return m_m.datasetData(m_row, c, Qt::DisplayRole).toString(); }
+    QString plain(int c) const override {
+        if (m_m.dataset()->fields()[c].kind != platform::FieldKind::Bool)
+            return display(c);
+        const QVariant v = value(c);
+        return v.isNull() ? QString() : (v.toBool() ? "True" : "False");
+    }
+
+private:
+    const platform::DatasetModel& m_m;
+    int m_row;
+};
+
+// A group header or footer of a dataset grid: texts only.
+class GroupRow : public ModelRow {
+public:
+    using ModelRow::ModelRow;
+    QVariant value(int c) const override {
+        const QString text = display(c);
+        return text.isEmpty() ? QVariant() : QVariant(text);
+    }
+};
 
 bool isNumber(const QVariant& v) {
     switch (v.typeId()) {
@@ -72,128 +114,271 @@ double numberOf(const QVariant& v) {
     return v.toDouble();
 }
 
-QString plain(const Cell& c) {
-    if (c.value.typeId() == QMetaType::Bool)
-        return c.value.toBool() ? "True" : "False";
-    return c.display;
-}
+// The five formats write rows as they come, so that a large grid is never held twice.
+class Writer {
+public:
+    virtual ~Writer() = default;
+    virtual void begin(const QStringList& titles) = 0;
+    virtual void row(const RowReader& r) = 0;
+    virtual void end() = 0;
+};
 
-void openText(QFile& file, const QString& cls) {
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
-        throw ExportError(cls, file.errorString() + ": " + file.fileName());
-}
+class TextFile {
+public:
+    TextFile(const QString& path, const QString& cls, bool text = true) : m_file(path) {
+        QIODevice::OpenMode mode = QIODevice::WriteOnly | QIODevice::Truncate;
+        if (text)
+            mode |= QIODevice::Text;
+        if (!m_file.open(mode))
+            throw ExportError(cls, m_file.errorString() + ": " + path);
+        m_out.setDevice(&m_file);
+    }
+    QTextStream& out() { return m_out; }
+    QFile& file() { return m_file; }
+    void close(const QString& cls) {
+        m_out.flush();
+        if (m_out.status() != QTextStream::Ok || !m_file.flush())
+            throw ExportError(cls, m_file.errorString() + ": " + m_file.fileName());
+        m_file.close();
+    }
 
-void writeXlsx(const QStringList& titles, const QVector<Row>& rows, const QString& path) {
-    lxw_workbook* wb = workbook_new(path.toLocal8Bit().constData());
-    if (!wb)
-        throw ExportError("ExportError", "Nu se poate crea fisierul " + path);
-    lxw_worksheet* ws = workbook_add_worksheet(wb, nullptr);
-    lxw_format* bold = workbook_add_format(wb);
-    format_set_bold(bold);
-    lxw_format* dateFormat = workbook_add_format(wb);
-    format_set_num_format(dateFormat, "dd.mm.yyyy");
-    lxw_format* stampFormat = workbook_add_format(wb);
-    format_set_num_format(stampFormat, "dd.mm.yyyy hh:mm:ss");
-    for (int c = 0; c < titles.size(); ++c)
-        worksheet_write_string(ws, 0, lxw_col_t(c), titles[c].toUtf8().constData(), bold);
-    for (int r = 0; r < rows.size(); ++r) {
-        const lxw_row_t row = lxw_row_t(r + 1);
-        for (int c = 0; c < rows[r].size(); ++c) {
-            const QVariant& v = rows[r][c].value;
+private:
+    QFile m_file;
+    QTextStream m_out;
+};
+
+class XlsxWriter : public Writer {
+public:
+    explicit XlsxWriter(const QString& path) : m_path(path) {}
+    ~XlsxWriter() override {
+        if (m_wb)
+            workbook_close(m_wb); // after a failure: releases the workbook
+    }
+    void begin(const QStringList& titles) override {
+        m_wb = workbook_new(m_path.toLocal8Bit().constData());
+        if (!m_wb)
+            throw ExportError("ExportError", "Nu se poate crea fisierul " + m_path);
+        m_ws = workbook_add_worksheet(m_wb, nullptr);
+        lxw_format* bold = workbook_add_format(m_wb);
+        format_set_bold(bold);
+        m_date = workbook_add_format(m_wb);
+        format_set_num_format(m_date, "dd.mm.yyyy");
+        m_stamp = workbook_add_format(m_wb);
+        format_set_num_format(m_stamp, "dd.mm.yyyy hh:mm:ss");
+        for (int c = 0; c < titles.size(); ++c)
+            worksheet_write_string(m_ws, 0, lxw_col_t(c), titles[c].toUtf8().constData(), bold);
+    }
+    void row(const RowReader& r) override {
+        const lxw_row_t row = ++m_row;
+        for (int c = 0; c < r.columns(); ++c) {
+            const QVariant v = r.value(c);
             const lxw_col_t col = lxw_col_t(c);
             if (v.isNull() || !v.isValid())
                 continue;
             if (v.typeId() == QMetaType::Bool) {
-                worksheet_write_boolean(ws, row, col, v.toBool(), nullptr);
+                worksheet_write_boolean(m_ws, row, col, v.toBool(), nullptr);
             } else if (isNumber(v)) {
-                worksheet_write_number(ws, row, col, numberOf(v), nullptr);
+                worksheet_write_number(m_ws, row, col, numberOf(v), nullptr);
             } else if (v.typeId() == QMetaType::QDate || v.typeId() == QMetaType::QDateTime) {
                 const QDateTime t =
                     v.typeId() == QMetaType::QDate ? QDateTime(v.toDate(), QTime(0, 0)) : v.toDateTime();
-                lxw_datetime dt{t.date().year(), t.date().month(),  t.date().day(),
-                                t.time().hour(), t.time().minute(), double(t.time().second())};
-                worksheet_write_datetime(ws, row, col, &dt,
-                                         v.typeId() == QMetaType::QDate ? dateFormat : stampFormat);
+                lxw_datetime dt{t.date().year(),   t.date().month(),
+                                t.date().day(),    t.time().hour(),
+                                t.time().minute(), t.time().second() + t.time().msec() / 1000.0};
+                worksheet_write_datetime(m_ws, row, col, &dt,
+                                         v.typeId() == QMetaType::QDate ? m_date : m_stamp);
             } else {
-                worksheet_write_string(ws, row, col, rows[r][c].display.toUtf8().constData(), nullptr);
+                worksheet_write_string(m_ws, row, col, r.display(c).toUtf8().constData(), nullptr);
             }
         }
     }
-    const lxw_error err = workbook_close(wb);
-    if (err != LXW_NO_ERROR)
-        throw ExportError("ExportError", QString::fromUtf8(lxw_strerror(err)) + ": " + path);
-}
+    void end() override {
+        const lxw_error err = workbook_close(m_wb);
+        m_wb = nullptr;
+        if (err != LXW_NO_ERROR)
+            throw ExportError("ExportError", QString::fromUtf8(lxw_strerror(err)) + ": " + m_path);
+    }
 
-void writeHtml(const QStringList& titles, const QVector<Row>& rows, const QString& path) {
-    QFile file(path);
-    openText(file, "EFCreateError");
-    QTextStream out(&file);
-    out << "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>ExportGrid</title></head><body>\n"
-        << "<table border=\"1\" cellspacing=\"0\" cellpadding=\"2\">\n<tr>";
-    for (const QString& t : titles)
-        out << "<th>" << t.toHtmlEscaped() << "</th>";
-    out << "</tr>\n";
-    for (const Row& r : rows) {
+private:
+    QString m_path;
+    lxw_workbook* m_wb = nullptr;
+    lxw_worksheet* m_ws = nullptr;
+    lxw_format* m_date = nullptr;
+    lxw_format* m_stamp = nullptr;
+    lxw_row_t m_row = 0;
+};
+
+class HtmlWriter : public Writer {
+public:
+    explicit HtmlWriter(const QString& path) : m_f(path, "EFCreateError") {}
+    void begin(const QStringList& titles) override {
+        QTextStream& out = m_f.out();
+        out << "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>ExportGrid</title></head><body>\n"
+            << "<table border=\"1\" cellspacing=\"0\" cellpadding=\"2\">\n<tr>";
+        for (const QString& t : titles)
+            out << "<th>" << t.toHtmlEscaped() << "</th>";
+        out << "</tr>\n";
+    }
+    void row(const RowReader& r) override {
+        QTextStream& out = m_f.out();
         out << "<tr>";
-        for (const Cell& c : r)
-            out << (isNumber(c.value) ? "<td align=\"right\">" : "<td>") << plain(c).toHtmlEscaped()
+        for (int c = 0; c < r.columns(); ++c)
+            out << (isNumber(r.value(c)) ? "<td align=\"right\">" : "<td>") << r.plain(c).toHtmlEscaped()
                 << "</td>";
         out << "</tr>\n";
     }
-    out << "</table>\n</body></html>\n";
-}
-
-void writeText(const QStringList& titles, const QVector<Row>& rows, const QString& path) {
-    QFile file(path);
-    openText(file, "EFCreateError");
-    QTextStream out(&file);
-    out << titles.join('\t') << '\n';
-    for (const Row& r : rows) {
-        QStringList values;
-        for (const Cell& c : r)
-            values << plain(c);
-        out << values.join('\t') << '\n';
+    void end() override {
+        m_f.out() << "</table>\n</body></html>\n";
+        m_f.close("EFCreateError");
     }
-}
 
-void writeCsv(const QStringList& titles, const QVector<Row>& rows, const QString& path) {
-    QFile file(path);
-    openText(file, "EFCreateError");
-    QTextStream out(&file);
-    const auto quoted = [](QString s) { return '"' + s.replace('"', "\"\"") + '"'; };
-    QStringList head;
-    for (const QString& t : titles)
-        head << quoted(t);
-    out << head.join('\t') << '\n';
-    for (const Row& r : rows) {
-        QStringList values;
-        for (const Cell& c : r)
-            values << quoted(plain(c));
-        out << values.join('\t') << '\n';
+private:
+    TextFile m_f;
+};
+
+// Text: tab-separated as shown; csv: the same with every value in double quotes.
+class DelimitedWriter : public Writer {
+public:
+    DelimitedWriter(const QString& path, bool quoted) : m_f(path, "EFCreateError"), m_quoted(quoted) {}
+    void begin(const QStringList& titles) override {
+        QString line;
+        for (int c = 0; c < titles.size(); ++c)
+            add(line, c, titles[c]);
+        m_f.out() << line << '\n';
     }
-}
+    void row(const RowReader& r) override {
+        m_line.clear();
+        for (int c = 0; c < r.columns(); ++c)
+            add(m_line, c, r.plain(c));
+        m_f.out() << m_line << '\n';
+    }
+    void end() override { m_f.close("EFCreateError"); }
 
-void writeXml(const QStringList& titles, const QVector<Row>& rows, const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw ExportError("EFCreateError", file.errorString() + ": " + path);
-    QXmlStreamWriter xml(&file);
-    xml.setAutoFormatting(true);
-    xml.writeStartDocument();
-    xml.writeStartElement("ExportGrid");
-    for (const Row& r : rows) {
-        xml.writeStartElement("Row");
-        for (int c = 0; c < r.size(); ++c) {
-            xml.writeStartElement("Cell");
-            xml.writeAttribute("Column", titles.value(c));
-            xml.writeCharacters(plain(r[c]));
-            xml.writeEndElement();
+private:
+    void add(QString& line, int column, const QString& value) const {
+        if (column > 0)
+            line += '\t';
+        if (!m_quoted) {
+            line += value;
+            return;
         }
-        xml.writeEndElement();
+        line += '"';
+        if (value.contains('"'))
+            line += QString(value).replace('"', "\"\"");
+        else
+            line += value;
+        line += '"';
     }
-    xml.writeEndElement();
-    xml.writeEndDocument();
+
+    TextFile m_f;
+    bool m_quoted;
+    QString m_line;
+};
+
+class XmlWriter : public Writer {
+public:
+    explicit XmlWriter(const QString& path) : m_f(path, "EFCreateError", false), m_xml(&m_f.file()) {}
+    void begin(const QStringList& titles) override {
+        m_titles = titles;
+        m_xml.setAutoFormatting(true);
+        m_xml.writeStartDocument();
+        m_xml.writeStartElement("ExportGrid");
+    }
+    void row(const RowReader& r) override {
+        m_xml.writeStartElement("Row");
+        for (int c = 0; c < r.columns(); ++c) {
+            m_xml.writeStartElement("Cell");
+            m_xml.writeAttribute("Column", m_titles.value(c));
+            m_xml.writeCharacters(r.plain(c));
+            m_xml.writeEndElement();
+        }
+        m_xml.writeEndElement();
+    }
+    void end() override {
+        m_xml.writeEndElement();
+        m_xml.writeEndDocument();
+        if (m_xml.hasError() || !m_f.file().flush())
+            throw ExportError("EFCreateError", m_f.file().errorString() + ": " + m_f.file().fileName());
+        m_f.file().close();
+    }
+
+private:
+    TextFile m_f;
+    QXmlStreamWriter m_xml;
+    QStringList m_titles;
+};
+
+std::unique_ptr<Writer> writerFor(ExportFormat format, const QString& path) {
+    switch (format) {
+    case ExportFormat::Excel:
+        return std::make_unique<XlsxWriter>(path);
+    case ExportFormat::Html:
+        return std::make_unique<HtmlWriter>(path);
+    case ExportFormat::Text:
+        return std::make_unique<DelimitedWriter>(path, false);
+    case ExportFormat::Xml:
+        return std::make_unique<XmlWriter>(path);
+    case ExportFormat::Csv:
+        return std::make_unique<DelimitedWriter>(path, true);
+    }
+    return nullptr;
 }
+
+QStringList headers(const QAbstractItemModel& m) {
+    QStringList out;
+    for (int c = 0; c < m.columnCount(); ++c)
+        out << m.headerData(c, Qt::Horizontal).toString();
+    return out;
+}
+
+class Walker {
+public:
+    Walker(Writer& w, const std::function<void()>& progress) : m_w(w), m_progress(progress) {}
+    void write(const RowReader& r) {
+        m_w.row(r);
+        if (++m_rows % 2000 == 0 && m_progress)
+            m_progress();
+    }
+
+    // A tree model: group rows, then (expanded) their children, depth first.
+    void tree(const QAbstractItemModel& m, const QModelIndex& parent, bool expanded) {
+        const int rows = m.rowCount(parent);
+        for (int r = 0; r < rows; ++r) {
+            write(ModelRow(m, parent, r));
+            const QModelIndex first = m.index(r, 0, parent);
+            if (expanded && m.hasChildren(first))
+                tree(m, first, expanded);
+        }
+    }
+
+    // A dataset grid: every row; grouped, each group's header, its rows when expanded (also
+    // those of a group collapsed on screen) and its footer.
+    void dataset(const platform::DatasetModel& m, bool expanded) {
+        using platform::DatasetModel;
+        const int rows = m.rowCount();
+        const bool grouped = !m.groupBy().isEmpty();
+        for (int r = 0; r < rows; ++r) {
+            const DatasetModel::RowKind kind = m.rowKind(r);
+            if (kind == DatasetModel::DataRow) {
+                if (!grouped || expanded)
+                    write(DatasetRow(m, m.datasetRow(r)));
+                continue;
+            }
+            write(GroupRow(m, QModelIndex(), r));
+            const bool collapsed = r + 1 >= rows || m.rowKind(r + 1) != DatasetModel::DataRow;
+            if (kind == DatasetModel::GroupHeader && expanded && collapsed) {
+                const auto [first, last] = m.groupRows(r);
+                for (int d = first; d <= last; ++d)
+                    write(DatasetRow(m, d));
+            }
+        }
+    }
+
+private:
+    Writer& m_w;
+    const std::function<void()>& m_progress;
+    qint64 m_rows = 0;
+};
 
 } // namespace
 
@@ -215,21 +400,21 @@ QString exportExtension(ExportFormat format) {
 
 void exportModel(const QAbstractItemModel& model, ExportFormat format, const QString& path, bool expanded,
                  const std::function<void()>& progress) {
-    QVector<Row> rows;
-    collectRows(model, QModelIndex(), expanded, rows, progress);
-    const QStringList titles = headers(model);
-    switch (format) {
-    case ExportFormat::Excel:
-        return writeXlsx(titles, rows, path);
-    case ExportFormat::Html:
-        return writeHtml(titles, rows, path);
-    case ExportFormat::Text:
-        return writeText(titles, rows, path);
-    case ExportFormat::Xml:
-        return writeXml(titles, rows, path);
-    case ExportFormat::Csv:
-        return writeCsv(titles, rows, path);
-    }
+    // All rows, not only those a lazily filled grid has fetched so far.
+    const auto* grid = qobject_cast<const platform::DatasetModel*>(&model);
+    if (grid && grid->dataset())
+        grid->dataset()->fetchAll();
+    while (model.canFetchMore(QModelIndex()))
+        const_cast<QAbstractItemModel&>(model).fetchMore(QModelIndex());
+
+    std::unique_ptr<Writer> writer = writerFor(format, path);
+    writer->begin(headers(model));
+    Walker walker(*writer, progress);
+    if (grid)
+        walker.dataset(*grid, expanded);
+    else
+        walker.tree(model, QModelIndex(), expanded);
+    writer->end();
 }
 
 } // namespace core

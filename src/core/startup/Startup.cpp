@@ -5,6 +5,7 @@
 #include "core/data/DbError.h"
 #include "core/data/Sql.h"
 #include "core/data/TdmZelto.h"
+#include "core/grid/TfrmGridStyle.h"
 #include "core/grid/Tfrm_Export_Grid.h"
 #include "core/menu/TfrmMenuService.h"
 #include "core/menu/TfrmServiceBlocari.h"
@@ -51,6 +52,7 @@ void registerCoreWindows() {
     platform::windows().registerWindow("TfrmServiceBlocari", [] { return new TfrmServiceBlocari; });
     registerExportWindow();
     registerTemplateChooser();
+    registerGridStyleWindow();
 }
 
 } // namespace

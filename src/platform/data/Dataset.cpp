@@ -1,7 +1,8 @@
 #include "platform/data/Dataset.h"
 
 #include "platform/data/Normalize.h"
-#include "platform/data/SqlText.h"
+#include "platform/data/RowSource.h"
+#include "platform/data/RowStore.h"
 #include "platform/ui/UiServices.h"
 
 #include <QSqlDatabase>
@@ -32,12 +33,20 @@ void finishPendingFetches(const QString& connectionName, const Dataset* except) 
 }
 
 Dataset::Dataset(const QString& connectionName, QObject* parent)
-    : QObject(parent), m_connectionName(connectionName) {
+    : QObject(parent), m_connectionName(connectionName), m_store(std::make_unique<RowStore>()) {
     registerDecimalType();
 }
 
 Dataset::~Dataset() {
+    dropSource();
+}
+
+// Forgets the rows still pending (the server is told to stop sending them).
+void Dataset::dropSource() {
     pendingCursors()[m_connectionName].removeAll(this);
+    if (m_source)
+        m_source->abandon();
+    m_source.reset();
 }
 
 void Dataset::setUpdateTable(const QString& table, const QStringList& keyColumns) {
@@ -102,9 +111,8 @@ void Dataset::close() {
     if (!isOpen())
         return;
     cancel();
-    pendingCursors()[m_connectionName].removeAll(this);
-    m_query.reset();
-    m_rows.clear();
+    dropSource();
+    m_store->clear();
     m_view.clear();
     m_current = -1;
     m_bof = m_eof = true;
@@ -159,37 +167,32 @@ bool Dataset::execute() {
     finishPendingFetches(m_connectionName, this);
     if (!loadCatalogue(table))
         return false;
-    QStringList names;
-    auto q = std::make_unique<QSqlQuery>(db);
-    q->setForwardOnly(true);
-    q->setNumericalPrecisionPolicy(QSql::HighPrecision);
-    if (!q->prepare(positionalSql(m_sql, &names))) {
-        reportError(q->lastError().text());
+    // A pending result of this dataset is given up before its statement runs again.
+    dropSource();
+    QString error;
+    std::unique_ptr<RowSource> source = runStatement(db, m_sql, m_params, &error);
+    if (!source) {
+        reportError(error);
         return false;
     }
-    for (const QString& n : names)
-        q->addBindValue(toSqlValue(m_params.value(n)));
-    if (!q->exec()) {
-        reportError(q->lastError().text());
+    buildFields(source->columns(), table);
+    if (!validateKeys(table)) {
+        source->abandon();
         return false;
     }
-    buildFields(q->record(), table);
-    if (!validateKeys(table))
-        return false;
-    pendingCursors()[m_connectionName].removeAll(this);
-    m_query = std::move(q);
+    m_source = std::move(source);
     pendingCursors()[m_connectionName].append(this);
-    m_rows.clear();
+    m_store->reset(m_fields);
     m_view.clear();
     m_current = -1;
     if (m_master && !masterHasRow())
-        m_query.reset(); // a detail of no master row stays empty whatever the statement says
+        dropSource(); // a detail of no master row stays empty whatever the statement says
     appendFetched(m_pageSize);
     return true;
 }
 
 bool Dataset::fetchMore() {
-    if (!m_query)
+    if (!m_source)
         return false;
     const int before = int(m_view.size());
     appendFetched(m_pageSize);
@@ -199,7 +202,7 @@ bool Dataset::fetchMore() {
 }
 
 void Dataset::fetchAll() {
-    if (!m_query)
+    if (!m_source)
         return;
     const int before = int(m_view.size());
     appendFetched(std::numeric_limits<int>::max());
@@ -210,25 +213,17 @@ void Dataset::fetchAll() {
 // Reads up to count rows from the cursor into storage; rows join the view in statement order
 // (filters and sorting fetch everything first, so the view is plain while rows trickle in).
 void Dataset::appendFetched(int count) {
-    if (!m_query)
+    if (!m_source)
         return;
-    const int n = int(m_fields.size());
-    QSqlQuery& q = *m_query;
-    int read = 0;
-    while (read < count && q.next()) {
-        Row row(n);
-        for (int c = 0; c < n; ++c)
-            row[c] = normalizeValue(q.value(c), m_fields[c]);
-        m_view.append(int(m_rows.size()));
-        m_rows.append(std::move(row));
-        ++read;
-    }
+    const int first = m_store->size();
+    const int read = m_source->fetch(count, *m_store, m_fields);
+    for (int slot = first; slot < first + read; ++slot)
+        m_view.append(slot);
     if (read < count) {
-        const QSqlError err = q.lastError();
-        pendingCursors()[m_connectionName].removeAll(this);
-        m_query.reset();
-        if (err.isValid())
-            reportError(err.text());
+        const QString error = m_source->error();
+        dropSource();
+        if (!error.isEmpty())
+            reportError(error);
     }
 }
 
@@ -257,7 +252,7 @@ bool Dataset::moveTo(int row) {
     for (const auto& d : std::as_const(m_details))
         if (d && !d->checkBrowseMode())
             return false;
-    while (row >= int(m_view.size()) && m_query)
+    while (row >= int(m_view.size()) && m_source)
         fetchMore();
     if (m_view.isEmpty())
         return false;
@@ -299,10 +294,10 @@ bool Dataset::locate(const QVariantMap& values, Qt::CaseSensitivity cs) {
             return false;
         if (r >= int(m_view.size()))
             continue;
-        const Row& row = m_rows[m_view[r]];
+        const int slot = m_view[r];
         const bool hit = std::all_of(wanted.begin(), wanted.end(), [&](const auto& w) {
-            return compareValues(row[w.first], w.second, cs) == 0 &&
-                   row[w.first].isNull() == w.second.isNull();
+            const QVariant v = cellAt(slot, w.first);
+            return compareValues(v, w.second, cs) == 0 && v.isNull() == w.second.isNull();
         });
         if (hit)
             return moveTo(r);
@@ -317,16 +312,24 @@ const Field& Dataset::field(const QString& name) const {
     return i < 0 ? none : m_fields[i];
 }
 
-const Dataset::Row* Dataset::currentRowData() const {
-    if (m_current < 0 || m_current >= int(m_view.size()))
-        return nullptr;
-    return &m_rows[m_view[m_current]];
+int Dataset::currentSlot() const {
+    return m_current >= 0 && m_current < int(m_view.size()) ? m_view[m_current] : -1;
+}
+
+QVariant Dataset::cellAt(int slot, int column) const {
+    if (slot == m_editSlot)
+        return m_editRow.value(column);
+    return m_store->value(slot, column);
+}
+
+Dataset::Row Dataset::rowAt(int slot) const {
+    return slot == m_editSlot ? m_editRow : m_store->values(slot);
 }
 
 QVariant Dataset::value(const QString& column) const {
-    const Row* row = currentRowData();
+    const int slot = currentSlot();
     const int c = fieldIndex(column);
-    return (row && c >= 0) ? row->at(c) : QVariant();
+    return (slot >= 0 && c >= 0) ? cellAt(slot, c) : QVariant();
 }
 
 QVariant Dataset::oldValue(const QString& column) const {
@@ -341,7 +344,21 @@ QVariant Dataset::oldValue(const QString& column) const {
 QVariant Dataset::fieldValue(int row, int column) const {
     if (row < 0 || row >= int(m_view.size()) || column < 0 || column >= int(m_fields.size()))
         return {};
-    return m_rows[m_view[row]].at(column);
+    return cellAt(m_view[row], column);
+}
+
+bool Dataset::timestampParts(int row, int column, QDate* date, QTime* time) const {
+    if (row < 0 || row >= int(m_view.size()) || column < 0 || column >= int(m_fields.size()) ||
+        m_fields[column].kind != FieldKind::Timestamp)
+        return false;
+    const int slot = m_view[row];
+    if (slot == m_editSlot) {
+        const QDateTime t = m_editRow.value(column).toDateTime();
+        *date = t.date();
+        *time = t.time();
+        return t.isValid();
+    }
+    return m_store->timestampParts(slot, column, date, time);
 }
 
 void Dataset::setState(DatasetState s) {

@@ -17,9 +17,11 @@
 #include <optional>
 
 class QSqlQuery;
-class QSqlRecord;
 
 namespace platform {
+
+class RowSource;
+class RowStore;
 
 enum class DatasetState { Inactive, Browse, Edit, Insert };
 
@@ -48,7 +50,11 @@ struct SortKey {
 // Reading: the statement runs with its :named parameters always bound (a name may occur
 // several times). Rows are fetched in pages as the view or navigation needs them; whatever
 // needs the whole result (recordCount, last, filters, sorting, locate beyond the loaded part)
-// fetches the rest first. Values are normalised by the column's declared type (see FieldKind).
+// fetches the rest first. On a native PostgreSQL connection the server streams the rows, so
+// the first page arrives before the whole result is made, and closing or re-running a
+// dataset with rows still pending stops the server instead of reading them. Rows are held
+// packed (see RowStore); values come out normalised by the column's declared type (see
+// FieldKind).
 //
 // Writing: only a dataset with an update table (setUpdateTable) can be edited, and only the
 // columns of that table. post() writes one row immediately: INSERT ... RETURNING * (server
@@ -103,7 +109,7 @@ public:
     bool requery();
     // Rows per fetch; the view asks for more as it scrolls.
     void setPageSize(int rows) { m_pageSize = qMax(1, rows); }
-    bool isFullyFetched() const { return m_query == nullptr; }
+    bool isFullyFetched() const { return m_source == nullptr; }
     // Loads the next page (returns false when nothing more is pending); used by the model.
     bool fetchMore();
     void fetchAll();
@@ -132,6 +138,9 @@ public:
     QVariant oldValue(const QString& column) const;
     bool isNull(const QString& column) const { return value(column).isNull(); }
     QVariant fieldValue(int row, int column) const;
+    // A timestamp cell's local date and time as read, without building a QDateTime (which
+    // consults the time-zone database for every value); false for null or another kind.
+    bool timestampParts(int row, int column, QDate* date, QTime* time) const;
     // Only in Edit/Insert and on a writable column (else ui().error and false). The value is
     // normalised to the column's kind. Emits fieldChanged and calls onFieldChanged.
     bool setValue(const QString& column, const QVariant& value);
@@ -194,11 +203,17 @@ private:
 
     bool execute();
     bool loadCatalogue(QMap<QString, Field>& table);
-    void buildFields(const QSqlRecord& record, const QMap<QString, Field>& table);
+    void buildFields(const QVector<Field>& columns, const QMap<QString, Field>& table);
     bool validateKeys(const QMap<QString, Field>& table);
     void appendFetched(int count);
-    void rebuildView();
-    bool rowVisible(const Row& row) const;
+    void dropSource();
+    void rebuildView(bool narrowed = false);
+    bool rowVisible(int slot) const; // not removed
+    // Values by storage slot; the row being edited or inserted is read from its edit buffer.
+    QVariant cellAt(int slot, int column) const;
+    Row rowAt(int slot) const;
+    int currentSlot() const;
+    void commitEdit();
     void setCurrent(int row, bool force = false);
     void setState(DatasetState s);
     bool startInsert(int viewPos);
@@ -213,7 +228,6 @@ private:
     bool masterHasRow() const;
     void drainOtherCursors();
     void reportError(const QString& text);
-    const Row* currentRowData() const;
 
     QString m_connectionName;
     QString m_sql;
@@ -232,15 +246,17 @@ private:
     DatasetState m_state = DatasetState::Inactive;
     QVector<Field> m_fields;
     QHash<QString, int> m_fieldIndex;
-    QVector<Row> m_rows; // everything loaded; a removed row leaves an empty slot
-    QVector<int> m_view; // positions in m_rows, filtered and sorted
+    std::unique_ptr<RowStore> m_store; // everything loaded; a removed row leaves its slot
+    QVector<int> m_view;               // slots of m_store, filtered and sorted
     int m_current = -1;
     bool m_bof = true;
     bool m_eof = true;
     int m_pageSize = 200;
-    std::unique_ptr<QSqlQuery> m_query; // pending forward-only cursor, null when all fetched
+    std::unique_ptr<RowSource> m_source; // rows still pending, null when all fetched
 
     Row m_original;           // the current row before edit()/insert()
+    Row m_editRow;            // the row being edited or inserted
+    int m_editSlot = -1;      // its slot
     QVector<bool> m_assigned; // columns set since edit()/insert()
     bool m_modified = false;
 

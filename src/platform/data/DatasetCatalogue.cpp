@@ -86,12 +86,11 @@ bool Dataset::validateKeys(const QMap<QString, Field>&) {
     return true;
 }
 
-void Dataset::buildFields(const QSqlRecord& record, const QMap<QString, Field>& table) {
-    const QString driver = QSqlDatabase::database(m_connectionName, false).driverName();
+void Dataset::buildFields(const QVector<Field>& columns, const QMap<QString, Field>& table) {
     m_fields.clear();
     m_fieldIndex.clear();
-    for (int i = 0; i < record.count(); ++i) {
-        Field f = fieldFromDriver(record.field(i), driver);
+    for (int i = 0; i < int(columns.size()); ++i) {
+        Field f = columns[i];
         const QString lower = f.name.toLower();
         if (const auto it = table.find(lower); it != table.end()) {
             const QString name = f.name;

@@ -1,48 +1,144 @@
 // The filtered and sorted view over the loaded rows, and master-detail following.
 #include "platform/data/Dataset.h"
 
+#include "platform/data/RowStore.h"
+
 #include <algorithm>
+#include <optional>
 
 namespace platform {
 
-bool Dataset::rowVisible(const Row& row) const {
-    if (row.isEmpty())
-        return false; // slot of a removed row
-    const auto pass = [&](const FilterConditions& conds) {
-        for (const FilterCondition& c : conds) {
-            const int i = fieldIndex(c.column);
-            if (i >= 0 && !matches(c, row[i]))
+namespace {
+
+// One condition with its column looked up once for a whole pass over the rows; a Like on a
+// text column is matched on the stored UTF-8 itself, on a float column on its text written
+// into a buffer.
+struct Test {
+    int column;
+    FilterCondition condition;
+    QString pattern; // Like
+    std::optional<LikePattern> utf8;
+    bool number = false;
+};
+
+bool passes(const Test& t, const QVariant& v) {
+    if (t.condition.op == FilterCondition::Like)
+        return !v.isNull() && likeMatch(likeText(v), t.pattern, t.condition.cs);
+    return matches(t.condition, v);
+}
+
+// The unescaped '%' that ends a Like pattern, if any: its position, else -1.
+qsizetype trailingWildcard(const QString& pattern) {
+    if (!pattern.endsWith('%'))
+        return -1;
+    qsizetype slashes = 0;
+    for (qsizetype i = pattern.size() - 2; i >= 0 && pattern[i] == '\\'; --i)
+        ++slashes;
+    return slashes % 2 == 0 ? pattern.size() - 1 : -1;
+}
+
+// Whether every row passing `newer` also passes `older`: each older condition is kept, or
+// replaced on its column by a Like that extends its "prefix%" pattern (typing on in a filter).
+bool narrows(const FilterConditions& newer, const FilterConditions& older) {
+    for (const FilterCondition& o : older) {
+        const bool kept = std::any_of(newer.begin(), newer.end(), [&](const FilterCondition& n) {
+            if (n == o)
+                return true;
+            if (o.op != FilterCondition::Like || n.op != FilterCondition::Like || n.cs != o.cs ||
+                n.column.compare(o.column, Qt::CaseInsensitive) != 0)
                 return false;
-        }
-        return true;
-    };
-    if (m_filtered && !pass(m_filter))
-        return false;
-    for (const FilterConditions& g : m_groups)
-        if (!pass(g))
+            const QString op = o.value.toString();
+            const qsizetype wildcard = trailingWildcard(op);
+            return wildcard >= 0 && n.value.toString().startsWith(QStringView(op).left(wildcard));
+        });
+        if (!kept)
             return false;
+    }
     return true;
 }
 
+} // namespace
+
+bool Dataset::rowVisible(int slot) const {
+    return slot == m_editSlot || !m_store->isRemoved(slot);
+}
+
 // Recomputes the view from the loaded rows and keeps the current row when it is still visible.
-void Dataset::rebuildView() {
+// With `narrowed`, the filters only became stricter: the rows in the view are tested again and
+// keep their order, instead of every loaded row being filtered and sorted.
+void Dataset::rebuildView(bool narrowed) {
     const int keep = (m_current >= 0 && m_current < int(m_view.size())) ? m_view[m_current] : -1;
     const bool plain = !m_filtered && m_groups.isEmpty() && m_sort.isEmpty();
     if (!plain)
         fetchAll();
-    m_view.clear();
-    m_view.reserve(m_rows.size());
-    for (int i = 0; i < int(m_rows.size()); ++i)
-        if (plain ? !m_rows[i].isEmpty() : rowVisible(m_rows[i]))
-            m_view.append(i);
-    if (!m_sort.isEmpty()) {
-        QVector<QPair<int, SortKey>> keys;
-        for (const SortKey& k : m_sort)
-            if (fieldIndex(k.column) >= 0)
-                keys.append({fieldIndex(k.column), k});
+    QVector<Test> tests;
+    const auto compile = [&](const FilterConditions& conds) {
+        for (const FilterCondition& c : conds) {
+            const int i = fieldIndex(c.column);
+            if (i < 0)
+                continue;
+            Test t{i, c, c.value.toString(), std::nullopt};
+            const FieldKind k = m_fields[i].kind;
+            t.number = k == FieldKind::Float;
+            if (c.op == FilterCondition::Like &&
+                (k == FieldKind::Text || k == FieldKind::LongText || k == FieldKind::Interval || t.number))
+                t.utf8.emplace(t.pattern, c.cs);
+            tests.append(std::move(t));
+        }
+    };
+    if (m_filtered)
+        compile(m_filter);
+    for (const FilterConditions& g : std::as_const(m_groups))
+        compile(g);
+    const auto visible = [&](int slot) {
+        if (!rowVisible(slot))
+            return false;
+        for (const Test& t : std::as_const(tests)) {
+            if (t.utf8 && t.number && slot != m_editSlot) {
+                const QVariant v = m_store->value(slot, t.column);
+                char buf[32];
+                const int n = v.isNull() ? -1 : doubleText(v.toDouble(), buf);
+                if (v.isNull() || (n >= 0 ? !t.utf8->matches(QByteArrayView(buf, n)) : !passes(t, v)))
+                    return false;
+            } else if (t.utf8 && slot != m_editSlot) {
+                QByteArrayView text;
+                if (!m_store->utf8(slot, t.column, &text) || !t.utf8->matches(text))
+                    return false;
+            } else if (!passes(t, cellAt(slot, t.column))) {
+                return false;
+            }
+        }
+        return true;
+    };
+    if (narrowed) {
+        m_view.erase(std::remove_if(m_view.begin(), m_view.end(), [&](int slot) { return !visible(slot); }),
+                     m_view.end());
+    } else {
+        m_view.clear();
+        m_view.reserve(m_store->size());
+        for (int i = 0; i < m_store->size(); ++i)
+            if (visible(i))
+                m_view.append(i);
+    }
+    if (!narrowed && !m_sort.isEmpty()) {
+        // The sort keys are read once per row, not once per comparison.
+        struct Key {
+            QVector<QVariant> values; // by slot
+            Qt::SortOrder order;
+        };
+        QVector<Key> keys;
+        for (const SortKey& k : m_sort) {
+            const int c = fieldIndex(k.column);
+            if (c < 0)
+                continue;
+            Key key{QVector<QVariant>(m_store->size()), k.order};
+            for (int slot : std::as_const(m_view))
+                key.values[slot] = cellAt(slot, c);
+            keys.append(std::move(key));
+        }
         std::stable_sort(m_view.begin(), m_view.end(), [&](int a, int b) {
-            for (const auto& [c, k] : keys) {
-                const int r = compareValues(m_rows[a][c], m_rows[b][c], Qt::CaseInsensitive);
+            for (const Key& k : std::as_const(keys)) {
+                const int r = compareValues(k.values[a], k.values[b], Qt::CaseInsensitive);
                 if (r != 0)
                     return k.order == Qt::AscendingOrder ? r < 0 : r > 0;
             }
@@ -72,14 +168,15 @@ void Dataset::setFiltered(bool on) {
 }
 
 void Dataset::setFilterGroup(const QString& group, const FilterConditions& conditions) {
-    if (m_groups.value(group) == conditions)
+    const FilterConditions before = m_groups.value(group);
+    if (before == conditions)
         return;
     if (conditions.isEmpty())
         m_groups.remove(group);
     else
         m_groups[group] = conditions;
     if (isOpen() && checkBrowseMode())
-        rebuildView();
+        rebuildView(isFullyFetched() && narrows(conditions, before));
 }
 
 void Dataset::setSort(const QList<SortKey>& keys) {

@@ -1,6 +1,7 @@
 // Editing and the one-row writes.
 #include "platform/data/Dataset.h"
 #include "platform/data/Normalize.h"
+#include "platform/data/RowStore.h"
 #include "platform/data/SqlText.h"
 #include "platform/ui/UiServices.h"
 
@@ -45,7 +46,9 @@ bool Dataset::edit() {
         return true;
     if (!isOpen() || isReadOnly() || isEmpty())
         return false;
-    m_original = *currentRowData();
+    m_editSlot = currentSlot();
+    m_original = m_store->values(m_editSlot);
+    m_editRow = m_original;
     m_assigned = QVector<bool>(m_fields.size(), false);
     m_modified = false;
     setState(DatasetState::Edit);
@@ -68,8 +71,9 @@ bool Dataset::startInsert(int viewPos) {
         return false;
     m_original = Row(m_fields.size());
     m_assigned = QVector<bool>(m_fields.size(), false);
-    m_rows.append(m_original);
-    m_view.insert(viewPos, int(m_rows.size()) - 1);
+    m_editRow = m_original;
+    m_editSlot = m_store->append(m_original);
+    m_view.insert(viewPos, m_editSlot);
     emit rowInserted(viewPos);
     m_modified = false;
     setState(DatasetState::Insert);
@@ -89,7 +93,7 @@ bool Dataset::setValue(const QString& column, const QVariant& value) {
                           : tr("Campul %1 nu poate fi modificat.").arg(m_fields[c].caption));
         return false;
     }
-    QVariant& slot = m_rows[m_view[m_current]][c];
+    QVariant& slot = m_editRow[c];
     const QVariant v = normalizeValue(value, m_fields[c]);
     m_assigned[c] = true;
     if (sameValue(slot, v) && slot.isNull() == v.isNull())
@@ -105,13 +109,16 @@ bool Dataset::setValue(const QString& column, const QVariant& value) {
 
 void Dataset::cancel() {
     if (m_state == DatasetState::Edit) {
-        m_rows[m_view[m_current]] = m_original;
+        m_editSlot = -1; // the stored row was never touched
+        m_editRow.clear();
         emit rowChanged(m_current);
     } else if (m_state == DatasetState::Insert) {
         // Browse before anyone hears of the removal: a view moving its current row while the
         // row goes away must not cancel the same insert a second time.
         const int row = m_current;
-        m_rows[m_view[row]].clear();
+        m_store->remove(m_editSlot);
+        m_editSlot = -1;
+        m_editRow.clear();
         m_view.remove(row);
         m_current = -2;
         m_modified = false;
@@ -139,7 +146,7 @@ bool Dataset::checkBrowseMode() {
 bool Dataset::checkRequired() {
     for (int c = 0; c < int(m_fields.size()); ++c) {
         const Field& f = m_fields[c];
-        if (f.required && !f.readOnly && m_rows[m_view[m_current]][c].isNull()) {
+        if (f.required && !f.readOnly && m_editRow.value(c).isNull()) {
             ui().warning(tr("Campul %1 este obligatoriu.").arg(f.caption));
             return false;
         }
@@ -158,6 +165,7 @@ bool Dataset::post() {
     const bool ok = m_state == DatasetState::Insert ? postInsert() : postUpdate();
     if (!ok)
         return false;
+    commitEdit();
     m_modified = false;
     setState(DatasetState::Browse);
     emit rowChanged(m_current);
@@ -167,8 +175,15 @@ bool Dataset::post() {
     return true;
 }
 
+// The posted row goes into storage and the edit buffer is done with.
+void Dataset::commitEdit() {
+    m_store->replace(m_editSlot, m_editRow);
+    m_editSlot = -1;
+    m_editRow.clear();
+}
+
 bool Dataset::postInsert() {
-    const Row& row = m_rows[m_view[m_current]];
+    const Row& row = m_editRow;
     QStringList cols, marks;
     QVariantList values;
     for (int c = 0; c < int(m_fields.size()); ++c) {
@@ -195,7 +210,7 @@ bool Dataset::postInsert() {
 }
 
 bool Dataset::postUpdate() {
-    const Row& row = m_rows[m_view[m_current]];
+    const Row& row = m_editRow;
     QStringList sets, where;
     QVariantList setValues, whereValues;
     for (int c = 0; c < int(m_fields.size()); ++c) {
@@ -235,7 +250,7 @@ bool Dataset::applyReturned(QSqlQuery& q) {
         return false;
     }
     const QSqlRecord rec = q.record();
-    Row& row = m_rows[m_view[m_current]];
+    Row& row = m_editRow;
     for (int i = 0; i < rec.count(); ++i) {
         const int c = fieldIndex(rec.fieldName(i));
         if (c >= 0 && m_catalogue.contains(rec.fieldName(i).toLower()))
@@ -255,7 +270,7 @@ bool Dataset::remove() {
     if (hooks.beforeDelete && !hooks.beforeDelete(*this))
         return false;
     finishPendingFetches(m_connectionName);
-    const Row& row = *currentRowData();
+    const Row row = m_store->values(currentSlot());
     QStringList where;
     QSqlQuery q(QSqlDatabase::database(m_connectionName, false));
     for (int c = 0; c < int(m_fields.size()); ++c)
@@ -274,7 +289,7 @@ bool Dataset::remove() {
         return false;
     }
     const int pos = m_current;
-    m_rows[m_view[pos]].clear();
+    m_store->remove(m_view[pos]);
     m_view.remove(pos);
     emit rowRemoved(pos);
     m_current = -2;
@@ -288,14 +303,15 @@ bool Dataset::remove() {
 
 QVariantList Dataset::currentKey() const {
     QVariantList key;
-    const Row* row = currentRowData();
-    if (!row)
+    const int slot = currentSlot();
+    if (slot < 0)
         return key;
-    const QStringList cols = m_keyColumns.isEmpty() ? QStringList() : m_keyColumns;
-    for (const QString& k : cols)
-        key << row->value(fieldIndex(k));
-    if (cols.isEmpty())
-        key = QVariantList(row->begin(), row->end()); // no key: the whole row identifies it
+    for (const QString& k : m_keyColumns)
+        key << cellAt(slot, fieldIndex(k));
+    if (m_keyColumns.isEmpty()) {
+        const Row row = rowAt(slot); // no key: the whole row identifies it
+        key = QVariantList(row.begin(), row.end());
+    }
     return key;
 }
 

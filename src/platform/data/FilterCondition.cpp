@@ -4,6 +4,9 @@
 
 #include <QDateTime>
 
+#include <charconv>
+#include <cmath>
+
 namespace platform {
 
 FilterCondition FilterCondition::startsWith(const QString& column, const QString& text) {
@@ -84,6 +87,8 @@ bool isIntegral(const QVariant& v) {
     }
 }
 
+} // namespace
+
 // Typed patterns are matched against what the grid shows: dates as dd.MM.yyyy.
 QString likeText(const QVariant& v) {
     switch (v.typeId()) {
@@ -96,10 +101,149 @@ QString likeText(const QVariant& v) {
     }
 }
 
-} // namespace
-
 bool likeMatch(QStringView value, QStringView pattern, Qt::CaseSensitivity cs) {
     return likeFrom(value, pattern, cs);
+}
+
+namespace {
+
+constexpr char32_t kAnyOne = 0xFFFFFFFE;
+constexpr char32_t kAnyRun = 0xFFFFFFFF;
+
+// One code point of UTF-8 at p (at most n bytes); a broken sequence reads as one U+FFFD byte.
+char32_t nextCodePoint(const unsigned char* p, qsizetype n, int* length) {
+    const unsigned char b = p[0];
+    int len = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 0;
+    if (len == 0 || len > n) {
+        *length = 1;
+        return 0xFFFD;
+    }
+    char32_t cp = len == 1 ? b : (b & (0x7F >> len));
+    for (int i = 1; i < len; ++i) {
+        if ((p[i] & 0xC0) != 0x80) {
+            *length = 1;
+            return 0xFFFD;
+        }
+        cp = (cp << 6) | (p[i] & 0x3F);
+    }
+    *length = len;
+    return cp;
+}
+
+char32_t folded(char32_t cp) {
+    if (cp < 0x80)
+        return cp >= 'A' && cp <= 'Z' ? cp + 32 : cp;
+    return QChar::toCaseFolded(cp);
+}
+
+} // namespace
+
+int doubleText(double v, char* out) {
+    if (!std::isfinite(v))
+        return -1;
+    if (v == 0) {
+        out[0] = '0';
+        return 1;
+    }
+    char buf[32];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific);
+    const char* p = buf;
+    char* o = out;
+    if (*p == '-')
+        *o++ = *p++;
+    char digits[20];
+    int n = 0;
+    for (; p < r.ptr && *p != 'e'; ++p)
+        if (*p != '.')
+            digits[n++] = *p;
+    int exponent = 0;
+    std::from_chars(p + (p[1] == '+' ? 2 : 1), r.ptr, exponent);
+    const int e = std::abs(exponent);
+    const int scientific = n + (n > 1 ? 1 : 0) + 2 + (e >= 100 ? 3 : 2);
+    const int fixed =
+        exponent >= 0 ? std::max(n, exponent + 1) + (n > exponent + 1 ? 1 : 0) : 1 + 1 - exponent - 1 + n;
+    if (fixed <= scientific) {
+        if (exponent < 0) {
+            *o++ = '0';
+            *o++ = '.';
+            for (int i = 0; i < -exponent - 1; ++i)
+                *o++ = '0';
+            for (int i = 0; i < n; ++i)
+                *o++ = digits[i];
+        } else {
+            for (int i = 0; i <= std::max(exponent, n - 1); ++i) {
+                if (i == exponent + 1)
+                    *o++ = '.';
+                *o++ = i < n ? digits[i] : '0';
+            }
+        }
+    } else {
+        *o++ = digits[0];
+        if (n > 1) {
+            *o++ = '.';
+            for (int i = 1; i < n; ++i)
+                *o++ = digits[i];
+        }
+        *o++ = 'e';
+        *o++ = exponent < 0 ? '-' : '+';
+        if (e < 10)
+            *o++ = '0';
+        o = std::to_chars(o, o + 4, e).ptr;
+    }
+    return int(o - out);
+}
+
+LikePattern::LikePattern(QStringView pattern, Qt::CaseSensitivity cs) : m_fold(cs == Qt::CaseInsensitive) {
+    const QList<uint> points = pattern.toUcs4();
+    for (qsizetype i = 0; i < points.size(); ++i) {
+        char32_t cp = points[i];
+        if (cp == '\\' && i + 1 < points.size())
+            cp = points[++i];
+        else if (cp == '%')
+            cp = kAnyRun;
+        else if (cp == '_')
+            cp = kAnyOne;
+        if (m_fold && cp != kAnyRun && cp != kAnyOne)
+            cp = folded(cp);
+        m_tokens.push_back(cp);
+    }
+}
+
+// As likeFrom: backtracking on the last '%' only.
+bool LikePattern::matches(QByteArrayView utf8) const {
+    const auto* v = reinterpret_cast<const unsigned char*>(utf8.data());
+    const qsizetype n = utf8.size();
+    const size_t tokens = m_tokens.size();
+    qsizetype vi = 0, starV = -1;
+    size_t pi = 0, starP = 0;
+    bool star = false;
+    while (vi < n) {
+        if (pi < tokens && m_tokens[pi] == kAnyRun) {
+            star = true;
+            starP = ++pi;
+            starV = vi;
+            continue;
+        }
+        if (pi < tokens) {
+            int len = 1;
+            const char32_t cp = nextCodePoint(v + vi, n - vi, &len);
+            if (m_tokens[pi] == kAnyOne || (m_fold ? folded(cp) : cp) == m_tokens[pi]) {
+                vi += len;
+                ++pi;
+                continue;
+            }
+        }
+        if (!star)
+            return false;
+        pi = starP;
+        int len = 1;
+        nextCodePoint(v + starV, n - starV, &len);
+        starV += len;
+        vi = starV;
+    }
+    while (pi < tokens && m_tokens[pi] == kAnyRun)
+        ++pi;
+    return pi == tokens;
 }
 
 int compareValues(const QVariant& a, const QVariant& b, Qt::CaseSensitivity cs) {

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <vector>
+
 namespace platform {
 
 // One client-side condition on a loaded column. Conditions are data, never parsed text, so
@@ -48,6 +50,25 @@ QString likeLiteral(const QString& text);
 
 // SQL-style LIKE match with '\' as escape; used by the client-side filters.
 bool likeMatch(QStringView value, QStringView pattern, Qt::CaseSensitivity cs);
+// A value as a typed pattern sees it: as the grid shows it (dates as dd.MM.yyyy).
+QString likeText(const QVariant& value);
+
+// The text QVariant::toString() gives a finite double (its shortest exact digits, in the fixed
+// or the exponent form, whichever is shorter), written into buf (32 bytes) without a QString;
+// returns its length, or -1 for infinities and NaN.
+int doubleText(double value, char* buf);
+
+// The same match prepared once for many values held as UTF-8 (a filter over loaded rows),
+// so that no value has to become a QString to be tested.
+class LikePattern {
+public:
+    LikePattern(QStringView pattern, Qt::CaseSensitivity cs);
+    bool matches(QByteArrayView utf8) const;
+
+private:
+    std::vector<char32_t> m_tokens; // code points (folded when ignoring case), or the wildcards
+    bool m_fold;
+};
 
 // Orders two normalised values of the same column (nulls first). Strings honour cs.
 int compareValues(const QVariant& a, const QVariant& b, Qt::CaseSensitivity cs = Qt::CaseSensitive);

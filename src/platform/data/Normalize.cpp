@@ -169,6 +169,20 @@ Field fieldFromDriver(const QSqlField& column, const QString& driverName) {
     return f;
 }
 
+Field fieldFromPgColumn(const QString& name, int oid, int size, int modifier) {
+    Field f;
+    f.name = name;
+    f.caption = name;
+    f.kind = kindFromPgOid(oid);
+    if (f.kind == FieldKind::Numeric && modifier >= 4) {
+        f.precision = modifier >> 16;
+        f.scale = (modifier - 4) & 0xffff;
+    }
+    if (f.kind == FieldKind::Text)
+        f.size = size > 0 ? size : (modifier >= 4 ? modifier - 4 : -1);
+    return f;
+}
+
 void applyCatalogueType(Field& f, const QString& type, int mod) {
     static const QHash<QString, int> oids{
         {"bool", 16},   {"int8", 20},     {"int2", 21},        {"int4", 23},

@@ -17,6 +17,9 @@ QVariant normalizeValue(const QVariant& value, const Field& field);
 // in the update table). driverName is QSqlDriver's name, "QPSQL" or "QODBC".
 Field fieldFromDriver(const QSqlField& column, const QString& driverName);
 
+// The same from libpq's description of a result column (type OID, PQfsize, PQfmod).
+Field fieldFromPgColumn(const QString& name, int oid, int size, int modifier);
+
 // Column kind and size from the catalogue's type name and type modifier (pg_type/pg_attribute).
 void applyCatalogueType(Field& field, const QString& typeName, int typeModifier);
 

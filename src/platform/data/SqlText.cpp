@@ -3,6 +3,8 @@
 #include <QRegularExpression>
 #include <QSqlError>
 
+#include <functional>
+
 namespace platform {
 
 namespace {
@@ -48,9 +50,9 @@ qsizetype skipComment(const QString& s, qsizetype i) {
     return i;
 }
 
-} // namespace
-
-QString positionalSql(const QString& sql, QStringList* names) {
+// Replaces every ":name" outside quotes and comments by marker(n), n counting from 1.
+QString markParams(const QString& sql, QStringList* names, const std::function<QString(int)>& marker) {
+    int count = 0;
     QString out;
     out.reserve(sql.size());
     qsizetype i = 0;
@@ -70,7 +72,7 @@ QString positionalSql(const QString& sql, QStringList* names) {
             while (j < sql.size() && isIdentChar(sql[j]))
                 ++j;
             names->append(sql.mid(i + 1, j - i - 1));
-            out += '?';
+            out += marker(++count);
             i = j;
             continue;
         }
@@ -80,6 +82,16 @@ QString positionalSql(const QString& sql, QStringList* names) {
         i = next;
     }
     return out;
+}
+
+} // namespace
+
+QString positionalSql(const QString& sql, QStringList* names) {
+    return markParams(sql, names, [](int) { return QStringLiteral("?"); });
+}
+
+QString numberedSql(const QString& sql, QStringList* names) {
+    return markParams(sql, names, [](int n) { return '$' + QString::number(n); });
 }
 
 QString serverMessage(const QSqlError& error) {

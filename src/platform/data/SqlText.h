@@ -12,6 +12,8 @@ namespace platform {
 // comments and "::" casts are left alone, so the statement's own colons never become
 // parameters and no value is ever spliced into the text.
 QString positionalSql(const QString& sql, QStringList* names);
+// The same with PostgreSQL's numbered markers "$1", "$2"... (a name used twice gets two).
+QString numberedSql(const QString& sql, QStringList* names);
 
 // The server's own words of a failed statement, for the error box: the message with its
 // DETAIL and HINT lines, without the "ERROR:" severity and the ODBC driver's trailer

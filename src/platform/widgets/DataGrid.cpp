@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 namespace platform {
@@ -75,14 +76,14 @@ void DataGrid::setDataset(Dataset* ds) {
     m_model->setEditable(!m_readOnly);
     for (const QString& c : std::as_const(m_readOnlyColumns))
         m_model->setColumnReadOnly(c, true);
+    m_model->setGroupFooterMode(m_footerMode);
     m_view->setModel(m_model);
     connect(m_view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) { syncCurrentFromView(current); });
     connect(ds, &Dataset::currentChanged, this, &DataGrid::syncCurrentFromDataset);
     connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
-        if (m_filterEdits.size() != m_model->columnCount()) {
+        if (m_filterTexts.size() != m_model->columnCount())
             rebuildColumns();
-        }
         updateFooter();
         applySpans();
         syncCurrentFromDataset(m_ds->currentRow());
@@ -98,26 +99,27 @@ int DataGrid::column(const QString& name) const {
     return m_ds ? m_ds->fieldIndex(name) : -1;
 }
 
-// A new column set (first open, other statement): fresh filter cells and footer labels, and
+// A new column set (first open, other statement): empty filter cells and footer figures, and
 // the fields' own visibility as the designed one.
 void DataGrid::rebuildColumns() {
     qDeleteAll(m_filterEdits);
     qDeleteAll(m_footerLabels);
-    m_filterEdits.clear();
-    m_footerLabels.clear();
     const QVector<Field>& fields = m_ds->fields();
-    for (int c = 0; c < int(fields.size()); ++c) {
-        auto* edit = new QLineEdit(m_filterStrip);
-        edit->setObjectName("filter_" + fields[c].name);
-        connect(edit, &QLineEdit::textChanged, this, &DataGrid::applyFilterRow);
-        m_filterEdits.append(edit);
-        auto* label = new QLabel(m_footerStrip);
-        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        m_footerLabels.append(label);
-        m_view->setColumnHidden(c, !fields[c].visible);
-    }
+    const int n = int(fields.size());
+    m_filterEdits = QVector<QLineEdit*>(n, nullptr);
+    m_footerLabels = QVector<QLabel*>(n, nullptr);
+    m_filterTexts = QStringList(n, QString());
+    m_footerTexts = QStringList(n, QString());
+    for (int c = 0; c < n; ++c)
+        if (m_view->isColumnHidden(c) == fields[c].visible)
+            m_view->setColumnHidden(c, !fields[c].visible);
     applyDesignedColumns();
     updateStrips();
+}
+
+int DataGrid::stripHeight() {
+    static const int height = QLineEdit().sizeHint().height();
+    return height;
 }
 
 void DataGrid::setColumnOrder(const QStringList& columns) {
@@ -173,28 +175,74 @@ int DataGrid::maxLength(const QString& col) const {
 }
 
 void DataGrid::updateStrips() {
-    const int h = m_filterEdits.isEmpty() ? 22 : m_filterEdits[0]->sizeHint().height();
-    m_view->setStripHeights(m_filterVisible ? h : 0, m_summaries.isEmpty() ? 0 : h);
+    m_view->setStripHeights(m_filterVisible ? stripHeight() : 0, m_summaries.isEmpty() ? 0 : stripHeight());
     placeStrips();
+}
+
+// Filter cells and footer labels exist only for the columns on screen, so that a grid of a
+// hundred columns does not build two hundred widgets to show a dozen.
+QLineEdit* DataGrid::filterEdit(int c) {
+    if (!m_filterEdits[c]) {
+        auto* edit = new QLineEdit(m_filterStrip);
+        edit->setObjectName("filter_" + m_ds->fields()[c].name);
+        edit->setText(m_filterTexts[c]);
+        connect(edit, &QLineEdit::textChanged, this, [this, c](const QString& text) {
+            m_filterTexts[c] = text;
+            applyFilterRow();
+        });
+        m_filterEdits[c] = edit;
+    }
+    return m_filterEdits[c];
+}
+
+QLabel* DataGrid::footerLabel(int c) {
+    if (!m_footerLabels[c]) {
+        auto* label = new QLabel(m_footerTexts[c], m_footerStrip);
+        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        m_footerLabels[c] = label;
+    }
+    return m_footerLabels[c];
 }
 
 void DataGrid::placeStrips() {
     const QRect vg = m_view->viewport()->geometry();
-    const int top = m_filterVisible && !m_filterEdits.isEmpty() ? m_filterEdits[0]->sizeHint().height() : 0;
-    const int bottom = m_summaries.isEmpty() ? 0 : top ? top : 22;
+    const int top = m_filterVisible ? stripHeight() : 0;
+    const int bottom = m_summaries.isEmpty() ? 0 : stripHeight();
     m_filterStrip->setGeometry(vg.left(), vg.top() - top, vg.width(), top);
     m_footerStrip->setGeometry(vg.left(), vg.bottom() + 1, vg.width(), bottom);
     m_filterStrip->setVisible(top > 0);
     m_footerStrip->setVisible(bottom > 0);
     QHeaderView* header = m_view->horizontalHeader();
-    const int n = int(qMin(m_filterEdits.size(), m_footerLabels.size()));
-    for (int c = 0; c < n; ++c) {
-        const bool shown = !header->isSectionHidden(c);
-        const QRect r(header->sectionViewportPosition(c), 0, header->sectionSize(c), top);
-        m_filterEdits[c]->setGeometry(r);
-        m_filterEdits[c]->setVisible(shown);
-        m_footerLabels[c]->setGeometry(r.adjusted(0, 0, -4, bottom - top));
-        m_footerLabels[c]->setVisible(shown);
+    for (int c = 0; c < int(m_filterEdits.size()); ++c) {
+        const int x = header->sectionViewportPosition(c), w = header->sectionSize(c);
+        const bool shown = !header->isSectionHidden(c) && x + w > 0 && x < vg.width();
+        const QRect r(x, 0, w, top);
+        if (top > 0 && shown) {
+            filterEdit(c)->setGeometry(r);
+            m_filterEdits[c]->show();
+        } else if (m_filterEdits[c]) {
+            m_filterEdits[c]->hide();
+        }
+        if (bottom > 0 && shown) {
+            footerLabel(c)->setGeometry(x, 0, w - 4, bottom);
+            m_footerLabels[c]->show();
+        } else if (m_footerLabels[c]) {
+            m_footerLabels[c]->hide();
+        }
+    }
+}
+
+void DataGrid::focusFilterRow() {
+    QHeaderView* header = m_view->horizontalHeader();
+    for (int v = 0; v < header->count(); ++v) {
+        const int c = header->logicalIndex(v);
+        if (header->isSectionHidden(c))
+            continue;
+        m_view->scrollTo(m_model->index(qMax(m_view->currentIndex().row(), 0), c));
+        placeStrips();
+        if (m_filterVisible && m_filterEdits.value(c))
+            m_filterEdits[c]->setFocus();
+        return;
     }
 }
 
@@ -205,9 +253,10 @@ void DataGrid::setReadOnly(bool readOnly) {
 }
 
 void DataGrid::setColumnReadOnly(const QString& col, bool readOnly) {
-    m_readOnlyColumns.removeAll(col.toLower());
     if (readOnly)
-        m_readOnlyColumns << col.toLower();
+        m_readOnlyColumns.insert(col.toLower());
+    else
+        m_readOnlyColumns.remove(col.toLower());
     if (m_model)
         m_model->setColumnReadOnly(col, readOnly);
 }
@@ -258,30 +307,39 @@ void DataGrid::showFilterRow(bool show) {
 
 void DataGrid::setFilterText(const QString& col, const QString& text) {
     const int c = column(col);
-    if (c >= 0 && c < int(m_filterEdits.size()))
+    if (c < 0 || c >= int(m_filterTexts.size()) || m_filterTexts[c] == text)
+        return;
+    m_filterTexts[c] = text;
+    if (m_filterEdits[c]) {
+        const QSignalBlocker quiet(m_filterEdits[c]);
         m_filterEdits[c]->setText(text);
+    }
+    applyFilterRow();
 }
 
 QString DataGrid::filterText(const QString& col) const {
-    const int c = column(col);
-    return c >= 0 && c < int(m_filterEdits.size()) ? m_filterEdits[c]->text() : QString();
+    return m_filterTexts.value(column(col));
 }
 
-QLineEdit* DataGrid::filterCell(const QString& col) const {
+QLineEdit* DataGrid::filterCell(const QString& col) {
     const int c = column(col);
-    return c >= 0 && c < int(m_filterEdits.size()) ? m_filterEdits[c] : nullptr;
+    return c >= 0 && c < int(m_filterEdits.size()) ? filterEdit(c) : nullptr;
 }
 
 void DataGrid::focusFilterCell(const QString& col) {
-    if (QLineEdit* edit = filterCell(col); edit && m_filterVisible)
-        edit->setFocus();
+    const int c = column(col);
+    if (c < 0 || !m_filterVisible || m_view->isColumnHidden(c))
+        return;
+    m_view->scrollTo(m_model->index(qMax(m_view->currentIndex().row(), 0), c));
+    placeStrips();
+    filterEdit(c)->setFocus();
 }
 
 void DataGrid::applyFilterRow() {
     FilterConditions conds;
-    for (int c = 0; c < int(m_filterEdits.size()); ++c)
-        if (!m_filterEdits[c]->text().isEmpty())
-            conds.append(FilterCondition::startsWith(m_ds->fields()[c].name, m_filterEdits[c]->text()));
+    for (int c = 0; c < int(m_filterTexts.size()); ++c)
+        if (!m_filterTexts[c].isEmpty())
+            conds.append(FilterCondition::startsWith(m_ds->fields()[c].name, m_filterTexts[c]));
     m_ds->setFilterGroup("grid", conds);
 }
 
@@ -312,18 +370,19 @@ void DataGrid::updateFooter() {
     if (m_summaries.isEmpty() || !m_ds || !m_ds->isOpen())
         return;
     m_ds->fetchAll();
-    for (QLabel* l : std::as_const(m_footerLabels))
-        l->clear();
+    m_footerTexts = QStringList(m_footerTexts.size(), QString());
     for (const Summary& s : std::as_const(m_summaries)) {
         const int c = column(s.column);
-        if (c >= 0 && c < int(m_footerLabels.size()))
-            m_footerLabels[c]->setText(summaryText(*m_ds, s, 0, m_ds->loadedCount() - 1));
+        if (c >= 0 && c < int(m_footerTexts.size()))
+            m_footerTexts[c] = summaryText(*m_ds, s, 0, m_ds->loadedCount() - 1);
     }
+    for (int c = 0; c < int(m_footerLabels.size()); ++c)
+        if (m_footerLabels[c])
+            m_footerLabels[c]->setText(m_footerTexts[c]);
 }
 
 QString DataGrid::footerText(const QString& col) const {
-    const int c = column(col);
-    return c >= 0 && c < int(m_footerLabels.size()) ? m_footerLabels[c]->text() : QString();
+    return m_footerTexts.value(column(col));
 }
 
 void DataGrid::setGroupBy(const QStringList& columns) {
@@ -336,6 +395,16 @@ QStringList DataGrid::groupBy() const {
 
 void DataGrid::setGroupSummaries(const QList<Summary>& summaries) {
     m_model->setGroupSummaries(summaries);
+}
+
+void DataGrid::setGroupFooterMode(GroupFooterMode mode) {
+    m_footerMode = mode;
+    if (m_model)
+        m_model->setGroupFooterMode(mode);
+}
+
+GroupFooterMode DataGrid::groupFooterMode() const {
+    return m_footerMode;
 }
 
 // --- columns ------------------------------------------------------------------------------

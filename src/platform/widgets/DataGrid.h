@@ -40,7 +40,7 @@ public:
     QTableView* view() const;
 
     void setReadOnly(bool readOnly);
-    // One column not editable in the grid (the dataset may still write it).
+    // A column shown but not edited in place (its values come from code: defaults, pickers).
     void setColumnReadOnly(const QString& column, bool readOnly = true);
     // A "..." button drawn at the right of the column's cells; a click makes the row current
     // and calls the handler (typically: show a picker modally and copy its columns).
@@ -61,10 +61,12 @@ public:
     bool isFilterRowVisible() const { return m_filterVisible; }
     // Sets a filter-row cell as if typed.
     void setFilterText(const QString& column, const QString& text);
+    // Puts the focus in the filter row's first visible cell.
+    void focusFilterRow();
     QString filterText(const QString& column) const;
     // Puts the keyboard focus into a filter-row cell.
     void focusFilterCell(const QString& column);
-    QLineEdit* filterCell(const QString& column) const;
+    QLineEdit* filterCell(const QString& column);
 
     // Column filters: equality (e.g. setColumnFilter("discontinued", false)) or any condition.
     void setColumnFilter(const QString& column, const QVariant& equalsValue);
@@ -79,6 +81,10 @@ public:
     void setGroupBy(const QStringList& columns);
     QStringList groupBy() const;
     void setGroupSummaries(const QList<Summary>& summaries);
+    // Whether group footers stay visible when their group is collapsed (the default), show
+    // only with the group's rows, or not at all. Saved with the layout.
+    void setGroupFooterMode(GroupFooterMode mode);
+    GroupFooterMode groupFooterMode() const;
 
     // The designed columns in this order; the others are hidden. Applied at once when the
     // dataset has its columns, and again whenever a new column set arrives (as are the widths
@@ -108,6 +114,9 @@ private:
     void updateFooter();
     void placeStrips();
     void updateStrips();
+    static int stripHeight();
+    QLineEdit* filterEdit(int column);
+    QLabel* footerLabel(int column);
     void applySpans();
     struct LayoutData;
     bool parseLayout(const QString& ini, LayoutData* out, QString* error) const;
@@ -122,20 +131,23 @@ private:
     GridView* m_view = nullptr;
     QWidget* m_filterStrip = nullptr;
     QWidget* m_footerStrip = nullptr;
-    QVector<QLineEdit*> m_filterEdits;
-    QVector<QLabel*> m_footerLabels;
+    QVector<QLineEdit*> m_filterEdits; // per column, made when the column first shows
+    QVector<QLabel*> m_footerLabels;   // likewise
+    QStringList m_filterTexts;         // per column
+    QStringList m_footerTexts;
     bool m_filterVisible = false;
     bool m_readOnly = false;
     bool m_syncing = false;
     QMap<QString, std::function<void(Dataset&)>> m_buttons; // by lower-case column name
     QMap<QString, QStringList> m_buttonWindows;             // picker windows per column
-    QStringList m_readOnlyColumns;
-    QMap<QString, FilterCondition> m_columnFilters; // by lower-case column name
+    QSet<QString> m_readOnlyColumns;                        // lower-case names
+    QMap<QString, FilterCondition> m_columnFilters;         // by lower-case column name
     QList<Summary> m_summaries;
     QStringList m_designedHidden;
     QStringList m_columnOrder;
     QMap<QString, int> m_maxLengths;     // by lower-case column name
     QMap<QString, int> m_designedWidths; // by lower-case column name, kept for new column sets
+    GroupFooterMode m_footerMode = GroupFooterMode::Always;
 
     friend class GridDelegate;
 };

@@ -5,6 +5,7 @@
 //   Columns=code,name,price        visual order, hidden columns included
 //   Sort=price desc
 //   GroupBy=code
+//   GroupFooters=always            always | expanded | never
 //   FilterRow=1
 //   [Column.price]
 //   Width=80
@@ -23,6 +24,7 @@
 #include <QDate>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QSignalBlocker>
 
 namespace platform {
 
@@ -37,11 +39,14 @@ struct DataGrid::LayoutData {
     QStringList order;
     std::optional<SortKey> sort;
     QStringList groupBy;
+    GroupFooterMode groupFooters = GroupFooterMode::Always;
     bool filterRow = false;
     QMap<QString, Column> columns; // by lower-case name
 };
 
 namespace {
+
+const QStringList footerModeNames{"always", "expanded", "never"};
 
 const QStringList opNames{"equals",         "notequals", "less",   "lessorequal", "greater",
                           "greaterorequal", "like",      "isnull", "isnotnull"};
@@ -134,7 +139,8 @@ QString DataGrid::saveLayout() const {
     if (sortCol >= 0 && sortCol < header->count())
         lines << "Sort=" + m_ds->fields()[sortCol].name +
                      (header->sortIndicatorOrder() == Qt::AscendingOrder ? " asc" : " desc");
-    lines << "GroupBy=" + groupBy().join(',') << QString("FilterRow=%1").arg(m_filterVisible ? 1 : 0);
+    lines << "GroupBy=" + groupBy().join(',') << "GroupFooters=" + footerModeNames[int(m_footerMode)]
+          << QString("FilterRow=%1").arg(m_filterVisible ? 1 : 0);
     for (int c = 0; c < int(m_ds->fields().size()); ++c) {
         const QString name = m_ds->fields()[c].name;
         lines << ""
@@ -193,6 +199,11 @@ bool DataGrid::parseLayout(const QString& ini, LayoutData* out, QString* error) 
                                     dir == "asc" ? Qt::AscendingOrder : Qt::DescendingOrder};
             } else if (key == "GroupBy") {
                 out->groupBy = value.split(',', Qt::SkipEmptyParts);
+            } else if (key == "GroupFooters") {
+                const qsizetype mode = footerModeNames.indexOf(value);
+                if (mode < 0)
+                    return fail(tr("valoare invalida pentru %1: %2").arg(key, value));
+                out->groupFooters = GroupFooterMode(mode);
             } else if (key == "FilterRow") {
                 out->filterRow = value == "1";
             }
@@ -251,7 +262,11 @@ void DataGrid::applyLayout(const LayoutData& layout) {
             header->resizeSection(c, col.width);
         if (it != layout.columns.end())
             m_view->setColumnHidden(c, !col.visible);
-        m_filterEdits[c]->setText(col.filterText);
+        m_filterTexts[c] = col.filterText;
+        if (m_filterEdits[c]) {
+            const QSignalBlocker quiet(m_filterEdits[c]);
+            m_filterEdits[c]->setText(col.filterText);
+        }
         if (col.columnFilter)
             m_columnFilters[name.toLower()] = *col.columnFilter;
         if (col.summary)
@@ -260,9 +275,11 @@ void DataGrid::applyLayout(const LayoutData& layout) {
             groupSummaries << *col.groupSummary;
     }
     m_ds->setFilterGroup("columns", m_columnFilters.values());
+    applyFilterRow();
     m_filterVisible = layout.filterRow;
     setSummaries(summaries);
     setGroupSummaries(groupSummaries);
+    setGroupFooterMode(layout.groupFooters);
     setGroupBy(layout.groupBy);
     header->setSortIndicator(layout.sort ? column(layout.sort->column) : -1,
                              layout.sort ? layout.sort->order : Qt::AscendingOrder);

@@ -2,6 +2,7 @@
 
 #include "platform/widgets/DisplayFormat.h"
 
+#include <QDateTime>
 #include <QFont>
 
 namespace platform {
@@ -54,6 +55,20 @@ void DatasetModel::setGroupBy(const QStringList& columns) {
     resetAll();
 }
 
+void DatasetModel::setGroupFooterMode(GroupFooterMode mode) {
+    if (mode == m_footerMode)
+        return;
+    m_footerMode = mode;
+    resetAll();
+}
+
+void DatasetModel::setColumnReadOnly(const QString& column, bool readOnly) {
+    if (readOnly)
+        m_readOnlyColumns.insert(column.toLower());
+    else
+        m_readOnlyColumns.remove(column.toLower());
+}
+
 void DatasetModel::setGroupSummaries(const QList<Summary>& summaries) {
     m_groupSummaries = summaries;
     resetAll();
@@ -98,7 +113,9 @@ void DatasetModel::rebuildGroups() {
         if (m_groups[g].expanded)
             for (int r = m_groups[g].first; r <= m_groups[g].last; ++r)
                 m_entries.append({DataRow, r});
-        m_entries.append({GroupFooter, g});
+        if (m_footerMode == GroupFooterMode::Always ||
+            (m_footerMode == GroupFooterMode::WhenExpanded && m_groups[g].expanded))
+            m_entries.append({GroupFooter, g});
     }
 }
 
@@ -142,6 +159,19 @@ int DatasetModel::modelRow(int dsRow) const {
     return -1;
 }
 
+QPair<int, int> DatasetModel::groupRows(int row) const {
+    if (m_groupBy.isEmpty() || row < 0 || row >= int(m_entries.size()) || m_entries[row].kind == DataRow)
+        return {-1, -1};
+    const Group& g = m_groups[m_entries[row].index];
+    return {g.first, g.last};
+}
+
+QVariant DatasetModel::datasetData(int dsRow, int column, int role) const {
+    if (dsRow < 0 || dsRow >= m_ds->loadedCount() || column < 0 || column >= columnCount())
+        return {};
+    return cellData(dsRow, column, role);
+}
+
 // --- table model --------------------------------------------------------------------------
 
 int DatasetModel::rowCount(const QModelIndex& parent) const {
@@ -167,15 +197,24 @@ QVariant DatasetModel::data(const QModelIndex& index, int role) const {
 
 QVariant DatasetModel::cellData(int dsRow, int column, int role) const {
     const Field& f = m_ds->fields()[column];
-    const QVariant v = m_ds->fieldValue(dsRow, column);
+    // Views ask for a dozen roles per painted cell; the value is read only for those that show it.
     switch (role) {
-    case Qt::DisplayRole:
-        return f.kind == FieldKind::Bool ? QVariant() : formatValue(v, f.displayFormat);
-    case Qt::EditRole:
+    case Qt::DisplayRole: {
+        if (f.kind == FieldKind::Bool)
+            return {};
+        QDate date;
+        QTime time;
+        if (f.kind == FieldKind::Timestamp && m_ds->timestampParts(dsRow, column, &date, &time))
+            return formatDateTime(date, time, f.displayFormat);
+        return formatValue(m_ds->fieldValue(dsRow, column), f.displayFormat);
+    }
+    case Qt::EditRole: {
+        const QVariant v = m_ds->fieldValue(dsRow, column);
         return v.metaType() == QMetaType::fromType<Decimal>() ? QVariant(v.toString()) : v;
+    }
     case Qt::CheckStateRole:
         if (f.kind == FieldKind::Bool)
-            return v.toBool() ? Qt::Checked : Qt::Unchecked;
+            return m_ds->fieldValue(dsRow, column).toBool() ? Qt::Checked : Qt::Unchecked;
         return {};
     case Qt::TextAlignmentRole:
         if (f.kind == FieldKind::Numeric || f.kind == FieldKind::Float || f.kind == FieldKind::Integer ||
@@ -183,7 +222,7 @@ QVariant DatasetModel::cellData(int dsRow, int column, int role) const {
             return int(Qt::AlignRight | Qt::AlignVCenter);
         return {};
     case ValueRole:
-        return v;
+        return m_ds->fieldValue(dsRow, column);
     default:
         return {};
     }
@@ -229,13 +268,6 @@ bool DatasetModel::setData(const QModelIndex& index, const QVariant& value, int 
     const bool ok = m_ds->setValue(m_ds->fields()[index.column()].name, v);
     emit dataChanged(index, index);
     return ok;
-}
-
-void DatasetModel::setColumnReadOnly(const QString& column, bool readOnly) {
-    if (readOnly)
-        m_readOnlyColumns.insert(column.toLower());
-    else
-        m_readOnlyColumns.remove(column.toLower());
 }
 
 Qt::ItemFlags DatasetModel::flags(const QModelIndex& index) const {

@@ -31,14 +31,19 @@ public:
     // Grid-wide switch for in-place editing (read-only columns are never editable).
     void setEditable(bool on) { m_editable = on; }
     bool isEditable() const { return m_editable; }
-    // A column shown read-only in this grid while the dataset still writes it (values set by
-    // code, such as keys copied from a master row).
+    // A column that the grid never edits in place although the dataset may write it (values
+    // set by code, such as defaults of new rows).
     void setColumnReadOnly(const QString& column, bool readOnly);
+    bool isColumnReadOnly(const QString& column) const {
+        return m_readOnlyColumns.contains(column.toLower());
+    }
 
     void setGroupBy(const QStringList& columns);
     QStringList groupBy() const { return m_groupBy; }
     void setGroupSummaries(const QList<Summary>& summaries);
     QList<Summary> groupSummaries() const { return m_groupSummaries; }
+    void setGroupFooterMode(GroupFooterMode mode);
+    GroupFooterMode groupFooterMode() const { return m_footerMode; }
     void setGroupExpanded(int modelRow, bool expanded);
     void toggleGroup(int modelRow);
     // Client-side sort of the rows inside the groups; -1 column clears it.
@@ -47,6 +52,11 @@ public:
     RowKind rowKind(int modelRow) const;
     int datasetRow(int modelRow) const; // -1 on group rows
     int modelRow(int datasetRow) const;
+    // The dataset rows of the group whose header or footer is at modelRow, also when the group
+    // is collapsed; {-1, -1} on data rows and when not grouped.
+    QPair<int, int> groupRows(int modelRow) const;
+    // What data() gives for a cell of a dataset row, whether or not the row is shown.
+    QVariant datasetData(int datasetRow, int column, int role = Qt::DisplayRole) const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -75,7 +85,8 @@ private:
     QPointer<Dataset> m_ds;
     bool m_editable = true;
     QSet<QString> m_readOnlyColumns; // lower-case names
-    int m_rows = 0;                  // what the views were last told
+    GroupFooterMode m_footerMode = GroupFooterMode::Always;
+    int m_rows = 0; // what the views were last told
     QStringList m_groupBy;
     QList<Summary> m_groupSummaries;
     QList<SortKey> m_userSort;

@@ -3,8 +3,12 @@
 #include "platform/data/Decimal.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QLocale>
 #include <QRegularExpression>
+
+#include <charconv>
+#include <cmath>
 
 namespace platform {
 
@@ -17,7 +21,7 @@ struct NumberMask {
     int minDecimals = 0, maxDecimals = 0;
 };
 
-NumberMask parseMask(const QString& section) {
+NumberMask parseSection(const QString& section) {
     NumberMask m;
     const qsizetype start = section.indexOf(QRegularExpression("[0#,.]"));
     qsizetype end = start;
@@ -37,6 +41,117 @@ NumberMask parseMask(const QString& section) {
     m.maxDecimals = int(dec.count('0') + dec.count('#'));
     m.minDecimals = int(dec.count('0'));
     return m;
+}
+
+// Masks are parsed once: a grid formats the same few masks for every cell it paints or exports.
+const NumberMask& parseMask(const QString& section) {
+    thread_local QHash<QString, NumberMask> parsed;
+    auto it = parsed.constFind(section);
+    if (it == parsed.constEnd())
+        it = parsed.insert(section, parseSection(section));
+    return *it;
+}
+
+bool allZero(const QString& digits) {
+    for (const QChar c : digits)
+        if (c >= '1' && c <= '9')
+            return false;
+    return true;
+}
+
+// dd.MM.yyyy and dd.MM.yyyy HH:mm:ss, the formats of cells without one of their own, written
+// by hand: a large export formats hundreds of thousands of them.
+char* putTwo(char* p, int v) {
+    *p++ = char('0' + v / 10);
+    *p++ = char('0' + v % 10);
+    return p;
+}
+
+QString defaultDate(const QDate& d) {
+    int y = 0, m = 0, day = 0;
+    d.getDate(&y, &m, &day);
+    if (!d.isValid() || y < 1000 || y > 9999)
+        return d.toString("dd.MM.yyyy");
+    char buf[10];
+    char* p = putTwo(buf, day);
+    *p++ = '.';
+    p = putTwo(p, m);
+    *p++ = '.';
+    p = putTwo(p, y / 100);
+    putTwo(p, y % 100);
+    return QString::fromLatin1(buf, 10);
+}
+
+QString defaultStamp(const QDate& date, const QTime& time) {
+    QString out = defaultDate(date);
+    char buf[9];
+    buf[0] = ' ';
+    char* p = putTwo(buf + 1, time.hour());
+    *p++ = ':';
+    p = putTwo(p, time.minute());
+    *p++ = ':';
+    putTwo(p, time.second());
+    out += QLatin1StringView(buf, 9);
+    return out;
+}
+
+// A double with 15 significant digits as QLocale writes it ('g': trailing zeros dropped, the
+// exponent form below 1e-4 and from 1e15). Values typed by people have a short exact form; in
+// locales that write plain digits without group separators that form is laid out here, which
+// gives QLocale's text at a fraction of its cost. Anything else goes to QLocale.
+QString defaultDouble(double v) {
+    const QLocale loc;
+    const bool plain = (loc.numberOptions() & QLocale::OmitGroupSeparator) && loc.zeroDigit() == u"0" &&
+                       loc.negativeSign() == u"-" && loc.exponential() == u"e" &&
+                       loc.decimalPoint().size() == 1;
+    if (!plain || std::fpclassify(v) != FP_NORMAL) // subnormals have fewer exact digits
+        return loc.toString(v, 'g', 15);
+    char buf[32];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific);
+    // "-d.ddde+XX": the shortest digits that read back as v, and the exponent.
+    const char* p = buf;
+    const bool negative = *p == '-';
+    if (negative)
+        ++p;
+    char digits[20];
+    int n = 0;
+    for (; p < r.ptr && *p != 'e'; ++p)
+        if (*p != '.')
+            digits[n++] = *p;
+    if (n > 15)
+        return loc.toString(v, 'g', 15);
+    int exponent = 0;
+    std::from_chars(p + (p[1] == '+' ? 2 : 1), r.ptr, exponent);
+    QString out;
+    out.reserve(24);
+    if (negative)
+        out += '-';
+    const QChar point = loc.decimalPoint().at(0);
+    if (exponent < -4 || exponent >= 15) {
+        out += QLatin1Char(digits[0]);
+        if (n > 1) {
+            out += point;
+            out += QLatin1StringView(digits + 1, n - 1);
+        }
+        out += exponent < 0 ? QLatin1StringView("e-") : QLatin1StringView("e+");
+        const int e = std::abs(exponent);
+        if (e < 10)
+            out += '0';
+        out += QString::number(e);
+    } else if (exponent < 0) {
+        out += '0';
+        out += point;
+        out += QString(-exponent - 1, '0');
+        out += QLatin1StringView(digits, n);
+    } else if (n <= exponent + 1) {
+        out += QLatin1StringView(digits, n);
+        out += QString(exponent + 1 - n, '0');
+    } else {
+        out += QLatin1StringView(digits, exponent + 1);
+        out += point;
+        out += QLatin1StringView(digits + exponent + 1, n - exponent - 1);
+    }
+    return out;
 }
 
 // digits: plain "1234.500" without sign, already rounded to maxDecimals.
@@ -62,7 +177,7 @@ QString formatNumber(const QVariant& value, const QString& format) {
     QString text = isDecimal ? value.value<Decimal>().rounded(first.maxDecimals).toString()
                              : QString::number(value.toDouble(), 'f', first.maxDecimals);
     const bool negative = text.startsWith('-');
-    const bool zero = !text.contains(QRegularExpression("[1-9]"));
+    const bool zero = allZero(text);
     if (negative)
         text.remove(0, 1);
     if (zero && sections.size() > 2)
@@ -92,9 +207,11 @@ QString formatValue(const QVariant& value, const QString& format) {
         return {};
     switch (value.typeId()) {
     case QMetaType::QDate:
-        return value.toDate().toString(format.isEmpty() ? "dd.MM.yyyy" : format);
+        return format.isEmpty() ? defaultDate(value.toDate()) : value.toDate().toString(format);
     case QMetaType::QDateTime:
-        return value.toDateTime().toString(format.isEmpty() ? "dd.MM.yyyy HH:mm:ss" : format);
+        if (format.isEmpty() && value.toDateTime().isValid())
+            return defaultStamp(value.toDateTime().date(), value.toDateTime().time());
+        return value.toDateTime().toString(format.isEmpty() ? QStringLiteral("dd.MM.yyyy HH:mm:ss") : format);
     case QMetaType::QTime:
         return value.toTime().toString(format.isEmpty() ? "HH:mm:ss" : format);
     default:
@@ -103,8 +220,14 @@ QString formatValue(const QVariant& value, const QString& format) {
     if (!format.isEmpty() && isNumber(value))
         return formatNumber(value, format);
     if (value.typeId() == QMetaType::Double)
-        return QLocale().toString(value.toDouble(), 'g', 15);
+        return defaultDouble(value.toDouble());
     return value.toString();
+}
+
+QString formatDateTime(const QDate& date, const QTime& time, const QString& format) {
+    if (format.isEmpty() && date.isValid() && time.isValid())
+        return defaultStamp(date, time);
+    return formatValue(QDateTime(date, time), format);
 }
 
 } // namespace platform

@@ -16,5 +16,7 @@ namespace platform {
 // Without a format: dates as dd.MM.yyyy, timestamps as dd.MM.yyyy HH:mm:ss, decimals as read.
 // Separators come from QLocale() (the default locale).
 QString formatValue(const QVariant& value, const QString& format);
+// A date and time given as their parts, as formatValue would show the QDateTime made of them.
+QString formatDateTime(const QDate& date, const QTime& time, const QString& format);
 
 } // namespace platform

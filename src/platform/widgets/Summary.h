@@ -16,6 +16,10 @@ struct Summary {
     friend bool operator==(const Summary&, const Summary&) = default;
 };
 
+// When a grid shows a group's footer row: always (also under a collapsed group), only while
+// the group is expanded, or never.
+enum class GroupFooterMode { Always, WhenExpanded, Never };
+
 // The figure over the view rows [first, last] of a dataset. Sums of numeric columns are
 // exact (Decimal); of integers qint64; of floats double. Nulls are skipped.
 QVariant summaryValue(const Dataset& dataset, const Summary& summary, int first, int last);
