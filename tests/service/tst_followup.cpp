@@ -1,4 +1,5 @@
 #include "EstimateFixture.h"
+#include "core/grid/TfrmGridStyle.h"
 #include "core/menu/TfrmMenuService.h"
 #include "core/session/Session.h"
 #include "platform/data/Dataset.h"
@@ -17,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QTest>
 
 using platform::Dataset;
@@ -316,6 +318,13 @@ void TestFollowUp::analysisWritesThePeriod() {
              fx->scalar("select count(distinct nr_doc) from doc_poz where tip_doc='DevAuto' and data_doc "
                         "between '2026-12-01' and '2026-12-05'")
                  .toInt());
+    // The layout window opens on this grid under its name, without being modal.
+    core::registerGridStyleWindow();
+    analysis->layoutButton()->click();
+    auto* styles = platform::windows().get<core::TfrmGridStyle>("TfrmGridStyle");
+    QVERIFY(styles && styles->isVisible() && !styles->isModal());
+    QCOMPARE(styles->gridName(), "analiza_devize_auto");
+    QCOMPARE(styles->grid(), analysis->grid());
     // "&Deschide" before any export does nothing.
     analysis->openLastExport();
     QVERIFY(fx->ui->shellCalls.isEmpty());

@@ -1,6 +1,7 @@
 #include "TfrmAnaliza_DevAuto.h"
 
 #include "core/data/TdmZelto.h"
+#include "core/grid/TfrmGridStyle.h"
 #include "core/grid/Tfrm_Export_Grid.h"
 #include "core/session/Session.h"
 #include "platform/data/Dataset.h"
@@ -127,8 +128,6 @@ TfrmAnaliza_DevAuto::TfrmAnaliza_DevAuto(QWidget* parent) : platform::Window("Tf
 
     auto* bottom = new QHBoxLayout;
     m_layoutButton = new QPushButton("Salvare / Restaurare mod prezentare grid", this);
-    if (!platform::windows().isRegistered("TfrmGridStyle"))
-        m_layoutButton->hide();
     connect(m_layoutButton, &QPushButton::clicked, this, [this] { gridLayouts(); });
     auto* exportButton = new QPushButton("E&xportGrid", this);
     connect(exportButton, &QPushButton::clicked, this, [this] { exportGrid(); });
@@ -194,14 +193,9 @@ void TfrmAnaliza_DevAuto::openLastExport() {
     core::openExportedFile(m_lastExport->text());
 }
 
-// The grid-layout window works on the grid it is given, under the grid's name.
+// The grid-layout window, non-modal, works on this grid under its name.
 void TfrmAnaliza_DevAuto::gridLayouts() {
-    QDialog* styles = platform::windows().window("TfrmGridStyle");
-    if (!styles)
-        return;
-    styles->setProperty("gridName", QString(kGridName));
-    styles->setProperty("grid", QVariant::fromValue<QObject*>(m_grid));
-    platform::ui().execModal(styles);
+    core::showGridStyle(m_grid, kGridName);
 }
 
 } // namespace service
