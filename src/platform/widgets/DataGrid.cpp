@@ -6,6 +6,7 @@
 #include "platform/widgets/GridView.h"
 
 #include <QContextMenuEvent>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,6 +15,11 @@
 #include <QVBoxLayout>
 
 namespace platform {
+
+namespace {
+// How far from the left, in pixels, columns are fitted to their rows as well as their caption.
+constexpr int kFittedWidth = 1600;
+} // namespace
 
 DataGrid::DataGrid(QWidget* parent) : QWidget(parent) {
     m_view = new GridView(this);
@@ -144,17 +150,36 @@ void DataGrid::applyDesignedColumns() {
         for (int target = 0; target < shown.size(); ++target)
             header->moveSection(header->visualIndex(shown[target]), target);
     }
-    for (int c = 0; c < int(fields.size()); ++c) {
+    // In visual order: only the columns of the first screens are fitted to their rows, the
+    // others to their caption.
+    const QHeaderView* header = m_view->horizontalHeader();
+    int x = 0;
+    for (int v = 0; v < header->count(); ++v) {
+        const int c = header->logicalIndex(v);
         const QString name = fields[c].name.toLower();
         if (const auto it = m_designedWidths.constFind(name); it != m_designedWidths.cend()) {
             m_view->setColumnWidth(c, *it);
         } else if (!m_view->isColumnHidden(c)) {
-            m_view->resizeColumnToContents(c);
             const int button = m_buttons.contains(name) ? 22 : 0;
-            m_view->setColumnWidth(c, std::clamp(m_view->columnWidth(c) + 8 + button, 48, 280));
+            m_view->setColumnWidth(c, std::clamp(fittedWidth(c, x < kFittedWidth) + 8 + button, 48, 280));
         }
+        if (!m_view->isColumnHidden(c))
+            x += m_view->columnWidth(c);
     }
     placeStrips();
+}
+
+// What a column's caption (and, with `rows`, its first rows) needs, measured with the fonts'
+// metrics: the view's own fitting asks the delegate and the style for every cell, too slow for
+// a grid of a hundred columns opening on a large search.
+int DataGrid::fittedWidth(int c, bool rows) const {
+    const QFontMetrics head(m_view->horizontalHeader()->font());
+    const QFontMetrics cells(m_view->font());
+    int width = head.horizontalAdvance(m_model->headerData(c, Qt::Horizontal).toString()) + 16;
+    const int sampled = rows ? qMin(m_model->rowCount(), 30) : 0;
+    for (int r = 0; r < sampled; ++r)
+        width = qMax(width, cells.horizontalAdvance(m_model->index(r, c).data().toString()) + 8);
+    return width;
 }
 
 void DataGrid::setMaxLength(const QString& col, int length) {

@@ -110,6 +110,7 @@ private:
     friend class GridView;
     void rebuildColumns();
     void applyDesignedColumns();
+    int fittedWidth(int column, bool rows) const;
     void applyFilterRow();
     void updateFooter();
     void placeStrips();
