@@ -13,10 +13,17 @@ if [ -f "$portfile" ]; then port=$(cat "$portfile"); else
 fresh=no
 [ -f "$data/PG_VERSION" ] || fresh=yes
 "$root/scripts/pg-cluster.sh" start "$data" "$port" 2>/dev/null
+# The demo database follows db/: made anew when its files changed since it was made.
+stamp="$data.db-version"
+version=$(cat "$root"/db/{schema,routines,views,demo}/*.sql | sha256sum | cut -c1-16)
 if [ "$fresh" = yes ] || [ "${RUVAZUR_DEMO_RESET:-0}" = 1 ]; then
   echo "Creating the demo database ruvazur_demo on port $port ..."
   "$root/scripts/db-create.sh" "$data" "$port" ruvazur_demo
+elif [ "$(cat "$stamp" 2>/dev/null)" != "$version" ]; then
+  echo "The database files changed since the demo database was made: making it anew on port $port ..."
+  "$root/scripts/db-create.sh" "$data" "$port" ruvazur_demo
 fi
+echo "$version" >"$stamp"
 
 export ODBCSYSINI="$root/config"
 cd "$root"
