@@ -1,10 +1,13 @@
 // Baseline for the start-up benchmark: a bare Qt program that opens one connection, runs
-// the menu query, fills a tree in one window, shows it and ends.
+// the menu query, fills a tree in one window, shows it, prints the wall clock and ends.
 #include <QApplication>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTimer>
 #include <QTreeWidget>
+
+#include <chrono>
+#include <cstdio>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -31,6 +34,11 @@ int main(int argc, char** argv) {
     while (q.next())
         new QTreeWidgetItem(&tree, {q.value(0).toString(), q.value(1).toString(), q.value(2).toString()});
     tree.show();
-    QTimer::singleShot(0, &app, &QApplication::quit);
+    QTimer::singleShot(0, &app, [] {
+        const auto now = std::chrono::system_clock::now().time_since_epoch();
+        std::printf("shown at %lld us\n", (long long)std::chrono::duration_cast<std::chrono::microseconds>(now).count());
+        std::fflush(stdout);
+        QApplication::quit();
+    });
     return app.exec();
 }

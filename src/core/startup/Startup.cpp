@@ -18,10 +18,15 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QFontDatabase>
+#include <QFuture>
 #include <QImageReader>
 #include <QPainter>
 #include <QTimer>
+#include <QtConcurrent/QtConcurrentRun>
 
+#include <chrono>
+#include <cstdio>
 #include <stdexcept>
 
 namespace core {
@@ -136,16 +141,27 @@ int runProgram(QApplication& app, const std::function<void()>& registerWindows) 
         platform::ui().error("Aplicatia Client ruleaza deja!");
         return 0;
     }
-    QApplication::setWindowIcon(builtInIcon());
+    // Loading the fonts takes about as long as logging in to the database: the two go side by
+    // side, and the icon is painted once both are done (a company icon read meanwhile stays).
+    QFuture<void> fonts = QtConcurrent::run([] { QFontDatabase::families(); });
     registerCoreWindows();
     registerWindows();
     auto menu = startUp(app.arguments().mid(1));
+    fonts.waitForFinished();
     if (!menu)
         return 1;
+    if (QApplication::windowIcon().isNull())
+        QApplication::setWindowIcon(builtInIcon());
     menu->show();
-    // Benchmarks measure start-up up to the shown menu, then stop.
+    // Benchmarks measure start-up up to the shown menu: the wall clock then, and stop.
     if (qEnvironmentVariableIsSet("RUVAZUR_EXIT_AFTER_START"))
-        QTimer::singleShot(0, &app, [] { QCoreApplication::exit(0); });
+        QTimer::singleShot(0, &app, [] {
+            const auto now = std::chrono::system_clock::now().time_since_epoch();
+            std::printf("shown at %lld us\n",
+                        (long long)std::chrono::duration_cast<std::chrono::microseconds>(now).count());
+            std::fflush(stdout);
+            QCoreApplication::exit(0);
+        });
     return app.exec();
 }
 
