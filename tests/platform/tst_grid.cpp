@@ -273,6 +273,15 @@ void TestGrid::cellButton() {
     QCOMPARE(ds->recNo(), 3);
     QVERIFY(!grid->pressCellButton("code"));
     QVERIFY(grid->hasCellButton("NAME") && !grid->hasCellButton("code"));
+
+    // On a row being typed, the button fills that row: nothing is saved half-filled.
+    QVERIFY(ds->insert());
+    const int typed = grid->model()->modelRow(ds->currentRow());
+    const QRect newCell = v->visualRect(grid->model()->index(typed, col("name")));
+    QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, QPoint(newCell.right() - 5, newCell.center().y()));
+    QCOMPARE(ds->state(), DatasetState::Insert);
+    QVERIFY(fx->ui->messages.isEmpty());
+    ds->cancel();
 }
 
 void TestGrid::editorsHoldTheColumnsLength() {

@@ -53,8 +53,10 @@ DataGrid::DataGrid(QWidget* parent) : QWidget(parent) {
         return m_ds && c < int(m_ds->fields().size()) && hasCellButton(m_ds->fields()[c].name);
     };
     delegate->buttonClicked = [this](int row, int c) {
+        // Another row becomes current first (posting a pending edit); on the current row the
+        // pick goes into the row being typed, which is not saved half-filled.
         const int dsRow = m_model->datasetRow(row);
-        if (dsRow >= 0 && m_ds->moveTo(dsRow))
+        if (dsRow >= 0 && (dsRow == m_ds->currentRow() || m_ds->moveTo(dsRow)))
             pressCellButton(m_ds->fields()[c].name);
     };
     delegate->maxLength = [this](int c) {
