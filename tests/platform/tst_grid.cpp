@@ -4,6 +4,7 @@
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/DatasetModel.h"
 #include "platform/widgets/DisplayFormat.h"
+#include "platform/widgets/GridView.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -273,6 +274,25 @@ void TestGrid::cellButton() {
     QCOMPARE(ds->recNo(), 3);
     QVERIFY(!grid->pressCellButton("code"));
     QVERIFY(grid->hasCellButton("NAME") && !grid->hasCellButton("code"));
+
+    // While typing in the cell, its button stays visible and Ctrl+Enter presses it, keeping the text.
+    const QModelIndex typedCell = grid->model()->index(0, col("name"));
+    v->setCurrentIndex(typedCell);
+    v->edit(typedCell);
+    auto* editor = qobject_cast<QLineEdit*>(v->indexWidget(typedCell));
+    QVERIFY(editor);
+    editor->setText("Filtru nou si lung, mai lat decat celula");
+    QVERIFY(editor->geometry().right() < GridDelegate::buttonRect(v->visualRect(typedCell)).left());
+    editor->setText("Filtru nou");
+    seen.clear();
+    QTest::keyClick(editor, Qt::Key_Return, Qt::ControlModifier);
+    QCOMPARE(seen, ds->value("code").toString());
+    QCOMPARE(ds->value("name").toString(), "Filtru nou");
+    ds->cancel();
+    v->setCurrentIndex(grid->model()->index(1, col("name")));
+    seen.clear();
+    QTest::keyClick(v, Qt::Key_Return, Qt::ControlModifier); // not editing: the same
+    QCOMPARE(seen, ds->value("code").toString());
 
     // On a row being typed, the button fills that row: nothing is saved half-filled.
     QVERIFY(ds->insert());

@@ -59,6 +59,13 @@ DataGrid::DataGrid(QWidget* parent) : QWidget(parent) {
         if (dsRow >= 0 && (dsRow == m_ds->currentRow() || m_ds->moveTo(dsRow)))
             pressCellButton(m_ds->fields()[c].name);
     };
+    m_view->pressButton = [this, delegate](const QModelIndex& index) {
+        if (!index.isValid() || !delegate->hasButton(index.column()) ||
+            m_model->rowKind(index.row()) != DatasetModel::DataRow)
+            return false;
+        delegate->buttonClicked(index.row(), index.column());
+        return true;
+    };
     delegate->maxLength = [this](int c) {
         return m_ds && c < int(m_ds->fields().size()) ? maxLength(m_ds->fields()[c].name) : -1;
     };

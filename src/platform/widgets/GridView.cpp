@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
@@ -18,6 +19,13 @@ void GridView::setStripHeights(int top, int bottom) {
 
 // The base class puts the header right above the viewport; the viewport is pushed down by
 // the filter row and up by the footer, and both headers are put back in place.
+void GridView::keyPressEvent(QKeyEvent* event) {
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        event->modifiers().testFlag(Qt::ControlModifier) && pressButton && pressButton(currentIndex()))
+        return;
+    QTableView::keyPressEvent(event);
+}
+
 void GridView::updateGeometries() {
     QTableView::updateGeometries();
     const int hh = horizontalHeader()->isHidden() ? 0 : horizontalHeader()->height();
@@ -44,11 +52,49 @@ QRect GridDelegate::buttonRect(const QRect& cell) {
 QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                                     const QModelIndex& index) const {
     QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+    if (qobject_cast<QLineEdit*>(editor) && hasButton && hasButton(index.column())) {
+        // The toolkit's text editor widens itself with its text, over the button: a plain one.
+        delete editor;
+        auto* plain = new QLineEdit(parent);
+        plain->setFrame(false);
+        editor = plain;
+    }
     if (auto* line = qobject_cast<QLineEdit*>(editor); line && maxLength) {
         if (const int n = maxLength(index.column()); n > 0)
             line->setMaxLength(n);
     }
+    if (editor) {
+        editor->setProperty("gridRow", index.row());
+        editor->setProperty("gridColumn", index.column());
+    }
     return editor;
+}
+
+void GridDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
+                                        const QModelIndex& index) const {
+    QStyledItemDelegate::updateEditorGeometry(editor, option, index);
+    if (hasButton && hasButton(index.column())) {
+        QRect r = editor->geometry();
+        r.setRight(buttonRect(option.rect).left() - 1);
+        editor->setGeometry(r);
+    }
+}
+
+bool GridDelegate::eventFilter(QObject* object, QEvent* event) {
+    auto* editor = qobject_cast<QWidget*>(object);
+    if (editor && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const int row = editor->property("gridRow").toInt(), column = editor->property("gridColumn").toInt();
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+            key->modifiers().testFlag(Qt::ControlModifier) && hasButton && hasButton(column) &&
+            buttonClicked) {
+            emit commitData(editor);
+            emit closeEditor(editor);
+            buttonClicked(row, column);
+            return true;
+        }
+    }
+    return QStyledItemDelegate::eventFilter(object, event);
 }
 
 void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,

@@ -18,7 +18,11 @@ public:
     void setStripHeights(int top, int bottom);
     std::function<void()> afterLayout;
 
+    // Ctrl+Enter presses the current cell's button, as a click on it would.
+    std::function<bool(const QModelIndex& index)> pressButton;
+
 protected:
+    void keyPressEvent(QKeyEvent* event) override;
     void updateGeometries() override;
     void scrollContentsBy(int dx, int dy) override;
 
@@ -39,10 +43,15 @@ public:
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                           const QModelIndex& index) const override;
+    // An editor leaves the cell's button visible, so that it can be pressed while typing.
+    void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
+                              const QModelIndex& index) const override;
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override;
     bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
                      const QModelIndex& index) override;
+    // Ctrl+Enter in an editor: the text is kept and the cell's button pressed.
+    bool eventFilter(QObject* object, QEvent* event) override;
 };
 
 } // namespace platform
