@@ -43,7 +43,8 @@ public:
     // A column shown but not edited in place (its values come from code: defaults, pickers).
     void setColumnReadOnly(const QString& column, bool readOnly = true);
     // A "..." button drawn at the right of the column's cells; a click makes the row current
-    // and calls the handler (typically: show a picker modally and copy its columns).
+    // and calls the handler (typically: show a picker modally and copy its columns); Ctrl+Enter
+    // on the cell presses it too, also while its text is being typed.
     void setCellButton(const QString& column, std::function<void(Dataset&)> handler);
     // A picker's "..." button: drawn and pressable only while the named window is registered,
     // so a column whose picker is not built takes a typed code and shows no dead button.
