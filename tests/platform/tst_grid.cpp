@@ -289,6 +289,19 @@ void TestGrid::cellButton() {
     QCOMPARE(seen, ds->value("code").toString());
     QCOMPARE(ds->value("name").toString(), "Filtru nou");
     ds->cancel();
+    // A click on the button while typing does the same.
+    v->edit(typedCell);
+    editor = qobject_cast<QLineEdit*>(v->indexWidget(typedCell));
+    QVERIFY(editor);
+    editor->setText("Filtru clic");
+    int presses = 0;
+    grid->setCellButton("name", [&](Dataset&) { ++presses; });
+    QTest::mouseClick(v->viewport(), Qt::LeftButton, {},
+                      GridDelegate::buttonRect(v->visualRect(typedCell)).center());
+    QCOMPARE(presses, 1);
+    grid->setCellButton("name", [&](Dataset& d) { seen = d.value("code").toString(); });
+    QCOMPARE(ds->value("name").toString(), "Filtru clic");
+    ds->cancel();
     v->setCurrentIndex(grid->model()->index(1, col("name")));
     seen.clear();
     QTest::keyClick(v, Qt::Key_Return, Qt::ControlModifier); // not editing: the same

@@ -26,6 +26,21 @@ void GridView::keyPressEvent(QKeyEvent* event) {
     QTableView::keyPressEvent(event);
 }
 
+void GridView::mousePressEvent(QMouseEvent* event) {
+    const QPoint pos = event->position().toPoint();
+    const QModelIndex index = indexAt(pos);
+    auto* delegate = qobject_cast<GridDelegate*>(itemDelegate());
+    QWidget* editor = index.isValid() && state() == EditingState ? indexWidget(index) : nullptr;
+    if (editor && delegate && delegate->hasButton && delegate->hasButton(index.column()) && pressButton &&
+        GridDelegate::buttonRect(visualRect(index)).contains(pos)) {
+        commitData(editor);
+        closeEditor(editor, QAbstractItemDelegate::NoHint);
+        pressButton(index);
+        return;
+    }
+    QTableView::mousePressEvent(event);
+}
+
 void GridView::updateGeometries() {
     QTableView::updateGeometries();
     const int hh = horizontalHeader()->isHidden() ? 0 : horizontalHeader()->height();
