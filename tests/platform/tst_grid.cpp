@@ -275,33 +275,43 @@ void TestGrid::cellButton() {
     QVERIFY(!grid->pressCellButton("code"));
     QVERIFY(grid->hasCellButton("NAME") && !grid->hasCellButton("code"));
 
-    // While typing in the cell, its button stays visible and Ctrl+Enter presses it, keeping the text.
+    // While typing in the cell, its button stays there: Ctrl+Enter or a click presses it once,
+    // keeping the text, also when the cell was reached with Tab.
     const QModelIndex typedCell = grid->model()->index(0, col("name"));
-    v->setCurrentIndex(typedCell);
-    v->edit(typedCell);
-    auto* editor = qobject_cast<QLineEdit*>(v->indexWidget(typedCell));
-    QVERIFY(editor);
-    editor->setText("Filtru nou si lung, mai lat decat celula");
-    QVERIFY(editor->geometry().right() < GridDelegate::buttonRect(v->visualRect(typedCell)).left());
-    editor->setText("Filtru nou");
-    seen.clear();
-    QTest::keyClick(editor, Qt::Key_Return, Qt::ControlModifier);
-    QCOMPARE(seen, ds->value("code").toString());
-    QCOMPARE(ds->value("name").toString(), "Filtru nou");
-    ds->cancel();
-    // A click on the button while typing does the same.
-    v->edit(typedCell);
-    editor = qobject_cast<QLineEdit*>(v->indexWidget(typedCell));
-    QVERIFY(editor);
-    editor->setText("Filtru clic");
+    const auto openEditor = [&](bool byTab) {
+        if (byTab) {
+            const QHeaderView* header = v->horizontalHeader();
+            const QModelIndex previous =
+                grid->model()->index(0, header->logicalIndex(header->visualIndex(col("name")) - 1));
+            v->setCurrentIndex(previous);
+            v->edit(previous);
+            QTest::keyClick(v->indexWidget(previous)->focusProxy() ? v->indexWidget(previous)->focusProxy()
+                                                                   : v->indexWidget(previous),
+                            Qt::Key_Tab);
+        } else {
+            v->setCurrentIndex(typedCell);
+            v->edit(typedCell);
+        }
+        return qobject_cast<ButtonEdit*>(v->indexWidget(typedCell));
+    };
     int presses = 0;
     grid->setCellButton("name", [&](Dataset&) { ++presses; });
-    QTest::mouseClick(v->viewport(), Qt::LeftButton, {},
-                      GridDelegate::buttonRect(v->visualRect(typedCell)).center());
-    QCOMPARE(presses, 1);
+    for (const bool byTab : {false, true})
+        for (const bool byKey : {false, true}) {
+            ButtonEdit* editor = openEditor(byTab);
+            QVERIFY(editor);
+            QVERIFY(editor->button()->isVisible());
+            editor->line()->setText("Filtru nou");
+            const int before = presses;
+            if (byKey)
+                QTest::keyClick(editor->line(), Qt::Key_Return, Qt::ControlModifier);
+            else
+                QTest::mouseClick(editor->button(), Qt::LeftButton);
+            QCOMPARE(presses, before + 1);
+            QCOMPARE(ds->value("name").toString(), "Filtru nou");
+            ds->cancel();
+        }
     grid->setCellButton("name", [&](Dataset& d) { seen = d.value("code").toString(); });
-    QCOMPARE(ds->value("name").toString(), "Filtru clic");
-    ds->cancel();
     v->setCurrentIndex(grid->model()->index(1, col("name")));
     seen.clear();
     QTest::keyClick(v, Qt::Key_Return, Qt::ControlModifier); // not editing: the same

@@ -3,11 +3,13 @@
 #include "platform/widgets/DatasetModel.h"
 
 #include <QApplication>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QToolButton>
 
 namespace platform {
 
@@ -24,21 +26,6 @@ void GridView::keyPressEvent(QKeyEvent* event) {
         event->modifiers().testFlag(Qt::ControlModifier) && pressButton && pressButton(currentIndex()))
         return;
     QTableView::keyPressEvent(event);
-}
-
-void GridView::mousePressEvent(QMouseEvent* event) {
-    const QPoint pos = event->position().toPoint();
-    const QModelIndex index = indexAt(pos);
-    auto* delegate = qobject_cast<GridDelegate*>(itemDelegate());
-    QWidget* editor = index.isValid() && state() == EditingState ? indexWidget(index) : nullptr;
-    if (editor && delegate && delegate->hasButton && delegate->hasButton(index.column()) && pressButton &&
-        GridDelegate::buttonRect(visualRect(index)).contains(pos)) {
-        commitData(editor);
-        closeEditor(editor, QAbstractItemDelegate::NoHint);
-        pressButton(index);
-        return;
-    }
-    QTableView::mousePressEvent(event);
 }
 
 void GridView::updateGeometries() {
@@ -64,48 +51,86 @@ QRect GridDelegate::buttonRect(const QRect& cell) {
     return QRect(cell.right() - w + 1, cell.top() + 1, w - 1, cell.height() - 2);
 }
 
+ButtonEdit::ButtonEdit(QWidget* parent)
+    : QWidget(parent), m_line(new QLineEdit(this)), m_button(new QToolButton(this)) {
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    m_line->setFrame(false);
+    m_button->setText("...");
+    m_button->setFocusPolicy(Qt::NoFocus); // typing goes on in the text
+    m_button->setFixedWidth(20);
+    row->addWidget(m_line, 1);
+    row->addWidget(m_button);
+    setFocusProxy(m_line);
+    setAutoFillBackground(true);
+    connect(m_button, &QToolButton::clicked, this, &ButtonEdit::buttonPressed);
+}
+
+QString ButtonEdit::text() const {
+    return m_line->text();
+}
+
+void ButtonEdit::setText(const QString& text) {
+    m_line->setText(text);
+}
+
 QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                                     const QModelIndex& index) const {
     QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
-    if (qobject_cast<QLineEdit*>(editor) && hasButton && hasButton(index.column())) {
-        // The toolkit's text editor widens itself with its text, over the button: a plain one.
+    const int row = index.row(), column = index.column();
+    if (qobject_cast<QLineEdit*>(editor) && hasButton && hasButton(column)) {
         delete editor;
-        auto* plain = new QLineEdit(parent);
-        plain->setFrame(false);
-        editor = plain;
+        auto* edit = new ButtonEdit(parent);
+        // The delegate's keys (Enter, Esc, Tab, Ctrl+Enter) and focus rules apply to the text.
+        auto* self = const_cast<GridDelegate*>(this);
+        edit->line()->installEventFilter(self);
+        connect(edit, &ButtonEdit::buttonPressed, this,
+                [self, edit, row, column] { self->pressFromEditor(edit, row, column); });
+        editor = edit;
     }
-    if (auto* line = qobject_cast<QLineEdit*>(editor); line && maxLength) {
-        if (const int n = maxLength(index.column()); n > 0)
+    QLineEdit* line = qobject_cast<QLineEdit*>(editor);
+    if (auto* edit = qobject_cast<ButtonEdit*>(editor))
+        line = edit->line();
+    if (line && maxLength) {
+        if (const int n = maxLength(column); n > 0)
             line->setMaxLength(n);
     }
     if (editor) {
-        editor->setProperty("gridRow", index.row());
-        editor->setProperty("gridColumn", index.column());
+        editor->setProperty("gridRow", row);
+        editor->setProperty("gridColumn", column);
     }
     return editor;
 }
 
 void GridDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
                                         const QModelIndex& index) const {
-    QStyledItemDelegate::updateEditorGeometry(editor, option, index);
-    if (hasButton && hasButton(index.column())) {
-        QRect r = editor->geometry();
-        r.setRight(buttonRect(option.rect).left() - 1);
-        editor->setGeometry(r);
-    }
+    if (qobject_cast<ButtonEdit*>(editor))
+        editor->setGeometry(option.rect);
+    else
+        QStyledItemDelegate::updateEditorGeometry(editor, option, index);
+}
+
+// The text typed so far is kept, the editor closes and the button is pressed.
+void GridDelegate::pressFromEditor(QWidget* editor, int row, int column) {
+    emit commitData(editor);
+    emit closeEditor(editor);
+    if (buttonClicked)
+        buttonClicked(row, column);
 }
 
 bool GridDelegate::eventFilter(QObject* object, QEvent* event) {
+    // The text of a ButtonEdit speaks for its editor.
+    if (auto* line = qobject_cast<QLineEdit*>(object))
+        if (auto* edit = qobject_cast<ButtonEdit*>(line->parentWidget()))
+            object = edit;
     auto* editor = qobject_cast<QWidget*>(object);
     if (editor && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
-        const int row = editor->property("gridRow").toInt(), column = editor->property("gridColumn").toInt();
+        const int column = editor->property("gridColumn").toInt();
         if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
-            key->modifiers().testFlag(Qt::ControlModifier) && hasButton && hasButton(column) &&
-            buttonClicked) {
-            emit commitData(editor);
-            emit closeEditor(editor);
-            buttonClicked(row, column);
+            key->modifiers().testFlag(Qt::ControlModifier) && hasButton && hasButton(column)) {
+            pressFromEditor(editor, editor->property("gridRow").toInt(), column);
             return true;
         }
     }

@@ -5,8 +5,12 @@
 
 #include <QStyledItemDelegate>
 #include <QTableView>
+#include <QWidget>
 
 #include <functional>
+
+class QLineEdit;
+class QToolButton;
 
 namespace platform {
 
@@ -23,13 +27,30 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
-    // A press on the button of the cell being typed keeps the text and presses the button.
-    void mousePressEvent(QMouseEvent* event) override;
     void updateGeometries() override;
     void scrollContentsBy(int dx, int dy) override;
 
 private:
     int m_top = 0, m_bottom = 0;
+};
+
+// The editor of a cell with a button: the text, with the cell's "..." beside it still pressable.
+class ButtonEdit : public QWidget {
+    Q_OBJECT
+    Q_PROPERTY(QString text READ text WRITE setText USER true)
+public:
+    explicit ButtonEdit(QWidget* parent = nullptr);
+    QLineEdit* line() const { return m_line; }
+    QToolButton* button() const { return m_button; }
+    QString text() const;
+    void setText(const QString& text);
+
+signals:
+    void buttonPressed();
+
+private:
+    QLineEdit* m_line;
+    QToolButton* m_button;
 };
 
 class GridDelegate : public QStyledItemDelegate {
@@ -45,7 +66,7 @@ public:
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                           const QModelIndex& index) const override;
-    // An editor leaves the cell's button visible, so that it can be pressed while typing.
+    // A cell with a button is typed in a ButtonEdit over the whole cell.
     void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
                               const QModelIndex& index) const override;
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
@@ -54,6 +75,9 @@ public:
                      const QModelIndex& index) override;
     // Ctrl+Enter in an editor: the text is kept and the cell's button pressed.
     bool eventFilter(QObject* object, QEvent* event) override;
+
+private:
+    void pressFromEditor(QWidget* editor, int row, int column);
 };
 
 } // namespace platform
