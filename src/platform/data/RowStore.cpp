@@ -64,8 +64,8 @@ size_t valueSize(FieldKind k, const char* p) {
     case FieldKind::Float:
         return 8;
     case FieldKind::Timestamp: {
-        const auto spec = static_cast<unsigned char>(*p);
-        return spec == kInvalidStamp ? 1 : (spec == kOffsetStamp ? 13 : 9);
+        const auto stampKind = static_cast<unsigned char>(*p);
+        return stampKind == kInvalidStamp ? 1 : (stampKind == kOffsetStamp ? 13 : 9);
     }
     default: {
         const char* q = p;
@@ -174,9 +174,9 @@ void putStamp(std::string& out, const QDateTime& dt) {
         out.push_back(char(kInvalidStamp));
         return;
     }
-    const Qt::TimeSpec spec = dt.timeSpec();
-    if (spec == Qt::LocalTime || spec == Qt::UTC) {
-        out.push_back(char(spec == Qt::UTC ? 1 : 0));
+    const Qt::TimeSpec zone = dt.timeSpec();
+    if (zone == Qt::LocalTime || zone == Qt::UTC) {
+        out.push_back(char(zone == Qt::UTC ? 1 : 0));
         put<qint32>(out, qint32(dt.date().toJulianDay()));
         put<qint32>(out, dt.time().msecsSinceStartOfDay());
         return;
@@ -521,14 +521,14 @@ QVariant RowStore::decode(int column, const char* p) const {
         return ms < 0 ? QTime() : QTime::fromMSecsSinceStartOfDay(ms);
     }
     case FieldKind::Timestamp: {
-        const auto spec = static_cast<unsigned char>(*p);
-        if (spec == kInvalidStamp)
+        const auto stampKind = static_cast<unsigned char>(*p);
+        if (stampKind == kInvalidStamp)
             return QDateTime();
         const QDate d = QDate::fromJulianDay(get<qint32>(p + 1));
         const QTime t = QTime::fromMSecsSinceStartOfDay(get<qint32>(p + 5));
-        if (spec == kOffsetStamp)
+        if (stampKind == kOffsetStamp)
             return QDateTime(d, t, Qt::OffsetFromUTC, get<qint32>(p + 9));
-        return QDateTime(d, t, spec == 1 ? Qt::UTC : Qt::LocalTime);
+        return QDateTime(d, t, stampKind == 1 ? Qt::UTC : Qt::LocalTime);
     }
     case FieldKind::Bytes: {
         const quint32 n = getLength(p);
