@@ -5,6 +5,7 @@
 #include "core/grid/Tfrm_Export_Grid.h"
 #include "core/session/Session.h"
 #include "platform/data/Dataset.h"
+#include "platform/ui/ImageButtons.h"
 #include "platform/ui/UiServices.h"
 #include "platform/ui/WindowRegistry.h"
 #include "platform/widgets/DataGrid.h"
@@ -94,11 +95,7 @@ TfrmAnaliza_DevAuto::TfrmAnaliza_DevAuto(QWidget* parent) : platform::Window("Tf
     ph->addWidget(new QLabel("Data de sfirsit", period));
     m_end = datePicker(period, "Data de sfirsit");
     ph->addWidget(m_end);
-    auto* image = new QToolButton(period);
-    image->setObjectName("cauta");
-    image->setToolTip("cauta");
-    image->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
-    image->setAutoRaise(true);
+    QToolButton* image = platform::searchButton("cauta", period);
     connect(image, &QToolButton::clicked, this, [this] { search(); });
     ph->addWidget(image);
     top->addWidget(period);

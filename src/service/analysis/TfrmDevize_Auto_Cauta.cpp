@@ -3,6 +3,7 @@
 #include "core/data/TdmZelto.h"
 #include "core/session/Session.h"
 #include "platform/data/Dataset.h"
+#include "platform/ui/ImageButtons.h"
 #include "platform/ui/UiServices.h"
 #include "platform/ui/WindowRegistry.h"
 #include "platform/widgets/DataGrid.h"
@@ -54,11 +55,7 @@ TfrmDevize_Auto_Cauta::TfrmDevize_Auto_Cauta(QWidget* parent)
     m_from->setCalendarPopup(true);
     m_from->setDisplayFormat("dd.MM.yyyy");
     sh->addWidget(m_from);
-    auto* image = new QToolButton(searchBox);
-    image->setObjectName("cauta");
-    image->setToolTip("cauta");
-    image->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
-    image->setAutoRaise(true);
+    QToolButton* image = platform::searchButton("cauta", searchBox);
     connect(image, &QToolButton::clicked, this, [this] { search(); });
     sh->addWidget(image);
     top->addWidget(searchBox);

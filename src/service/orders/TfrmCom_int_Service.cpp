@@ -6,7 +6,7 @@
 #include "core/session/Session.h"
 #include "platform/data/Dataset.h"
 #include "platform/ui/HelpLink.h"
-#include "platform/ui/PrintButton.h"
+#include "platform/ui/ImageButtons.h"
 #include "platform/ui/UiServices.h"
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/RecordNavigator.h"

@@ -1,7 +1,8 @@
-#include "PrintButton.h"
+#include "ImageButtons.h"
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QStyle>
 
 namespace platform {
 
@@ -39,6 +40,15 @@ QToolButton* printButton(const QString& hint, QWidget* parent) {
     b->setToolTip(hint);
     b->setAccessibleName(hint);
     b->setCursor(Qt::PointingHandCursor);
+    return b;
+}
+
+QToolButton* searchButton(const QString& hint, QWidget* parent) {
+    auto* b = new QToolButton(parent);
+    b->setObjectName(hint);
+    b->setToolTip(hint);
+    b->setIcon(b->style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    b->setAutoRaise(true);
     return b;
 }
 

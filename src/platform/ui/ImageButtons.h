@@ -8,4 +8,8 @@ namespace platform {
 // prints ("Print Comanda").
 QToolButton* printButton(const QString& hint, QWidget* parent);
 
+// The search image of a window ("cauta"): a magnifier without a caption; its object name and
+// hint are the given hint.
+QToolButton* searchButton(const QString& hint, QWidget* parent);
+
 } // namespace platform
