@@ -4,6 +4,7 @@
 #include "platform/ui/HelpLink.h"
 #include "platform/ui/WindowRegistry.h"
 #include "platform/widgets/DataGrid.h"
+#include "platform/widgets/FilterBox.h"
 #include "platform/widgets/RecordNavigator.h"
 
 #include <QComboBox>
@@ -127,27 +128,12 @@ LinkLabel* ListWindow::addLink(const QString& caption, const QString& address) {
 }
 
 void ListWindow::buildFilterBox() {
-    auto* box = new QGroupBox(" Filtru ", this);
-    auto* row = new QHBoxLayout(box);
-    m_filterText = new QLineEdit(box);
-    m_filterColumn = new QComboBox(box);
-    m_filterColumn->addItems(m_desc.filterColumns);
-    row->addWidget(m_filterText, 1);
-    row->addWidget(m_filterColumn);
-    m_top->addWidget(box);
-    connect(m_filterText, &QLineEdit::textChanged, this, [this] { applyFilterBox(); });
-    connect(m_filterColumn, &QComboBox::currentTextChanged, this, [this] {
-        m_filterText->clear();
-        applyFilterBox();
-    });
-}
-
-void ListWindow::applyFilterBox() {
-    const QString text = m_desc.trimFilter ? m_filterText->text().trimmed() : m_filterText->text();
-    FilterConditions conditions;
-    if (!text.isEmpty())
-        conditions << FilterCondition::startsWith(m_filterColumn->currentText(), text);
-    m_ds->setFilterGroup("search", conditions);
+    m_filterBox = new FilterBox(" Filtru ", m_ds, m_desc.filterColumns, this);
+    m_filterBox->setTrimmed(m_desc.trimFilter);
+    m_filterBox->setClearOnColumnChange(true);
+    m_filterText = m_filterBox->textEdit();
+    m_filterColumn = m_filterBox->columnChoice();
+    m_top->addWidget(m_filterBox);
 }
 
 QLineEdit* ListWindow::addSearchBox(const QString& caption, const QString& column, Qt::CaseSensitivity cs) {

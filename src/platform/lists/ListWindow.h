@@ -14,6 +14,7 @@ class QVBoxLayout;
 namespace platform {
 
 class DataGrid;
+class FilterBox;
 class Dataset;
 class LinkLabel;
 class RecordNavigator;
@@ -64,7 +65,6 @@ protected:
 
 private:
     void buildFilterBox();
-    void applyFilterBox();
     void arrangeColumns();
     void reopen(const QString& sql);
 
@@ -72,6 +72,7 @@ private:
     Dataset* m_ds = nullptr;
     DataGrid* m_grid = nullptr;
     RecordNavigator* m_navigator = nullptr;
+    FilterBox* m_filterBox = nullptr;
     QLineEdit* m_filterText = nullptr;
     QComboBox* m_filterColumn = nullptr;
     QLineEdit* m_searchText = nullptr;

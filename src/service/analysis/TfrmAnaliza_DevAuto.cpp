@@ -10,6 +10,7 @@
 #include "platform/ui/WindowRegistry.h"
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/DatasetModel.h"
+#include "platform/widgets/FilterBox.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -100,16 +101,11 @@ TfrmAnaliza_DevAuto::TfrmAnaliza_DevAuto(QWidget* parent) : platform::Window("Tf
     ph->addWidget(image);
     top->addWidget(period);
 
-    auto* filterBox = new QGroupBox("Filtru", this);
-    auto* fh = new QHBoxLayout(filterBox);
-    m_filter = new QLineEdit(filterBox);
-    m_column = new QComboBox(filterBox);
-    m_column->addItems({"nr_doc", "partener", ""});
-    fh->addWidget(m_filter, 1);
-    fh->addWidget(m_column);
+    auto* filterBox = new platform::FilterBox("Filtru", m_ds, {"nr_doc", "partener", ""}, this);
+    filterBox->setTrimmed(true);
+    m_filter = filterBox->textEdit();
+    m_column = filterBox->columnChoice();
     top->addWidget(filterBox, 1);
-    connect(m_filter, &QLineEdit::textChanged, this, [this] { applyFilter(); });
-    connect(m_column, &QComboBox::currentTextChanged, this, [this] { applyFilter(); });
     layout->addLayout(top);
 
     m_grid = new platform::DataGrid(this);
@@ -166,18 +162,6 @@ void TfrmAnaliza_DevAuto::search() {
     else
         m_ds->open();
     m_filter->setFocus();
-}
-
-void TfrmAnaliza_DevAuto::applyFilter() {
-    platform::FilterConditions conditions;
-    const QString text = m_filter->text().trimmed();
-    const QString column = m_column->currentText();
-    if (!text.isEmpty() && !column.isEmpty()) {
-        platform::FilterCondition c = platform::FilterCondition::startsWith(column, text);
-        c.cs = Qt::CaseInsensitive;
-        conditions << c;
-    }
-    m_ds->setFilterGroup("search", conditions);
 }
 
 void TfrmAnaliza_DevAuto::exportGrid() {

@@ -43,8 +43,6 @@ protected:
     void onShow() override;
 
 private:
-    void applyFilter();
-
     platform::Dataset* m_ds;
     platform::DataGrid* m_grid;
     QDateEdit* m_start;

@@ -7,6 +7,7 @@
 #include "platform/ui/UiServices.h"
 #include "platform/ui/WindowRegistry.h"
 #include "platform/widgets/DataGrid.h"
+#include "platform/widgets/FilterBox.h"
 #include "platform/widgets/RecordNavigator.h"
 #include "service/estimate/TfrmDevize_Auto.h"
 
@@ -60,16 +61,12 @@ TfrmDevize_Auto_Cauta::TfrmDevize_Auto_Cauta(QWidget* parent)
     sh->addWidget(image);
     top->addWidget(searchBox);
 
-    auto* filterBox = new QGroupBox("Filtru", this);
-    auto* fh = new QHBoxLayout(filterBox);
-    m_filter = new QLineEdit(filterBox);
-    m_column = new QComboBox(filterBox);
-    m_column->addItems({"nr_doc", "data_doc", "partener", "asigurator"});
-    fh->addWidget(m_filter, 1);
-    fh->addWidget(m_column);
+    auto* filterBox =
+        new platform::FilterBox("Filtru", m_ds, {"nr_doc", "data_doc", "partener", "asigurator"}, this);
+    filterBox->setTrimmed(true);
+    m_filter = filterBox->textEdit();
+    m_column = filterBox->columnChoice();
     top->addWidget(filterBox, 1);
-    connect(m_filter, &QLineEdit::textChanged, this, [this] { applyFilter(); });
-    connect(m_column, &QComboBox::currentTextChanged, this, [this] { applyFilter(); });
     layout->addLayout(top);
 
     m_grid = new platform::DataGrid(this);
@@ -112,17 +109,6 @@ void TfrmDevize_Auto_Cauta::search() {
         m_ds->requery();
     else
         m_ds->open();
-}
-
-void TfrmDevize_Auto_Cauta::applyFilter() {
-    platform::FilterConditions conditions;
-    const QString text = m_filter->text().trimmed();
-    if (!text.isEmpty()) {
-        platform::FilterCondition c = platform::FilterCondition::startsWith(m_column->currentText(), text);
-        c.cs = Qt::CaseInsensitive;
-        conditions << c;
-    }
-    m_ds->setFilterGroup("search", conditions);
 }
 
 void TfrmDevize_Auto_Cauta::editeaza() {

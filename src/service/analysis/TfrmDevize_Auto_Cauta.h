@@ -44,8 +44,6 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
-    void applyFilter();
-
     platform::Dataset* m_ds;
     platform::DataGrid* m_grid;
     QDateEdit* m_from;
