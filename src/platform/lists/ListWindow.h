@@ -62,6 +62,7 @@ public:
 
 protected:
     void onShow() override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void buildFilterBox();
