@@ -54,9 +54,11 @@ TfrmArticol::TfrmArticol(QWidget* parent) : platform::ListWindow(articleListDesc
     dataset()->setParam("pLang", QString());
     okButton()->setDefault(false);
     okButton()->setAutoDefault(false);
-    addButton("ActualizareDetaliata", [this] { actualizareDetaliata(); });
-    addButton("ActualizarePersonalizata", [this] { actualizarePersonalizata(); });
-    addButton("PersonalizareCautare", [this] { personalizareCautare(); });
+    for (const auto& [caption, action] : QList<QPair<QString, std::function<void()>>>{
+             {"ActualizareDetaliata", [this] { actualizareDetaliata(); }},
+             {"ActualizarePersonalizata", [this] { actualizarePersonalizata(); }},
+             {"PersonalizareCautare", [this] { personalizareCautare(); }}})
+        addButton(caption, action)->setObjectName(caption);
     connect(grid()->view(), &QTableView::doubleClicked, this, [this] { ok(); });
     // "Ok" loads the chosen article before closing.
     disconnect(okButton(), &QPushButton::clicked, this, nullptr);
@@ -181,7 +183,10 @@ void TfrmArticol::onShow() {
         dataset()->open();
     arrange();
     grid()->setColumnVisible("articol_lang", false);
-    core::applyLatestGridStyle(grid(), kLayout);
+    // Reading the arrangement shares the connection with the rows still coming from a wide
+    // search, which would then all be read first: the grid keeps its arrangement meanwhile.
+    if (dataset()->isFullyFetched())
+        core::applyLatestGridStyle(grid(), kLayout);
     grid()->setGroupFooterMode(platform::GroupFooterMode::Always);
     // Rows of an earlier search are filtered in the filter row; an empty list waits for a search.
     if (dataset()->isEmpty()) {

@@ -40,8 +40,8 @@ bool takeWorkTable(platform::ListWindow& w) {
             }
             w.setProperty(kOwner, true);
         }
-        core::sql::exec(db, "drop table if exists temp_art");
-        core::sql::exec(db, kCreate);
+        core::sql::execUnprepared(db, "drop table if exists temp_art");
+        core::sql::execUnprepared(db, kCreate);
         return true;
     } catch (const core::DbError& e) {
         ui().error(e.text());
@@ -56,7 +56,7 @@ void releaseWorkTable(platform::ListWindow& w) {
     w.setProperty(kOwner, false);
     try {
         QSqlDatabase db = core::dmZelto().pgConn();
-        core::sql::exec(db, "drop table if exists temp_art");
+        core::sql::execUnprepared(db, "drop table if exists temp_art");
         core::sql::exec(db, "select pg_advisory_unlock(hashtext('temp_art'))");
     } catch (const core::DbError& e) {
         ui().error(e.text());

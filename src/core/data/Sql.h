@@ -15,6 +15,10 @@ QSqlRecord firstRow(const QSqlDatabase& db, const QString& statement, const QVar
 // A statement whose result is not read.
 void exec(const QSqlDatabase& db, const QString& statement, const QVariantMap& params = {});
 
+// A statement without parameters, sent as it is: the server prepares no DDL ("create table ...
+// as select ...", "drop table ..."). Throws DbError on failure.
+void execUnprepared(const QSqlDatabase& db, const QString& statement);
+
 // A column read from a record regardless of the driver's representation.
 bool boolValue(const QSqlRecord& r, const QString& column);
 QString textValue(const QSqlRecord& r, const QString& column);
