@@ -101,7 +101,8 @@ void ArticleListTest::search_data() {
                                    << "Mijloc"
                                    << "active"
                                    << "'Contact"
-                                   << QStringList{"Spray contacte electrice 'Contact Cleaner' 200 ml"} << false;
+                                   << QStringList{"Spray contacte electrice 'Contact Cleaner' 200 ml"}
+                                   << false;
     QTest::newRow("a percent sign is itself") << "articol"
                                               << "Mijloc"
                                               << "active"
@@ -118,9 +119,10 @@ void ArticleListTest::search_data() {
                                     << "Inceput"
                                     << "active"
                                     << "cablu" << QStringList{"Cablu A_B", "Cablu AxB"} << false;
-    QTest::newRow("10,000 characters find nothing") << "articol"
-                                                    << "Mijloc"
-                                                    << "toate" << QString(10000, 'x') << QStringList{} << false;
+    QTest::newRow("10,000 characters find nothing")
+        << "articol"
+        << "Mijloc"
+        << "toate" << QString(10000, 'x') << QStringList{} << false;
     QTest::newRow("by code") << "cod_art"
                              << "Inceput"
                              << "active"
@@ -169,10 +171,12 @@ void ArticleListTest::searchWordsAreBoundNotSpliced() {
     QCOMPARE(list->dataset()->recordCount(), 0);
     QVERIFY(fx->scalar("select count(*) from articol").toInt() > 2000);
     // The statement's own words, with the criterion at its place.
-    QCOMPARE(list->dataset()->sql(),
-             "select articol.*,a_l.articol_lang from articol left join (select articol,articol_lang,lang from "
-             "articol_lang where lang = :pLang) as a_l on articol.articol=a_l.articol where (articol.articol) ilike "
-             ":pattern and not discontinued order by articol");
+    QCOMPARE(
+        list->dataset()->sql(),
+        "select articol.*,a_l.articol_lang from articol left join (select articol,articol_lang,lang from "
+        "articol_lang where lang = :pLang) as a_l on articol.articol=a_l.articol where (articol.articol) "
+        "ilike "
+        ":pattern and not discontinued order by articol");
 }
 
 // The list joins the names of the empty language only; the column is hidden but searchable.
@@ -191,7 +195,10 @@ void ArticleListTest::showingResetsTheChoicesAndAppliesTheLayout() {
     TfrmArticol* list = fx->list();
     list->show();
     QVERIFY(list->dataset()->isOpen() && list->dataset()->isEmpty());
-    QCOMPARE(list->grid()->view()->model()->headerData(list->dataset()->fieldIndex("pret_vanz_lei"), Qt::Horizontal)
+    QCOMPARE(list->grid()
+                 ->view()
+                 ->model()
+                 ->headerData(list->dataset()->fieldIndex("pret_vanz_lei"), Qt::Horizontal)
                  .toString(),
              "PretVanzLei");
     // The issuer's latest arrangement, hiding the code.
@@ -291,7 +298,8 @@ void ArticleListTest::detailedUpdateOnAnEmptyListAddsAnArticle() {
         return int(QDialog::Rejected);
     });
     list->actualizareDetaliata();
-    QCOMPARE(fx->scalar("select emitent from articol where articol = 'Articol adaugat din lista goala'").toString(),
+    QCOMPARE(fx->scalar("select emitent from articol where articol = 'Articol adaugat din lista goala'")
+                 .toString(),
              "ZELTO");
 }
 
@@ -315,7 +323,8 @@ void ArticleListTest::gridEditorOnAnInactiveArticle() {
 void ArticleListTest::toolsMenuOffersTheWindowsThatExist() {
     TfrmArticol* list = fx->search("bsh-0011 (Dacia", "Mijloc");
     QCOMPARE(menuItems(list->toolsMenu()),
-             (QStringList{"ActualizarePreturiLaCurs", "VizualizareIstoricModificarePreturiVanzare", "ExportGrid", "&Help"}));
+             (QStringList{"ActualizarePreturiLaCurs", "VizualizareIstoricModificarePreturiVanzare",
+                          "ExportGrid", "&Help"}));
     QStringList history;
     fx->ui->onModal("TfrmArticol_Istoric_Pret", [&](QDialog* w) {
         history = test::names(*static_cast<platform::ListWindow*>(w)->dataset(), "pret_vanz_lei");
@@ -345,7 +354,8 @@ void ArticleListTest::smallPickerAddsFromTheEditorsArticle() {
     QCOMPARE(ds->value("cod_art").toString(), "BSH00111");
     ds->setValue("articol", "Componenta noua");
     QVERIFY(ds->post());
-    QCOMPARE(fx->scalar("select grupa_articol || proc_tva from articol where articol = 'Componenta noua'").toString(),
+    QCOMPARE(fx->scalar("select grupa_articol || proc_tva from articol where articol = 'Componenta noua'")
+                 .toString(),
              "Filtre21");
 }
 

@@ -20,7 +20,8 @@ namespace {
 
 const QString kFilter = "Filtru ulei Bosch BSH-0011 (Dacia Logan/Sandero)";
 const QString kEuroFilter = "Filtru aer Mann-Filter MNF-0023 (VW Golf/Passat)"; // 11.47 EUR
-const QString kBusy = "Actualizarea preturilor la curs este deschisa pe alta statie. Reluati dupa ce se inchide acolo.";
+const QString kBusy =
+    "Actualizarea preturilor la curs este deschisa pe alta statie. Reluati dupa ce se inchide acolo.";
 
 ListWindow* window(const QString& name) {
     return platform::windows().get<ListWindow>(name);
@@ -78,18 +79,20 @@ void PriceWindowsTest::supplierPriceInLeiFollowsPriceAndRate() {
     set(ds, "curs", 4.9);
     QCOMPARE(ds->value("pret_la_furnizor_lei").toDouble(), 60.49);
     QVERIFY(ds->post());
-    QCOMPARE(fx->scalar("select pret_la_furnizor_lei from partener_articol where partener = 'Materom SRL' and "
-                        "articol = '" +
-                        kFilter + "'")
-                 .toDouble(),
-             60.49);
+    QCOMPARE(
+        fx->scalar("select pret_la_furnizor_lei from partener_articol where partener = 'Materom SRL' and "
+                   "articol = '" +
+                   kFilter + "'")
+            .toDouble(),
+        60.49);
     w->close(); // nothing pending: it closes
     QVERIFY(!w->isVisible());
 }
 
 // The article comes from the list's row; a barcode it lacks leaves the row's own.
 void PriceWindowsTest::partnerArticleTakesTheListsRow() {
-    fx->db.exec("update articol set cod_bare = null, data_pret = '2026-11-30' where articol = '" + kEuroFilter + "'");
+    fx->db.exec("update articol set cod_bare = null, data_pret = '2026-11-30' where articol = '" +
+                kEuroFilter + "'");
     ListWindow* w = window("TfrmArticolPartener_articol");
     w->dataset()->setParam("partener", "Transilvania Logistic SRL");
     w->show();
@@ -115,11 +118,13 @@ void PriceWindowsTest::partnerArticleTakesTheListsRow() {
     QVERIFY(w->isVisible());
     QCOMPARE(fx->ui->lastText(), "Apasati Commit sau RollBack..");
     QVERIFY(ds->post());
-    QCOMPARE(fx->scalar("select pret_la_client_lei from partener_articol where partener = 'Transilvania Logistic SRL' "
-                        "and articol = '" +
-                        kEuroFilter + "'")
-                 .toDouble(),
-             50.0);
+    QCOMPARE(
+        fx->scalar(
+              "select pret_la_client_lei from partener_articol where partener = 'Transilvania Logistic SRL' "
+              "and articol = '" +
+              kEuroFilter + "'")
+            .toDouble(),
+        50.0);
 }
 
 void PriceWindowsTest::newPriceGroupIsActive() {
@@ -128,8 +133,9 @@ void PriceWindowsTest::newPriceGroupIsActive() {
     QVERIFY(w->dataset()->append());
     set(w->dataset(), "gr_articol_pret", "Anvelope");
     QVERIFY(w->dataset()->post());
-    QCOMPARE(fx->scalar("select discontinued from gr_articol_pret where gr_articol_pret = 'Anvelope'").toBool(),
-             false);
+    QCOMPARE(
+        fx->scalar("select discontinued from gr_articol_pret where gr_articol_pret = 'Anvelope'").toBool(),
+        false);
     QVERIFY(w->okButton());
 }
 
@@ -158,14 +164,16 @@ void PriceWindowsTest::repricingAtNewRates() {
     QVERIFY(ds->post());
     click(w, "Actualizeaza");
     QCOMPARE(fx->ui->lastText(), "Actualizare incheiata");
-    QCOMPARE(fx->scalar("select (curs_de_schimb, pret_vanz_lei)::text from articol where articol = '" + kEuroFilter +
-                        "'")
+    QCOMPARE(fx->scalar("select (curs_de_schimb, pret_vanz_lei)::text from articol where articol = '" +
+                        kEuroFilter + "'")
                  .toString(),
              "(5.2,59.64)");
-    QCOMPARE(fx->scalar("select pret_vanz_lei from articol where articol = 'Kit reparație etrier frână față (import "
-                        "SUA)'")
-                 .toDouble(),
-             185.90);
+    QCOMPARE(
+        fx->scalar(
+              "select pret_vanz_lei from articol where articol = 'Kit reparație etrier frână față (import "
+              "SUA)'")
+            .toDouble(),
+        185.90);
 
     w->close();
     QCOMPARE(fx->scalar("select to_regclass('temp_art') is null").toBool(), true);
@@ -186,8 +194,9 @@ void PriceWindowsTest::repricingOpenElsewhereIsLeftAlone() {
     QSqlDatabase other = fx->db.connect("other");
     QSqlQuery q(other);
     QVERIFY2(q.exec("select pg_advisory_lock(hashtext('temp_art'))"), qPrintable(q.lastError().text()));
-    QVERIFY(q.exec("create table temp_art as select 'EUR'::varchar(3) as moneda, 5.085::float8 as curs_vechi, "
-                   "9::float8 as curs_nou"));
+    QVERIFY(
+        q.exec("create table temp_art as select 'EUR'::varchar(3) as moneda, 5.085::float8 as curs_vechi, "
+               "9::float8 as curs_nou"));
     ListWindow* w = window("Tfrmarticol_act_pret");
     w->show();
     QCOMPARE(fx->ui->texts(), QStringList{kBusy});
@@ -195,7 +204,9 @@ void PriceWindowsTest::repricingOpenElsewhereIsLeftAlone() {
     QCOMPARE(fx->ui->texts(), (QStringList{kBusy, kBusy}));
     w->close();
     QCOMPARE(fx->scalar("select count(*) from temp_art").toInt(), 1);
-    QCOMPARE(fx->scalar("select curs_de_schimb from articol where articol = '" + kEuroFilter + "'").toDouble(), 5.085);
+    QCOMPARE(
+        fx->scalar("select curs_de_schimb from articol where articol = '" + kEuroFilter + "'").toDouble(),
+        5.085);
 
     // Once the other workstation is done, the window works here.
     QVERIFY(q.exec("drop table temp_art"));
