@@ -90,6 +90,11 @@ SELECT t.tip || ' ' || m.maker || ' ' || m.pref || '-' || lpad((t.n * 10 + f.n):
                     (10, 'Mahle', 'MHL', true, true)) m(n, maker, pref, premium, eur)
  CROSS JOIN LATERAL (SELECT round((t.baza * (0.85 + 0.05 * f.n) * (0.9 + 0.03 * m.n))::numeric, 2)::double precision AS intrare) x;
 
+-- Parts bought in euro keep their price before markup in euro too, so that a new markup moves
+-- the euro sale price and, through the rate, the lei price.
+UPDATE articol SET pret_fara_adaos_mon = pret_intrare_mon, rotunjire_mon = 2
+ WHERE moneda = 'EUR' AND pret_intrare_mon IS NOT NULL;
+
 -- English names of the labour operations (dictionary of one foreign language).
 INSERT INTO articol_lang (articol, lang, articol_lang, um_lang)
 SELECT a.articol, 'EN',

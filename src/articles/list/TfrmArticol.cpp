@@ -266,6 +266,11 @@ void TfrmArticol::actualizareDetaliata() {
             return;
     }
     ui().execModal(form);
+    // The list shows what the editor saved, on the article it ended on.
+    Dataset* article = form->dsArticol();
+    const QString last = article->isOpen() && !article->isEmpty() ? article->value("articol").toString() : QString();
+    if (dataset()->isOpen() && dataset()->requery() && !last.isEmpty())
+        dataset()->locate({{"articol", last}});
 }
 
 void TfrmArticol::actualizarePersonalizata() {
