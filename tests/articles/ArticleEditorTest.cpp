@@ -77,6 +77,7 @@ private slots:
 
     void salePriceFollowsTheMarkupAndIsSaved();
     void fieldsLeftWhileBrowsingChangeNothing();
+    void pricesTypedTheRomanianWay();
     void currencySalePriceGivesBackPriceAndLeiPrice();
     void calcul_data();
     void calcul();
@@ -128,6 +129,22 @@ void ArticleEditorTest::fieldsLeftWhileBrowsingChangeNothing() {
         emit lineEdit(form, column)->editingFinished();
     QCOMPARE(form->dsArticol()->state(), platform::DatasetState::Browse);
     QCOMPARE(form->dsArticol()->value("pret_vanz_lei").toDouble(), 1.0);
+}
+
+// "12,5" is twelve and a half; a word is refused and nothing of it reaches the database.
+void ArticleEditorTest::pricesTypedTheRomanianWay() {
+    TfrmArticolForma* form = fx->edit(kFilter);
+    Dataset* ds = form->dsArticol();
+    type(form, "proc_adaos", "12,5");
+    QCOMPARE(ds->value("proc_adaos").toDouble(), 12.5);
+    QCOMPARE(ds->value("pret_vanz_lei").toDouble(), 32.96); // 29.30 + 12.5 %
+    QCOMPARE(fx->ui->texts(), QStringList());
+    type(form, "pret_vanz_lei", "doi lei");
+    QCOMPARE(fx->ui->texts("warning").size() + fx->ui->texts("error").size(), 1);
+    QCOMPARE(ds->value("pret_vanz_lei").toDouble(), 32.96);
+    form->navigator()->press(RecordNavigator::Post);
+    QCOMPARE(fx->scalar("select pret_vanz_lei from articol where articol = '" + kFilter + "'").toDouble(),
+             39.56);
 }
 
 void ArticleEditorTest::currencySalePriceGivesBackPriceAndLeiPrice() {

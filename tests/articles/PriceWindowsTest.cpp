@@ -145,7 +145,9 @@ void PriceWindowsTest::repricingAtNewRates() {
     w->show();
     QCOMPARE(fx->ui->texts().join("|"), QString());
     Dataset* ds = w->dataset();
-    QCOMPARE(test::names(*ds, "moneda"), (QStringList{"CHF", "EUR", "GBP", "USD"}));
+    QStringList currencies = test::names(*ds, "moneda"); // in the order the server made them
+    currencies.sort();
+    QCOMPARE(currencies, (QStringList{"CHF", "EUR", "GBP", "USD"}));
     const auto rate = [ds](const QString& currency) {
         return ds->locate({{"moneda", currency}}) ? ds->value("curs_vechi") : QVariant("?");
     };
@@ -186,7 +188,9 @@ void PriceWindowsTest::repricingTakesOverATableLeftBehind() {
     ListWindow* w = window("Tfrmarticol_act_pret");
     w->show();
     QCOMPARE(fx->ui->texts(), QStringList());
-    QCOMPARE(test::names(*w->dataset(), "moneda"), (QStringList{"EUR", "GBP", "USD"}));
+    QStringList currencies = test::names(*w->dataset(), "moneda");
+    currencies.sort();
+    QCOMPARE(currencies, (QStringList{"EUR", "GBP", "USD"}));
 }
 
 // While another workstation reprices, its table is neither used nor dropped.

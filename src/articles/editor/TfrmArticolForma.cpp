@@ -10,6 +10,7 @@
 #include "core/report/TfrmProcedures.h"
 #include "core/session/Session.h"
 #include "platform/data/Dataset.h"
+#include "platform/ui/Guard.h"
 #include "platform/ui/Picker.h"
 #include "platform/ui/UiServices.h"
 #include "platform/ui/WindowRegistry.h"
@@ -279,7 +280,8 @@ QWidget* TfrmArticolForma::edit(const QString& column, QWidget* parent) {
     } else {
         auto* line = new platform::DbLineEdit(m_article, column, parent);
         if (!rulesOnLeaving(column).isEmpty())
-            connect(line, &QLineEdit::editingFinished, this, [this, column] { leftField(column); });
+            connect(line, &QLineEdit::editingFinished, this,
+                    [this, column] { platform::guarded([&] { leftField(column); }); });
         w = line;
     }
     w->setObjectName(column);
@@ -466,7 +468,7 @@ QPushButton* TfrmArticolForma::addButton(const QString& caption, std::function<v
     auto* b = new QPushButton(caption, parent);
     b->setObjectName(caption);
     b->setAutoDefault(false);
-    connect(b, &QPushButton::clicked, this, [action] { action(); });
+    connect(b, &QPushButton::clicked, this, [action] { platform::guarded(action); });
     m_buttons.insert(caption, b);
     return b;
 }

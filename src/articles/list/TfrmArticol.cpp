@@ -7,6 +7,7 @@
 #include "core/session/Session.h"
 #include "platform/data/Dataset.h"
 #include "platform/ui/ActionLabel.h"
+#include "platform/ui/Guard.h"
 #include "platform/ui/UiServices.h"
 #include "platform/ui/WindowRegistry.h"
 #include "platform/widgets/DataGrid.h"
@@ -59,10 +60,11 @@ TfrmArticol::TfrmArticol(QWidget* parent) : platform::ListWindow(articleListDesc
              {"ActualizarePersonalizata", [this] { actualizarePersonalizata(); }},
              {"PersonalizareCautare", [this] { personalizareCautare(); }}})
         addButton(caption, action)->setObjectName(caption);
-    connect(grid()->view(), &QTableView::doubleClicked, this, [this] { ok(); });
+    connect(grid()->view(), &QTableView::doubleClicked, this,
+            [this] { platform::guarded([this] { ok(); }); });
     // "Ok" loads the chosen article before closing.
     disconnect(okButton(), &QPushButton::clicked, this, nullptr);
-    connect(okButton(), &QPushButton::clicked, this, [this] { ok(); });
+    connect(okButton(), &QPushButton::clicked, this, [this] { platform::guarded([this] { ok(); }); });
 }
 
 void TfrmArticol::buildSearchBox() {
@@ -96,7 +98,7 @@ void TfrmArticol::buildSearchBox() {
     auto* cauta = new QPushButton("Cauta", box);
     cauta->setObjectName("Cauta");
     cauta->setDefault(true);
-    connect(cauta, &QPushButton::clicked, this, [this] { search(true); });
+    connect(cauta, &QPushButton::clicked, this, [this] { platform::guarded([this] { search(true); }); });
     row->addWidget(cauta);
     topArea()->addWidget(box);
 }
@@ -147,7 +149,7 @@ void TfrmArticol::addTool(const QString& caption, const QString& windowName, std
             else
                 platform::showModeless(w);
         };
-    connect(item, &QAction::triggered, this, [action] { action(); });
+    connect(item, &QAction::triggered, this, [action] { platform::guarded(action); });
 }
 
 void TfrmArticol::showTools() {
@@ -225,7 +227,7 @@ bool TfrmArticol::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_text && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            search(false);
+            platform::guarded([this] { search(false); });
             return true;
         }
     }
@@ -268,7 +270,8 @@ void TfrmArticol::actualizareDetaliata() {
     ui().execModal(form);
     // The list shows what the editor saved, on the article it ended on.
     Dataset* article = form->dsArticol();
-    const QString last = article->isOpen() && !article->isEmpty() ? article->value("articol").toString() : QString();
+    const QString last =
+        article->isOpen() && !article->isEmpty() ? article->value("articol").toString() : QString();
     if (dataset()->isOpen() && dataset()->requery() && !last.isEmpty())
         dataset()->locate({{"articol", last}});
 }
