@@ -1,0 +1,325 @@
+// The article list (TfrmArticol, registered as the program registers it) on a scale database,
+// each figure against a baseline measured in the same run:
+//  1. first screen of a prefix search ("Inceput"), from "Cauta" until the grid has painted its
+//     rows, against libpq alone delivering the first 200 rows of the same statement (goal <= 1.3x);
+//  2. a selective "Mijloc" search (a few matches among 500,000) until its rows are painted
+//     (goal < 20 ms), beside the statement through libpq with and without the trigram index;
+//  3. memory held after scrolling to the end of an "active" search of 100,000 rows, against the
+//     bytes of the values as the server sends them (goal <= 2x);
+//  4. the article editor opening on a picked article ("ActualizareDetaliata" until the editor is
+//     painted, goal < 50 ms), and "Ok" loading the picked article into the editor.
+// Run through bench/articles/run.sh, or: articles_bench HOST PORT DATABASE [measures...]
+// (offscreen; measures: screen selective memory editor, default all).
+
+#include "articles/Windows.h"
+#include "articles/editor/TfrmArticolForma.h"
+#include "articles/list/TfrmArticol.h"
+#include "core/data/TdmZelto.h"
+#include "core/session/Session.h"
+#include "core/startup/Startup.h"
+#include "platform/data/Dataset.h"
+#include "platform/ui/UiServices.h"
+#include "platform/ui/WindowRegistry.h"
+#include "platform/widgets/DataGrid.h"
+#include "platform/widgets/DatasetModel.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+
+#include <libpq-fe.h>
+#include <malloc.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+using articles::TfrmArticol;
+
+namespace {
+
+constexpr int kRuns = 15;
+QString g_host, g_port, g_db;
+double g_editorPainted = 0; // ms from the start of the measure to the editor's first paint
+QElapsedTimer g_clock;
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+double msOf(const std::function<void()>& f) {
+    QElapsedTimer t;
+    t.start();
+    f();
+    return t.nsecsElapsed() / 1e6;
+}
+
+size_t heapInUse() {
+    malloc_trim(0);
+    const struct mallinfo2 m = mallinfo2();
+    return m.uordblks + m.hblkhd;
+}
+
+void line(const char* what, double ours, double base, const char* unit, double goal) {
+    const double ratio = ours / base;
+    std::printf("%-58s %10.1f %-3s baseline %10.1f %-3s ratio %5.2f", what, ours, unit, base, unit, ratio);
+    if (goal > 0)
+        std::printf(" (goal <= %.1f) %s", goal, ratio <= goal ? "ok" : "MISSED");
+    std::printf("\n");
+    std::fflush(stdout);
+}
+
+void absolute(const char* what, double ours, double goal) {
+    std::printf("%-58s %10.1f ms (goal < %.0f ms) %s\n", what, ours, goal, ours < goal ? "ok" : "MISSED");
+    std::fflush(stdout);
+}
+
+// Until a widget has been painted once more.
+struct PaintWatch : QObject {
+    bool painted = false;
+    bool eventFilter(QObject*, QEvent* e) override {
+        painted = painted || e->type() == QEvent::Paint;
+        return false;
+    }
+};
+
+void paint(QWidget* w) {
+    PaintWatch watch;
+    w->installEventFilter(&watch);
+    w->update();
+    while (!watch.painted)
+        QApplication::processEvents();
+    w->removeEventFilter(&watch);
+}
+
+// The program's services, except that a modal window is shown until it has painted once.
+struct BenchUi : platform::UiServices {
+    void info(const QString&) override {}
+    void warning(const QString& t) override { std::fprintf(stderr, "warning: %s\n", qPrintable(t)); }
+    void error(const QString& t) override { std::fprintf(stderr, "error: %s\n", qPrintable(t)); }
+    bool question(const QString&) override { return true; }
+    std::optional<QString> input(const QString&, const QString&, const QString&) override { return {}; }
+    QString saveFileName(const QString&, const QString&, const QString&) override { return {}; }
+    QString openFileName(const QString&, const QString&, const QString&) override { return {}; }
+    int shellExecute(const QString&, const QString&) override { return 33; }
+    QDateTime now() const override { return QDateTime::currentDateTime(); }
+    void setBusy(bool) override {}
+    void processEvents() override {}
+
+protected:
+    int runModal(QDialog* w) override {
+        w->show();
+        // The article's name: the window itself is covered by its fields and gets no paint.
+        auto* name = w->findChild<QLineEdit*>("articol");
+        paint(name ? static_cast<QWidget*>(name) : w);
+        g_editorPainted = g_clock.nsecsElapsed() / 1e6;
+        w->hide();
+        return QDialog::Accepted;
+    }
+};
+
+// --- libpq baselines ------------------------------------------------------------------
+
+PGconn* pgConnect() {
+    const std::string info = QString("host=%1 port=%2 dbname=%3 user=zelto password=vaprik")
+                                 .arg(g_host, g_port, g_db)
+                                 .toStdString();
+    PGconn* c = PQconnectdb(info.c_str());
+    if (PQstatus(c) != CONNECTION_OK) {
+        std::fprintf(stderr, "libpq: %s", PQerrorMessage(c));
+        std::exit(1);
+    }
+    return c;
+}
+
+// The list's statement of a search, sent with its two parameters in single-row mode; `row`
+// sees every row until it returns false, after which the rest is cancelled and discarded.
+void pgStream(PGconn* c, const articles::ArticleSearch& search, const std::function<bool(PGresult*)>& row) {
+    const std::string sql =
+        search.statement().replace(":pLang", "$1").replace(":pattern", "$2").toStdString();
+    const std::string pattern = search.pattern().toStdString();
+    const char* params[] = {"", pattern.c_str()};
+    PQsendQueryParams(c, sql.c_str(), 2, nullptr, params, nullptr, nullptr, 0);
+    PQsetSingleRowMode(c);
+    bool wanted = true;
+    while (PGresult* r = PQgetResult(c)) {
+        if (wanted && PQresultStatus(r) == PGRES_SINGLE_TUPLE && !row(r)) {
+            wanted = false;
+            PGcancel* cancel = PQgetCancel(c);
+            char err[256];
+            PQcancel(cancel, err, sizeof err);
+            PQfreeCancel(cancel);
+        }
+        PQclear(r);
+    }
+}
+
+double pgWhole(PGconn* c, const articles::ArticleSearch& search, int* rows = nullptr) {
+    int n = 0;
+    const double ms = msOf([&] { pgStream(c, search, [&](PGresult*) { return ++n > 0; }); });
+    if (rows)
+        *rows = n;
+    return ms;
+}
+
+// --- the window -----------------------------------------------------------------------
+
+articles::ArticleSearch searchOf(const QString& criterion, articles::ArticleSearch::Position position,
+                                 const QString& text) {
+    articles::ArticleSearch s;
+    s.criterion = criterion;
+    s.position = position;
+    s.text = text;
+    return s;
+}
+
+// What a user does: the criterion, the position and the text, then "Cauta".
+void search(TfrmArticol* list, const articles::ArticleSearch& s) {
+    list->criterionChoice()->setCurrentText(s.criterion);
+    list->positionChoice()->setCurrentIndex(int(s.position));
+    list->searchText()->setText(s.text);
+    list->findChild<QPushButton*>("Cauta")->click();
+}
+
+void firstScreen(TfrmArticol* list, PGconn* pg) {
+    const auto s = searchOf("articol", articles::ArticleSearch::Position::Start, "Scala Bujie");
+    std::vector<double> base, ours;
+    for (int run = 0; run < kRuns; ++run) {
+        QElapsedTimer t;
+        t.start();
+        int rows = 0;
+        double elapsed = 0;
+        pgStream(pg, s, [&](PGresult*) {
+            if (++rows < 200)
+                return true;
+            elapsed = t.nsecsElapsed() / 1e6;
+            return false;
+        });
+        base.push_back(elapsed);
+        ours.push_back(msOf([&] {
+            search(list, s);
+            paint(list->grid()->view()->viewport());
+        }));
+    }
+    std::printf("(prefix search \"%s\": first screen of %d loaded rows)\n", qPrintable(s.text),
+                list->dataset()->loadedCount());
+    line("first screen of a prefix search", median(ours), median(base), "ms", 1.3);
+}
+
+void selective(TfrmArticol* list, PGconn* pg) {
+    const auto s = searchOf("articol", articles::ArticleSearch::Position::Middle, "012345");
+    std::vector<double> ours, indexed, scanned;
+    int rows = 0;
+    for (int run = 0; run < kRuns; ++run) {
+        indexed.push_back(pgWhole(pg, s, &rows));
+        ours.push_back(msOf([&] {
+            search(list, s);
+            paint(list->grid()->view()->viewport());
+        }));
+    }
+    PQclear(PQexec(pg, "set enable_bitmapscan = off"));
+    for (int run = 0; run < 5; ++run)
+        scanned.push_back(pgWhole(pg, s));
+    PQclear(PQexec(pg, "reset enable_bitmapscan"));
+    std::printf("(\"Mijloc\" search \"%s\": %d rows)\n", qPrintable(s.text), rows);
+    absolute("selective \"Mijloc\" search until its rows are painted", median(ours), 20);
+    line("  the statement through libpq, trigram index / whole scan", median(indexed), median(scanned), "ms",
+         0);
+}
+
+void memory(TfrmArticol* list, PGconn* pg) {
+    const auto s = searchOf("cod_art", articles::ArticleSearch::Position::Start, "S01");
+    qint64 rawBytes = 0, rows = 0;
+    pgStream(pg, s, [&](PGresult* r) {
+        for (int c = 0; c < PQnfields(r); ++c)
+            rawBytes += PQgetisnull(r, 0, c) ? 0 : PQgetlength(r, 0, c);
+        ++rows;
+        return true;
+    });
+    search(list,
+           searchOf("articol", articles::ArticleSearch::Position::Start, "nimic de gasit")); // rows let go
+    const size_t before = heapInUse();
+    QTableView* view = list->grid()->view();
+    const double ms = msOf([&] {
+        search(list, s);
+        paint(view->viewport());
+        view->scrollToBottom();
+        while (list->grid()->model()->canFetchMore({})) {
+            list->grid()->model()->fetchMore({});
+            view->scrollToBottom();
+        }
+        paint(view->viewport());
+    });
+    const double held = double(heapInUse() - before);
+    std::printf("(\"active\" search of codes starting \"%s\": %lld rows, raw data %.1f MB; last row %d shown "
+                "after %.0f ms)\n",
+                qPrintable(s.text), rows, rawBytes / 1e6, list->dataset()->loadedCount(), ms);
+    line("memory held after scrolling to the last row", held / 1e6, rawBytes / 1e6, "MB", 2.0);
+}
+
+void editor(TfrmArticol* list) {
+    search(list, searchOf("articol", articles::ArticleSearch::Position::Start, "Scala Disc frână Mahle S01"));
+    auto* form = platform::windows().get<articles::TfrmArticolForma>("TfrmArticolForma");
+    std::vector<double> opening, picking;
+    for (int run = 0; run < kRuns; ++run) {
+        list->dataset()->moveTo(run % qMax(1, list->dataset()->loadedCount()));
+        g_clock.start();
+        list->actualizareDetaliata();
+        opening.push_back(g_editorPainted);
+        list->show();
+        picking.push_back(msOf([&] { list->ok(); }));
+        list->show();
+        QApplication::processEvents();
+    }
+    std::printf("(editor on \"%s\")\n", qPrintable(form->dsArticol()->value("articol").toString()));
+    absolute("the editor opening on a picked article, until painted", median(opening), 50);
+    absolute("  \"Ok\" loading the picked article into the editor", median(picking), 50);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    if (argc < 4) {
+        std::fprintf(stderr,
+                     "usage: articles_bench HOST PORT DATABASE [screen|selective|memory|editor...]\n");
+        return 2;
+    }
+    g_host = argv[1];
+    g_port = argv[2];
+    g_db = argv[3];
+    platform::installUiServices(std::make_unique<BenchUi>());
+    core::Session& session = core::session();
+    session.server = g_host;
+    session.database = g_db;
+    session.port = g_port;
+    session.issuer = "ZELTO";
+    core::dmZelto().configure(g_host, g_db, g_port);
+    core::loadIssuerSession(core::dmZelto().dsEmitent("ZELTO"));
+    articles::registerWindows();
+
+    auto* list = platform::windows().get<TfrmArticol>("TfrmArticol");
+    list->resize(1200, 700);
+    list->show();
+    QApplication::processEvents();
+    PGconn* pg = pgConnect();
+    const QStringList wanted = QCoreApplication::arguments().mid(4);
+    const auto run = [&](const QString& name) { return wanted.isEmpty() || wanted.contains(name); };
+    if (run("screen"))
+        firstScreen(list, pg);
+    if (run("selective"))
+        selective(list, pg);
+    if (run("memory"))
+        memory(list, pg);
+    if (run("editor"))
+        editor(list);
+    PQfinish(pg);
+    return 0;
+}
