@@ -17,6 +17,7 @@
 #include "core/data/TdmZelto.h"
 #include "core/session/Session.h"
 #include "core/startup/Startup.h"
+#include "kit/BenchKit.h"
 #include "platform/data/Dataset.h"
 #include "platform/ui/UiServices.h"
 #include "platform/ui/WindowRegistry.h"
@@ -31,9 +32,6 @@
 #include <QPushButton>
 #include <QTableView>
 
-#include <libpq-fe.h>
-#include <malloc.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -44,121 +42,42 @@ using articles::TfrmArticol;
 
 namespace {
 
+using benchkit::line;
+using benchkit::median;
+using benchkit::msOf;
+using benchkit::paint;
+
 constexpr int kRuns = 15;
 QString g_host, g_port, g_db;
 double g_editorPainted = 0; // ms from the start of the measure to the editor's first paint
 QElapsedTimer g_clock;
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-double msOf(const std::function<void()>& f) {
-    QElapsedTimer t;
-    t.start();
-    f();
-    return t.nsecsElapsed() / 1e6;
-}
-
-size_t heapInUse() {
-    malloc_trim(0);
-    const struct mallinfo2 m = mallinfo2();
-    return m.uordblks + m.hblkhd;
-}
-
-void line(const char* what, double ours, double base, const char* unit, double goal) {
-    const double ratio = ours / base;
-    std::printf("%-58s %10.1f %-3s baseline %10.1f %-3s ratio %5.2f", what, ours, unit, base, unit, ratio);
-    if (goal > 0)
-        std::printf(" (goal <= %.1f) %s", goal, ratio <= goal ? "ok" : "MISSED");
-    std::printf("\n");
-    std::fflush(stdout);
-}
 
 void absolute(const char* what, double ours, double goal) {
     std::printf("%-58s %10.1f ms (goal < %.0f ms) %s\n", what, ours, goal, ours < goal ? "ok" : "MISSED");
     std::fflush(stdout);
 }
 
-// Until a widget has been painted once more.
-struct PaintWatch : QObject {
-    bool painted = false;
-    bool eventFilter(QObject*, QEvent* e) override {
-        painted = painted || e->type() == QEvent::Paint;
-        return false;
-    }
-};
-
-void paint(QWidget* w) {
-    PaintWatch watch;
-    w->installEventFilter(&watch);
-    w->update();
-    while (!watch.painted)
-        QApplication::processEvents();
-    w->removeEventFilter(&watch);
+// A modal window (the editor) is shown until its article's name has been painted: the window
+// itself is covered by its fields and gets no paint of its own.
+int showUntilPainted(QDialog* w) {
+    w->show();
+    auto* name = w->findChild<QLineEdit*>("articol");
+    paint(name ? static_cast<QWidget*>(name) : w);
+    g_editorPainted = g_clock.nsecsElapsed() / 1e6;
+    w->hide();
+    return QDialog::Accepted;
 }
-
-// The program's services, except that a modal window is shown until it has painted once.
-struct BenchUi : platform::UiServices {
-    void info(const QString&) override {}
-    void warning(const QString& t) override { std::fprintf(stderr, "warning: %s\n", qPrintable(t)); }
-    void error(const QString& t) override { std::fprintf(stderr, "error: %s\n", qPrintable(t)); }
-    bool question(const QString&) override { return true; }
-    std::optional<QString> input(const QString&, const QString&, const QString&) override { return {}; }
-    QString saveFileName(const QString&, const QString&, const QString&) override { return {}; }
-    QString openFileName(const QString&, const QString&, const QString&) override { return {}; }
-    int shellExecute(const QString&, const QString&) override { return 33; }
-    QDateTime now() const override { return QDateTime::currentDateTime(); }
-    void setBusy(bool) override {}
-    void processEvents() override {}
-
-protected:
-    int runModal(QDialog* w) override {
-        w->show();
-        // The article's name: the window itself is covered by its fields and gets no paint.
-        auto* name = w->findChild<QLineEdit*>("articol");
-        paint(name ? static_cast<QWidget*>(name) : w);
-        g_editorPainted = g_clock.nsecsElapsed() / 1e6;
-        w->hide();
-        return QDialog::Accepted;
-    }
-};
 
 // --- libpq baselines ------------------------------------------------------------------
 
-PGconn* pgConnect() {
-    const std::string info = QString("host=%1 port=%2 dbname=%3 user=zelto password=vaprik")
-                                 .arg(g_host, g_port, g_db)
-                                 .toStdString();
-    PGconn* c = PQconnectdb(info.c_str());
-    if (PQstatus(c) != CONNECTION_OK) {
-        std::fprintf(stderr, "libpq: %s", PQerrorMessage(c));
-        std::exit(1);
-    }
-    return c;
+// The list's statement of a search for libpq, with its two parameters numbered.
+std::string pgText(const articles::ArticleSearch& search) {
+    return search.statement().replace(":pLang", "$1").replace(":pattern", "$2").toStdString();
 }
 
-// The list's statement of a search, sent with its two parameters in single-row mode; `row`
-// sees every row until it returns false, after which the rest is cancelled and discarded.
+// The statement streamed with its parameters (see benchkit::pgStream).
 void pgStream(PGconn* c, const articles::ArticleSearch& search, const std::function<bool(PGresult*)>& row) {
-    const std::string sql =
-        search.statement().replace(":pLang", "$1").replace(":pattern", "$2").toStdString();
-    const std::string pattern = search.pattern().toStdString();
-    const char* params[] = {"", pattern.c_str()};
-    PQsendQueryParams(c, sql.c_str(), 2, nullptr, params, nullptr, nullptr, 0);
-    PQsetSingleRowMode(c);
-    bool wanted = true;
-    while (PGresult* r = PQgetResult(c)) {
-        if (wanted && PQresultStatus(r) == PGRES_SINGLE_TUPLE && !row(r)) {
-            wanted = false;
-            PGcancel* cancel = PQgetCancel(c);
-            char err[256];
-            PQcancel(cancel, err, sizeof err);
-            PQfreeCancel(cancel);
-        }
-        PQclear(r);
-    }
+    benchkit::pgStream(c, pgText(search), {"", search.pattern().toStdString()}, row);
 }
 
 double pgWhole(PGconn* c, const articles::ArticleSearch& search, int* rows = nullptr) {
@@ -192,17 +111,7 @@ void firstScreen(TfrmArticol* list, PGconn* pg) {
     const auto s = searchOf("articol", articles::ArticleSearch::Position::Start, "Scala Bujie");
     std::vector<double> base, ours;
     for (int run = 0; run < kRuns; ++run) {
-        QElapsedTimer t;
-        t.start();
-        int rows = 0;
-        double elapsed = 0;
-        pgStream(pg, s, [&](PGresult*) {
-            if (++rows < 200)
-                return true;
-            elapsed = t.nsecsElapsed() / 1e6;
-            return false;
-        });
-        base.push_back(elapsed);
+        base.push_back(benchkit::pgFirstRows(pg, pgText(s), {"", s.pattern().toStdString()}, 200));
         ours.push_back(msOf([&] {
             search(list, s);
             paint(list->grid()->view()->viewport());
@@ -245,7 +154,7 @@ void memory(TfrmArticol* list, PGconn* pg) {
     });
     search(list,
            searchOf("articol", articles::ArticleSearch::Position::Start, "nimic de gasit")); // rows let go
-    const size_t before = heapInUse();
+    const size_t before = benchkit::heapInUse();
     QTableView* view = list->grid()->view();
     const double ms = msOf([&] {
         search(list, s);
@@ -257,7 +166,7 @@ void memory(TfrmArticol* list, PGconn* pg) {
         }
         paint(view->viewport());
     });
-    const double held = double(heapInUse() - before);
+    const double held = double(benchkit::heapInUse() - before);
     std::printf("(\"active\" search of codes starting \"%s\": %lld rows, raw data %.1f MB; last row %d shown "
                 "after %.0f ms)\n",
                 qPrintable(s.text), rows, rawBytes / 1e6, list->dataset()->loadedCount(), ms);
@@ -295,13 +204,10 @@ int main(int argc, char** argv) {
     g_host = argv[1];
     g_port = argv[2];
     g_db = argv[3];
-    platform::installUiServices(std::make_unique<BenchUi>());
-    core::Session& session = core::session();
-    session.server = g_host;
-    session.database = g_db;
-    session.port = g_port;
-    session.issuer = "ZELTO";
-    core::dmZelto().configure(g_host, g_db, g_port);
+    auto ui = std::make_unique<benchkit::QuietUi>();
+    ui->modal = showUntilPainted;
+    platform::installUiServices(std::move(ui));
+    benchkit::connectSession(g_host, g_port, g_db);
     core::loadIssuerSession(core::dmZelto().dsEmitent("ZELTO"));
     articles::registerWindows();
 
@@ -309,7 +215,7 @@ int main(int argc, char** argv) {
     list->resize(1200, 700);
     list->show();
     QApplication::processEvents();
-    PGconn* pg = pgConnect();
+    PGconn* pg = benchkit::pgConnect(g_host, g_port, g_db);
     const QStringList wanted = QCoreApplication::arguments().mid(4);
     const auto run = [&](const QString& name) { return wanted.isEmpty() || wanted.contains(name); };
     if (run("screen"))

@@ -13,6 +13,7 @@
 // Run through bench/grid/run.sh, or: grid_bench HOST PORT DATABASE (offscreen).
 
 #include "core/grid/GridExport.h"
+#include "kit/BenchKit.h"
 #include "platform/data/Dataset.h"
 #include "platform/ui/UiServices.h"
 #include "platform/widgets/DataGrid.h"
@@ -32,7 +33,6 @@
 #include <QTemporaryDir>
 
 #include <libpq-fe.h>
-#include <malloc.h>
 #include <xlsxwriter.h>
 
 #include <algorithm>
@@ -63,86 +63,20 @@ constexpr int kRuns = 15;
 
 QString g_host, g_port, g_db;
 
-struct BenchUi : UiServices {
-    void info(const QString&) override {}
-    void warning(const QString& t) override { std::fprintf(stderr, "warning: %s\n", qPrintable(t)); }
-    void error(const QString& t) override { std::fprintf(stderr, "error: %s\n", qPrintable(t)); }
-    bool question(const QString&) override { return true; }
-    std::optional<QString> input(const QString&, const QString&, const QString&) override { return {}; }
-    int runModal(QDialog*) override { return 0; }
-    QString saveFileName(const QString&, const QString&, const QString&) override { return {}; }
-    QString openFileName(const QString&, const QString&, const QString&) override { return {}; }
-    int shellExecute(const QString&, const QString&) override { return 33; }
-    QDateTime now() const override { return QDateTime::currentDateTime(); }
-    void setBusy(bool) override {}
-    void processEvents() override {}
-};
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-double msOf(const std::function<void()>& f) {
-    QElapsedTimer t;
-    t.start();
-    f();
-    return t.nsecsElapsed() / 1e6;
-}
-
-size_t heapInUse() {
-    malloc_trim(0);
-    const struct mallinfo2 m = mallinfo2();
-    return m.uordblks + m.hblkhd;
-}
-
-// One figure against its baseline; goal 0 for figures shown for information only.
-void line(const char* what, double ours, double base, const char* unit, double goal) {
-    const double ratio = ours / base;
-    std::printf("%-58s %10.1f %-3s baseline %10.1f %-3s ratio %5.2f", what, ours, unit, base, unit, ratio);
-    if (goal > 0)
-        std::printf(" (goal <= %.1f) %s", goal, ratio <= goal ? "ok" : "MISSED");
-    std::printf("\n");
-    std::fflush(stdout);
-}
-
-// --- libpq baselines ------------------------------------------------------------------
-
-PGconn* pgConnect() {
-    const std::string info = QString("host=%1 port=%2 dbname=%3 user=zelto password=vaprik")
-                                 .arg(g_host, g_port, g_db)
-                                 .toStdString();
-    PGconn* c = PQconnectdb(info.c_str());
-    if (PQstatus(c) != CONNECTION_OK) {
-        std::fprintf(stderr, "libpq: %s", PQerrorMessage(c));
-        std::exit(1);
-    }
-    return c;
-}
+using benchkit::heapInUse;
+using benchkit::line;
+using benchkit::median;
+using benchkit::msOf;
 
 std::string pgSql(const QString& sql) {
     QString s = sql;
     return s.replace(":pLang", "$1").toStdString();
 }
 
-// Sends the statement in single-row mode; `row` sees every row until it returns false, after
-// which the rest of the result is cancelled and discarded.
 void pgStream(PGconn* c, const QString& sql, const std::function<bool(PGresult*)>& row) {
-    const char* params[] = {""};
-    const std::string text = pgSql(sql);
-    PQsendQueryParams(c, text.c_str(), sql.contains(":pLang") ? 1 : 0, nullptr, params, nullptr, nullptr, 0);
-    PQsetSingleRowMode(c);
-    bool wanted = true;
-    while (PGresult* r = PQgetResult(c)) {
-        if (wanted && PQresultStatus(r) == PGRES_SINGLE_TUPLE && !row(r)) {
-            wanted = false;
-            PGcancel* cancel = PQgetCancel(c);
-            char err[256];
-            PQcancel(cancel, err, sizeof err);
-            PQfreeCancel(cancel);
-        }
-        PQclear(r);
-    }
+    const std::vector<std::string> params =
+        sql.contains(":pLang") ? std::vector<std::string>{""} : std::vector<std::string>{};
+    benchkit::pgStream(c, pgSql(sql), params, row);
 }
 
 // --- our side -------------------------------------------------------------------------
@@ -167,40 +101,15 @@ Screen emptyList(const QString& sql) {
     return s;
 }
 
-// Until the grid's rows have been painted on screen once more (the event loop lays the view
-// out and paints it).
-struct PaintWatch : QObject {
-    bool painted = false;
-    bool eventFilter(QObject*, QEvent* e) override {
-        painted = painted || e->type() == QEvent::Paint;
-        return false;
-    }
-};
-
+// Until the grid's rows have been painted on screen once more.
 void paint(DataGrid* grid) {
-    PaintWatch watch;
-    QWidget* viewport = grid->view()->viewport();
-    viewport->installEventFilter(&watch);
-    viewport->update();
-    while (!watch.painted)
-        QApplication::processEvents();
-    viewport->removeEventFilter(&watch);
+    benchkit::paint(grid->view()->viewport());
 }
 
 void firstScreen(PGconn* pg) {
     std::vector<double> base, ours;
     for (int run = 0; run < kRuns; ++run) {
-        QElapsedTimer t;
-        t.start();
-        int rows = 0;
-        double elapsed = 0;
-        pgStream(pg, kSearch, [&](PGresult*) {
-            if (++rows < 200)
-                return true;
-            elapsed = t.nsecsElapsed() / 1e6;
-            return false;
-        });
-        base.push_back(elapsed);
+        base.push_back(benchkit::pgFirstRows(pg, pgSql(kSearch), {""}, 200));
 
         Screen s = emptyList(kSearch);
         ours.push_back(msOf([&] {
@@ -427,7 +336,7 @@ int main(int argc, char** argv) {
     g_host = a.value(1, "127.0.0.1");
     g_port = a.value(2, "56500");
     g_db = a.value(3, "scale");
-    installUiServices(std::make_unique<BenchUi>());
+    installUiServices(std::make_unique<benchkit::QuietUi>());
     QLocale::setDefault(QLocale::c());
 
     QSqlDatabase db = QSqlDatabase::addDatabase("QPSQL", "pgConn");
@@ -441,7 +350,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "cannot connect: %s\n", qPrintable(db.lastError().text()));
         return 1;
     }
-    PGconn* pg = pgConnect();
+    PGconn* pg = benchkit::pgConnect(g_host, g_port, g_db);
     QTemporaryDir dir;
     const QStringList only = a.mid(4);
     const auto want = [&](const char* name) { return only.isEmpty() || only.contains(name); };

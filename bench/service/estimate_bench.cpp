@@ -7,6 +7,7 @@
 #include "core/data/Sql.h"
 #include "core/data/TdmZelto.h"
 #include "core/session/Session.h"
+#include "kit/BenchKit.h"
 #include "platform/data/Dataset.h"
 #include "platform/ui/QtUiServices.h"
 #include "platform/ui/WindowRegistry.h"
@@ -71,12 +72,7 @@ int main(int argc, char** argv) {
     const int runs = argc > 5 ? std::max(3, atoi(argv[5])) : 20;
 
     platform::installUiServices(std::make_unique<platform::QtUiServices>());
-    core::Session& s = core::session();
-    s.server = host;
-    s.port = port;
-    s.database = database;
-    s.issuer = "ZELTO";
-    core::dmZelto().configure(host, database, port);
+    benchkit::connectSession(host, port, database);
     service::registerEstimateWindows();
 
     const QSqlRecord row = core::sql::firstRow(

@@ -18,13 +18,9 @@ using platform::Dataset;
 using C = platform::ListColumn;
 
 platform::ListDescriptor articleUpdateDescriptor() {
-    platform::ListDescriptor d;
-    d.windowName = "TfrmArticolUpdate";
-    d.caption = "Actualizare personalizata articol";
-    d.sql = "select * from articol where articol = :pArticol ;";
-    d.table = "articol";
-    d.key = {"articol"};
-    platform::setTraits(d, "THG");
+    platform::ListDescriptor d = platform::describeList(
+        "TfrmArticolUpdate", "Actualizare personalizata articol",
+        "select * from articol where articol = :pArticol ;", "articol", {"articol"}, "THG");
     d.setup = [](platform::ListWindow& w) {
         auto* warning =
             new QLabel("ATENTIE la Personalizare!!! Coloane obligatorii : articol, um, proc_tva", &w);
@@ -53,14 +49,10 @@ platform::ListDescriptor articleUpdateDescriptor() {
 }
 
 platform::ListDescriptor articlePickerDescriptor() {
-    platform::ListDescriptor d;
-    d.windowName = "TfrmArticolC";
-    d.caption = "Articole";
-    d.sql = "select * from articol order by articol";
-    d.table = "articol";
-    d.key = {"articol"};
+    platform::ListDescriptor d =
+        platform::describeList("TfrmArticolC", "Articole", "select * from articol order by articol",
+                               "articol", {"articol"}, "TSPHG");
     d.columns = {C{"articol"}, C{"pret_amanunt", "pret_cu_tva"}, C{"cod_art"}, C{"discontinued", "inactiv"}};
-    platform::setTraits(d, "TSPHG");
     // A new article starts from the editor's current one.
     d.setup = [](platform::ListWindow& w) {
         w.dataset()->hooks.onNewRecord = [](Dataset& ds) {

@@ -38,12 +38,8 @@ const QStringList kStatuses{"active", "inactive", "toate"};
 } // namespace
 
 platform::ListDescriptor articleListDescriptor() {
-    platform::ListDescriptor d;
-    d.windowName = "TfrmArticol";
-    d.caption = "Articole";
-    d.connection = "pgConn";
-    d.sql = emptyArticleListStatement();
-    platform::setTraits(d, "TPR");
+    platform::ListDescriptor d =
+        platform::describeList("TfrmArticol", "Articole", emptyArticleListStatement(), {}, {}, "TPR");
     d.readOnly = true;
     return d;
 }

@@ -44,12 +44,10 @@ QVariant boundArticle(const platform::ListWindow& w) {
 } // namespace
 
 platform::ListDescriptor supplierPricesDescriptor() {
-    platform::ListDescriptor d;
-    d.windowName = "TfrmArticolPretLaFurn";
-    d.caption = "Preturi la furnizori";
-    d.sql = "select * from partener_articol where articol = :articol order by partener";
-    d.table = "partener_articol";
-    d.key = {"partener", "articol"};
+    platform::ListDescriptor d =
+        platform::describeList("TfrmArticolPretLaFurn", "Preturi la furnizori",
+                               "select * from partener_articol where articol = :articol order by partener",
+                               "partener_articol", {"partener", "articol"}, "TSG");
     d.columns = {C{"partener"},
                  C{"cod_art_la_furnizor", "cod_art_la_furn"},
                  C{"pret_la_furnizor", "pret_la_furn"},
@@ -61,7 +59,6 @@ platform::ListDescriptor supplierPricesDescriptor() {
                  C{"curs"},
                  C{"data_pret"},
                  C{"emitent"}};
-    platform::setTraits(d, "TSG");
     d.pickers = {{"moneda", "TfrmMoneda", {{"moneda", "moneda"}}},
                  {"um_la_furnizor", "TfrmUm", {{"um_la_furnizor", "um"}}}};
     d.setup = [](platform::ListWindow& w) {
@@ -99,15 +96,12 @@ platform::ListDescriptor supplierPricesDescriptor() {
 }
 
 platform::ListDescriptor partnerArticlesDescriptor() {
-    platform::ListDescriptor d;
-    d.windowName = "TfrmArticolPartener_articol";
-    d.caption = "Articole partener";
-    d.sql =
+    platform::ListDescriptor d = platform::describeList(
+        "TfrmArticolPartener_articol", "Articole partener",
         "select partener_articol.*, articol.cod_ean, articol.cod_art from partener_articol join articol on "
         "partener_articol.articol=articol.articol where partener = :partener and not articol.discontinued "
-        "order by partener_articol.partener, partener_articol.articol";
-    d.table = "partener_articol";
-    d.key = {"partener", "articol"};
+        "order by partener_articol.partener, partener_articol.articol",
+        "partener_articol", {"partener", "articol"}, "TSPG");
     d.columns = {C{"partener", "Partener"},
                  C{"articol", "Articol"},
                  C{"cod_art", "CodArtEu", true},
@@ -123,7 +117,6 @@ platform::ListDescriptor partnerArticlesDescriptor() {
                  C{"cod_ean", "Cod_ean", true},
                  C{"cod_bare", "CodBare"},
                  C{"emitent", "Emitent"}};
-    platform::setTraits(d, "TSPG");
     d.pickers = {{"partener", "TfrmPartener", {{"partener", "partener"}}}};
     d.setup = [](platform::ListWindow& w) {
         w.dataset()->hooks.onNewRecord = [&w](Dataset& row) {
@@ -151,38 +144,29 @@ platform::ListDescriptor partnerArticlesDescriptor() {
 }
 
 platform::ListDescriptor supplierCatalogueDescriptor() {
-    platform::ListDescriptor d;
-    d.windowName = "TfrmCatalog_pret_furn";
-    d.caption = "Catalog preturi furnizori";
-    d.sql = "select * from catalog_pret_furn order by partener, articol";
-    d.table = "catalog_pret_furn";
-    d.key = {"partener", "cod_art"};
-    platform::setTraits(d, "TSPGR");
+    platform::ListDescriptor d =
+        platform::describeList("TfrmCatalog_pret_furn", "Catalog preturi furnizori",
+                               "select * from catalog_pret_furn order by partener, articol",
+                               "catalog_pret_furn", {"partener", "cod_art"}, "TSPGR");
     d.pickers = {{"partener", "TfrmPartener", {{"partener", "partener"}}}};
     return d;
 }
 
 platform::ListDescriptor priceGroupsDescriptor() {
-    platform::ListDescriptor d;
-    d.windowName = "TfrmGrArticolPret";
-    d.caption = "Grupe articole pret";
-    d.sql = "select * from gr_articol_pret order by gr_articol_pret";
-    d.table = "gr_articol_pret";
-    d.key = {"gr_articol_pret"};
+    platform::ListDescriptor d = platform::describeList(
+        "TfrmGrArticolPret", "Grupe articole pret", "select * from gr_articol_pret order by gr_articol_pret",
+        "gr_articol_pret", {"gr_articol_pret"}, "TSPGN");
     d.columns = {C{"gr_articol_pret"}, C{"gr_articol_pret_sup"}, C{"proc_abatere_pret_raft", "proc_abatere"},
                  C{"proc_adaos_preferat", "proc_adaos"}, C{"discontinued", "inactiv"}};
-    platform::setTraits(d, "TSPGN");
     return d;
 }
 
 platform::ListDescriptor priceHistoryDescriptor() {
-    platform::ListDescriptor d;
-    d.windowName = "TfrmArticol_Istoric_Pret";
-    d.caption = "Istoric modificare preturi vanzare";
-    d.sql = "select * from jurnal_modif_preturi where articol = :particol ;";
+    platform::ListDescriptor d =
+        platform::describeList("TfrmArticol_Istoric_Pret", "Istoric modificare preturi vanzare",
+                               "select * from jurnal_modif_preturi where articol = :particol ;", {}, {}, "T");
     d.columns = {C{"eu_punct_lucru"},    C{"data_modif"},    C{"articol"},
                  C{"pret_vanz_lei_ant"}, C{"pret_vanz_lei"}, C{"emitent"}};
-    platform::setTraits(d, "T");
     d.readOnly = true;
     // The journal of the article list's current article, read afresh on every show.
     d.shown = [](platform::ListWindow& w) {

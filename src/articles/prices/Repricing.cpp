@@ -85,15 +85,11 @@ void reprice(platform::ListWindow& w) {
 } // namespace
 
 platform::ListDescriptor repricingDescriptor() {
-    platform::ListDescriptor d;
-    d.windowName = "Tfrmarticol_act_pret";
-    d.caption = "Actualizare preturi la curs";
-    d.sql = "select * from temp_art";
-    d.table = "temp_art";
-    d.key = {"moneda"};
+    platform::ListDescriptor d =
+        platform::describeList("Tfrmarticol_act_pret", "Actualizare preturi la curs",
+                               "select * from temp_art", "temp_art", {"moneda"}, "T");
     d.columns = {platform::ListColumn{"moneda", "", true}, platform::ListColumn{"curs_vechi", "", true},
                  platform::ListColumn{"curs_nou"}};
-    platform::setTraits(d, "T");
     d.setup = [](platform::ListWindow& w) {
         // The currencies are the articles': a row cannot be added.
         w.dataset()->hooks.onNewRecord = [](platform::Dataset& row) { row.cancel(); };

@@ -90,6 +90,11 @@ struct ListDescriptor {
 // The family's usual closing-guard message (trait G).
 inline const char* const kListCloseGuard = "Apasati Commit sau RollBack..";
 
+// A member's usual start: its name, caption, statement, update table and key (no table for a
+// read-only list) and traits (see setTraits).
+ListDescriptor describeList(const QString& windowName, const QString& caption, const QString& sql,
+                            const QString& table, const QStringList& key, const QString& traits);
+
 // Sets the traits named by their letters, e.g. "THSPGR": T, H, S, P, R and N are on exactly
 // when listed; G sets the usual guard message (a member with its own message sets closeGuard
 // afterwards); F comes with filterColumns.

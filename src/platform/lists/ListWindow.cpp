@@ -256,6 +256,18 @@ void ListWindow::hideEvent(QHideEvent* event) {
         m_desc.hidden(*this);
 }
 
+ListDescriptor describeList(const QString& windowName, const QString& caption, const QString& sql,
+                            const QString& table, const QStringList& key, const QString& traits) {
+    ListDescriptor d;
+    d.windowName = windowName;
+    d.caption = caption;
+    d.sql = sql;
+    d.table = table;
+    d.key = key;
+    setTraits(d, traits);
+    return d;
+}
+
 void setTraits(ListDescriptor& d, const QString& letters) {
     d.translate = letters.contains('T');
     d.hideInactive = letters.contains('H');

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "platform/ui/UiServices.h"
+
+#include <QString>
+
+#include <libpq-fe.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+class QDialog;
+class QWidget;
+
+namespace benchkit {
+
+double median(std::vector<double> values);
+double msOf(const std::function<void()>& work);
+// Bytes the heap holds now (after giving back what it can).
+size_t heapInUse();
+// One figure against its baseline; goal 0 for figures shown for information only.
+void line(const char* what, double ours, double base, const char* unit, double goal);
+// Until the widget has been painted once more (the event loop lays it out and paints it).
+void paint(QWidget* widget);
+
+// UI services for a benchmark: messages go to stderr, questions are answered yes, a modal
+// window is handed to `modal` (rejected without one).
+class QuietUi : public platform::UiServices {
+public:
+    std::function<int(QDialog*)> modal;
+
+    void info(const QString&) override {}
+    void warning(const QString& text) override;
+    void error(const QString& text) override;
+    bool question(const QString&) override { return true; }
+    std::optional<QString> input(const QString&, const QString&, const QString&) override { return {}; }
+    QString saveFileName(const QString&, const QString&, const QString&) override { return {}; }
+    QString openFileName(const QString&, const QString&, const QString&) override { return {}; }
+    int shellExecute(const QString&, const QString&) override { return 33; }
+    QDateTime now() const override;
+    void setBusy(bool) override {}
+    void processEvents() override {}
+
+protected:
+    int runModal(QDialog* window) override;
+};
+
+// A libpq connection of the program's login; ends the benchmark when it fails.
+PGconn* pgConnect(const QString& host, const QString& port, const QString& database);
+// Sends a statement with text parameters in single-row mode; `row` sees every row until it
+// returns false, after which the rest of the result is cancelled and discarded.
+void pgStream(PGconn* connection, const std::string& sql, const std::vector<std::string>& params,
+              const std::function<bool(PGresult*)>& row);
+// Milliseconds until the first `rows` rows of a statement have arrived (the rest is cancelled).
+double pgFirstRows(PGconn* connection, const std::string& sql, const std::vector<std::string>& params,
+                   int rows);
+// The session of issuer ZELTO and the data module's connections on a database.
+void connectSession(const QString& host, const QString& port, const QString& database);
+
+} // namespace benchkit
