@@ -37,12 +37,13 @@ struct ListColumn {
 };
 
 // A "..." in a column's cells: opens `window` with the picker protocol and copies its
-// columns into this row (`copy` as opener column <- picked column). The button shows only
+// columns into this row (`copy` as opener column <- picked column), naming `role`. The button shows only
 // when `window` is registered; otherwise the cell takes a typed code.
 struct ListPicker {
     QString column;
     QString window;
     PickCopy copy;
+    QString role = {}; // told to the picker (the partner list shows it)
 };
 
 // One member of the list-window family: a table in an editable grid that doubles as a

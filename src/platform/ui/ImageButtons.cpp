@@ -30,6 +30,29 @@ QIcon printerIcon() {
     return QIcon(pixmap);
 }
 
+QIcon envelopeIcon() {
+    QPixmap pixmap(24, 24);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(60, 60, 60), 1.5));
+    p.setBrush(QColor(250, 240, 200));
+    p.drawRect(QRectF(2, 5, 20, 14));
+    p.drawPolyline(QPolygonF({QPointF(2, 5), QPointF(12, 13), QPointF(22, 5)}));
+    return QIcon(pixmap);
+}
+
+QToolButton* imageButton(const QIcon& icon, const QString& hint, QWidget* parent) {
+    auto* b = new QToolButton(parent);
+    b->setObjectName(hint);
+    b->setIcon(icon);
+    b->setAutoRaise(true);
+    b->setToolTip(hint);
+    b->setAccessibleName(hint);
+    b->setCursor(Qt::PointingHandCursor);
+    return b;
+}
+
 } // namespace
 
 QToolButton* printButton(const QString& hint, QWidget* parent) {
@@ -44,12 +67,11 @@ QToolButton* printButton(const QString& hint, QWidget* parent) {
 }
 
 QToolButton* searchButton(const QString& hint, QWidget* parent) {
-    auto* b = new QToolButton(parent);
-    b->setObjectName(hint);
-    b->setToolTip(hint);
-    b->setIcon(b->style()->standardIcon(QStyle::SP_FileDialogContentsView));
-    b->setAutoRaise(true);
-    return b;
+    return imageButton(parent->style()->standardIcon(QStyle::SP_FileDialogContentsView), hint, parent);
+}
+
+QToolButton* mailButton(const QString& hint, QWidget* parent) {
+    return imageButton(envelopeIcon(), hint, parent);
 }
 
 } // namespace platform

@@ -9,18 +9,19 @@
 
 namespace platform {
 
-Dataset* pickRow(const QString& windowName) {
+Dataset* pickRow(const QString& windowName, const QString& role) {
     QDialog* window = windows().window(windowName);
     auto* source = dynamic_cast<PickSource*>(window);
     if (!window || !source)
         return nullptr;
+    source->setPickRole(role);
     if (ui().execModal(window) != QDialog::Accepted)
         return nullptr;
     return source->pickDataset();
 }
 
-bool pickInto(const QString& windowName, Dataset& target, const PickCopy& copy) {
-    Dataset* chosen = pickRow(windowName);
+bool pickInto(const QString& windowName, Dataset& target, const PickCopy& copy, const QString& role) {
+    Dataset* chosen = pickRow(windowName, role);
     if (!chosen)
         return false;
     if (!target.isEditing() && !target.edit())
@@ -32,9 +33,9 @@ bool pickInto(const QString& windowName, Dataset& target, const PickCopy& copy) 
 }
 
 bool addPickButton(DataGrid& grid, const QString& column, const QString& windowName, const PickCopy& copy,
-                   std::function<void(Dataset&)> after) {
-    grid.setPickerButton(column, windowName, [windowName, copy, after](Dataset& ds) {
-        if (pickInto(windowName, ds, copy) && after)
+                   std::function<void(Dataset&)> after, const QString& role) {
+    grid.setPickerButton(column, windowName, [windowName, copy, after, role](Dataset& ds) {
+        if (pickInto(windowName, ds, copy, role) && after)
             after(ds);
     });
     return windows().isRegistered(windowName);

@@ -4,7 +4,7 @@
 
 #include <functional>
 
-namespace service {
+namespace platform {
 
 // A caption that acts when clicked ("Cautare", "Listare Deviz", "Generari" ...).
 class ActionLabel : public QLabel {
@@ -32,4 +32,4 @@ private:
     std::function<void()> m_action;
 };
 
-} // namespace service
+} // namespace platform
