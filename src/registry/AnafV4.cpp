@@ -26,7 +26,8 @@ struct Findings {
 
 std::optional<Findings> askService(const QString& typedCode) {
     platform::BusyCursor busy;
-    const QString cui = core::routines::splitFiscalAttribute(typedCode.toUpper()).code;
+    // The code as it goes back into the partner is the digits sent, without a stray dash or blank.
+    const QString cui = fiscalCodeDigits(core::routines::splitFiscalAttribute(typedCode.toUpper()).code);
     const VatAnswer answer = proc_VerificareANAF(cui, ui().today());
     if (answer.status != "SUCCESS") {
         ui().error("err.apel getMFinanteInformation=" + answer.status);

@@ -105,6 +105,11 @@ void setVatTimeoutMs(int ms) {
     g_timeoutMs = ms > 0 ? ms : kDefaultTimeoutMs;
 }
 
+QString fiscalCodeDigits(const QString& code) {
+    static const QRegularExpression nonDigit("[^0-9]");
+    return QString(code).remove(nonDigit);
+}
+
 QByteArray vatRequestBody(const QString& digits, const QDate& day) {
     // A JSON number has no leading zeros.
     QString number = digits;
@@ -142,7 +147,7 @@ QString normaliseRegistryText(QString t) {
 
 VatAnswer proc_VerificareANAF(const QString& fiscalCode, const QDate& day) {
     VatAnswer answer;
-    const QString digits = QString(fiscalCode).remove(QRegularExpression("[^0-9]"));
+    const QString digits = fiscalCodeDigits(fiscalCode);
     if (digits.size() > 10) {
         answer.status = kProc + "CIF-ul are mai mult de 10 cifre.";
         return answer;

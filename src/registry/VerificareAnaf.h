@@ -39,6 +39,8 @@ struct VatAnswer {
 // exchange fails.
 VatAnswer proc_VerificareANAF(const QString& fiscalCode, const QDate& day);
 
+// The decimal digits of a fiscal code, the only characters sent to the service.
+QString fiscalCodeDigits(const QString& code);
 // The one-line request body for the digits and the day.
 QByteArray vatRequestBody(const QString& digits, const QDate& day);
 // Names and addresses from the service without the Romanian letters it may send mis-decoded.
