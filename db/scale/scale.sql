@@ -83,6 +83,11 @@ SELECT CASE WHEN n % 4 = 0 THEN 'Scala Firma ' || lpad(n::text, 7, '0') || ' SRL
        CASE WHEN n % 10 = 0 THEN 'fidel' ELSE 'standard' END, 'Lei', 15, current_date - n % 2000, 'ZELTO'
   FROM generate_series(1, (SELECT partners FROM scale_par)) n;
 ANALYZE partener;
+-- The trigram indexes take the bulk load into their main structure now, as autovacuum soon
+-- would, instead of keeping it in their list of pending entries.
+SELECT gin_clean_pending_list(i.indexrelid)
+  FROM pg_index i JOIN pg_class c ON c.oid = i.indexrelid JOIN pg_am a ON a.oid = c.relam
+ WHERE i.indrelid = 'partener'::regclass AND a.amname = 'gin';
 
 INSERT INTO fisa_auto (id_auto, marca, model, tip_motor, tip_caroserie, nr_auto, proprietar, serie_caroserie, cod_culoare)
 SELECT 'SF' || lpad(p.n::text, 7, '0'), m.marca, m.model, m.tip_motor, m.tip_caroserie,

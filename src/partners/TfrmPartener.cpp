@@ -256,10 +256,14 @@ void TfrmPartener::search() {
         for (const platform::Field& f : dataset()->fields())
             grid()->setFilterText(f.name, QString());
     Dataset* ds = dataset();
-    ds->close();
     ds->setSql(QString(kSearchSql).arg(column, status));
     ds->setParam("pattern", pattern);
-    ds->open();
+    // Re-run in place: the grid keeps its columns as the user left them (a failed search
+    // closes the list).
+    if (ds->isOpen())
+        ds->requery();
+    else
+        ds->open();
     arrangeColumns();
 }
 

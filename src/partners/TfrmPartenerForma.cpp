@@ -61,7 +61,10 @@ const char* const kReportingNameWindow = "TfrmPartenerRaportare";
 // Rows of caption + field in a grid, `columns` pairs per row.
 class FieldGrid {
 public:
-    FieldGrid(QGridLayout* grid, int columns) : m_grid(grid), m_columns(columns) {}
+    FieldGrid(QGridLayout* grid, int columns) : m_grid(grid), m_columns(columns) {
+        for (int c = 0; c < columns; ++c)
+            grid->setColumnStretch(c * 2 + 1, 1); // the fields take the width, not their captions
+    }
     void add(const QString& caption, QWidget* field, int span = 1) {
         if (m_column + span > m_columns)
             newRow();
@@ -113,7 +116,7 @@ QPushButton* button(const QString& caption, QWidget* parent, std::function<void(
 
 TfrmPartenerForma::TfrmPartenerForma(QWidget* parent) : platform::Window("TfrmPartenerForma", parent) {
     setWindowTitle("Partener");
-    resize(1360, 860);
+    resize(1360, 730);
     buildDataset();
 
     auto* layout = new QVBoxLayout(this);
@@ -157,6 +160,11 @@ void TfrmPartenerForma::buildDataset() {
     };
     m_ds->hooks.afterPost = [this](Dataset&) { afterSave(); };
     connect(m_ds, &Dataset::currentChanged, this, [this] { checkFiscalCode(); });
+    // The country and the legal-person flag choose the check: the colour follows them at once.
+    connect(m_ds, &Dataset::fieldChanged, this, [this](const QString& column) {
+        if (column == "tara" || column == "da_nu_persoana_juridica")
+            checkFiscalCode();
+    });
 }
 
 bool TfrmPartenerForma::load(const QString& partner) {
