@@ -1,6 +1,7 @@
 #include "ListWindow.h"
 
 #include "platform/data/Dataset.h"
+#include "platform/ui/Guard.h"
 #include "platform/ui/HelpLink.h"
 #include "platform/ui/WindowRegistry.h"
 #include "platform/widgets/DataGrid.h"
@@ -67,6 +68,7 @@ ListWindow::ListWindow(const ListDescriptor& d, QWidget* parent) : Window(d.wind
     m_grid = new DataGrid(this);
     m_grid->setDataset(m_ds);
     m_grid->setReadOnly(d.readOnly);
+    m_grid->setAppendOnDown(true);
     m_grid->showFilterRow(d.filterRow);
     m_grid->setRowAutoHeight(d.rowAutoHeight);
     if (d.hideInactive)
@@ -80,6 +82,7 @@ ListWindow::ListWindow(const ListDescriptor& d, QWidget* parent) : Window(d.wind
     m_buttons = new QHBoxLayout;
     if (d.navigator && !d.readOnly) {
         m_navigator = new RecordNavigator(m_ds, this);
+        m_navigator->setInsertAppends(true); // new rows go at the end of the list
         m_buttons->addWidget(m_navigator);
     }
     if (d.counter) {
@@ -117,7 +120,7 @@ QPushButton* ListWindow::addButton(const QString& caption, std::function<void()>
     auto* b = new QPushButton(caption, this);
     b->setObjectName(caption);
     b->setAutoDefault(false);
-    connect(b, &QPushButton::clicked, this, [action] { action(); });
+    connect(b, &QPushButton::clicked, this, [action] { guarded(action); });
     m_leftButtons->addWidget(b);
     return b;
 }
@@ -203,7 +206,8 @@ void ListWindow::arrangeColumns() {
 }
 
 void ListWindow::reopen(const QString& sql) {
-    m_ds->close();
+    if (!m_ds->close()) // a pending row is saved first, or stays in edit with its message
+        return;
     m_ds->setSql(sql);
     m_ds->open();
     arrangeColumns();
