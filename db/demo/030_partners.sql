@@ -1,6 +1,5 @@
--- Demo partners: three insurers, twelve suppliers, twenty-five company customers, five companies
--- for the VAT-status query and sixty private customers of the Cluj shop, with work points,
--- contacts and bank accounts.
+-- Demo partners: three insurers, twelve suppliers, twenty-five company customers and sixty
+-- private customers of the Cluj shop, with work points, contacts and bank accounts.
 
 -- Insurers.
 INSERT INTO partener (partener, cod_cci, atribut_fiscal, reg_comert_jud, reg_comert_nr, reg_comert_data, da_nu_asigurator,
@@ -92,26 +91,6 @@ SELECT p.nume,
                             ELSE (ARRAY['Andrei', 'Ion', 'Vasile', 'Alexandru', 'Mihai', 'Dan', 'Florin', 'Radu', 'Attila', 'Gheorghe',
                                         'Ștefan', 'Cătălin', 'Sorin', 'Bogdan', 'Tudor'])[1 + (n / 2) % 15] END AS prenume
                   FROM generate_series(1, 60) n) x) p;
-
--- Companies for the VAT-status query ("ANAF V4"; the local stand-in of the service knows the
--- first three): one the register says is no longer a VAT payer although recorded as one, one
--- that applies split VAT although recorded as a non-payer, one whose name the service sends with
--- mis-decoded letters; then a fiscal code with a wrong check digit and one typed in lower case
--- with blanks (valid, unknown to the service).
-INSERT INTO partener (partener, cod_cci, atribut_fiscal, reg_comert_jud, reg_comert_nr, da_nu_furnizor, da_nu_client,
-                      da_nu_persoana_juridica, da_nu_platitor_tva, gr_partener, telefon, tara, localit, adresa, judet_ro,
-                      moneda_default, nr_zile_scadenta_default, data_ins, cine_ins)
-VALUES
-  ('Feleacu Metal SRL', 'RO305120020', 'RO', 'J12', '2210', true, true, true, true, 'Furnizori', '0264 266 120', 'RO',
-   'Feleacu', 'Str. Principală 12', 'Cluj', 'Lei', 30, '2021-05-04', 'ZELTO'),
-  ('Frigotehnica Someș SRL', '307711104', NULL, 'J12', '3377', false, true, true, false, 'Clienti PJ', '0264 213 400',
-   'RO', 'Dej', 'Str. 1 Mai 40', 'Cluj', 'Lei', 30, '2022-09-12', 'ZELTO'),
-  ('Șerban Țurcan Trans SRL', 'RO309901237', 'RO', 'J12', '4108', false, true, true, true, 'Flote', '0264 311 777', 'RO',
-   'Turda', 'Str. Ștefan cel Mare 7', 'Cluj', 'Lei', 15, '2023-02-20', 'ZELTO'),
-  ('Auto Rapid Cluj SRL', 'RO18547291', 'RO', 'J12', '5120', false, true, true, true, 'Clienti PJ', '0264 555 010', 'RO',
-   'Cluj-Napoca', 'Calea Turzii 200', 'Cluj', 'Lei', 30, '2024-01-15', 'ZELTO'),
-  ('Depozit Piese Dej SRL', 'ro 311 997 757', NULL, 'J12', '6001', true, false, true, true, 'Furnizori', '0264 212 990',
-   'RO', 'Dej', 'Str. Bistriței 3', 'Cluj', 'Lei', 30, '2024-06-03', 'ZELTO');
 
 -- A private customer recorded as a legal person by mistake (for the legal-person correction).
 UPDATE partener SET da_nu_persoana_juridica = true WHERE partener = 'Rus Alexandru';

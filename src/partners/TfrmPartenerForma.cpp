@@ -152,6 +152,7 @@ void TfrmPartenerForma::buildDataset() {
     m_ds->setObjectName("dsPartener");
     m_ds->setSql(kSql);
     m_ds->setUpdateTable("partener", {"partener"});
+    m_ds->setUserReadOnly("data_ins"); // set for a new partner, never typed
     m_ds->hooks.onNewRecord = [](Dataset& ds) { setNewPartnerDefaults(ds); };
     m_ds->hooks.beforePost = [this](Dataset& ds) {
         blankFiscalCodeToNull(ds);
@@ -168,9 +169,8 @@ void TfrmPartenerForma::buildDataset() {
 }
 
 bool TfrmPartenerForma::load(const QString& partner) {
-    if (m_ds->isEditing() && !m_ds->checkBrowseMode())
+    if (!m_ds->close()) // a pending change is saved first, or stays with its message
         return false;
-    m_ds->close();
     m_ds->setParam("ppartener", partner);
     const bool opened = m_ds->open();
     checkFiscalCode();
@@ -178,9 +178,8 @@ bool TfrmPartenerForma::load(const QString& partner) {
 }
 
 bool TfrmPartenerForma::load(const QString& partner, bool editable) {
-    if (m_ds->isEditing() && !m_ds->checkBrowseMode())
+    if (!m_ds->close())
         return false;
-    m_ds->close();
     if (editable)
         m_ds->setUpdateTable("partener", {"partener"});
     else
@@ -197,9 +196,8 @@ QWidget* TfrmPartenerForma::buildTop() {
     row->addWidget(new QLabel("*Partener", top));
     row->addWidget(bound(m_ds, "partener", top), 1);
     row->addWidget(new QLabel("*Data Adaugarii", top));
-    auto* added = new platform::DbLabel(m_ds, "data_ins", top);
-    added->setFrameShape(QFrame::StyledPanel);
-    added->setMinimumWidth(90);
+    auto* added = bound(m_ds, "data_ins", top);
+    added->setMaximumWidth(100);
     row->addWidget(added);
     row->addWidget(new platform::DbCheckBox(m_ds, "discontinued", "*Discontinued", top));
     return top;
