@@ -5,23 +5,22 @@
 //  2. a selective "Mijloc" search (a piece of a name found a few times among 50,000) until its
 //     rows are painted (goal < 20 ms), shown beside libpq, with the server's plan, and the
 //     server's own time for the same statement when the trigram index is not used.
-// Runs alternate ours / libpq, medians of RUNS (default 15).
+// Runs alternate ours / libpq; medians of RUNS (default 15), the ratio as the median of the
+// pairs' ratios.
 //   bench_partners HOST PORT DATABASE [RUNS]    (offscreen; bench/partners/run.sh prepares one)
 
+#include "BenchSupport.h"
 #include "core/data/TdmZelto.h"
-#include "core/session/Session.h"
 #include "core/startup/Startup.h"
 #include "partners/TfrmPartener.h"
 #include "partners/Windows.h"
 #include "platform/data/Dataset.h"
-#include "platform/ui/QtUiServices.h"
 #include "platform/ui/WindowRegistry.h"
 #include "platform/widgets/DataGrid.h"
 #include "registry/Windows.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QTableView>
 
 #include <libpq-fe.h>
 
@@ -34,52 +33,11 @@ using partners::TfrmPartener;
 
 namespace {
 
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-// Until the grid's rows have been painted once more.
-struct PaintWatch : QObject {
-    bool painted = false;
-    bool eventFilter(QObject*, QEvent* e) override {
-        painted = painted || e->type() == QEvent::Paint;
-        return false;
-    }
-};
-
-void paint(platform::DataGrid* grid) {
-    PaintWatch watch;
-    QWidget* viewport = grid->view()->viewport();
-    viewport->installEventFilter(&watch);
-    viewport->update();
-    while (!watch.painted)
-        QApplication::processEvents();
-    viewport->removeEventFilter(&watch);
-}
-
-// The statement as sent, its pattern as the first parameter, in single-row mode until `page`
-// rows (or all) have arrived; the rest is cancelled. Returns the rows read.
+// The statement as sent, its pattern as the first parameter, until `page` rows (or all) have
+// arrived. Returns the rows read.
 int firstPage(PGconn* c, const std::string& sql, const std::string& pattern, int page) {
-    const char* params[] = {pattern.c_str()};
-    PQsendQueryParams(c, sql.c_str(), 1, nullptr, params, nullptr, nullptr, 0);
-    PQsetSingleRowMode(c);
     int rows = 0;
-    bool wanted = true;
-    while (PGresult* r = PQgetResult(c)) {
-        if (wanted && PQresultStatus(r) == PGRES_FATAL_ERROR) { // after a cancel it is the cancel
-            std::fprintf(stderr, "libpq: %s", PQresultErrorMessage(r));
-            std::exit(1);
-        }
-        if (wanted && PQresultStatus(r) == PGRES_SINGLE_TUPLE && ++rows >= page) {
-            wanted = false;
-            PGcancel* cancel = PQgetCancel(c);
-            char err[256];
-            PQcancel(cancel, err, sizeof err);
-            PQfreeCancel(cancel);
-        }
-        PQclear(r);
-    }
+    bench::pgStream(c, sql, {pattern}, [&](PGresult*) { return ++rows < page; });
     return rows;
 }
 
@@ -113,34 +71,21 @@ int main(int argc, char** argv) {
     const QString host = argv[1], port = argv[2], database = argv[3];
     const int runs = argc > 4 ? std::max(3, atoi(argv[4])) : 15;
 
-    platform::installUiServices(std::make_unique<platform::QtUiServices>());
-    core::Session& s = core::session();
-    s.server = host;
-    s.port = port;
-    s.database = database;
-    s.issuer = "ZELTO";
-    core::dmZelto().configure(host, database, port);
+    bench::useDatabase(host, port, database);
     core::loadIssuerSession(core::dmZelto().dsEmitent("ZELTO"));
     partners::registerWindows();
     registry::registerWindows();
 
-    const std::string info = QString("host=%1 port=%2 dbname=%3 user=zelto password=vaprik")
-                                 .arg(host, port, database)
-                                 .toStdString();
-    PGconn* pg = PQconnectdb(info.c_str());
-    if (PQstatus(pg) != CONNECTION_OK) {
-        std::fprintf(stderr, "libpq: %s", PQerrorMessage(pg));
-        return 1;
-    }
+    PGconn* pg = bench::pgConnect(host, port, database);
+    PGresult* count = PQexec(pg, "select count(*) from partener");
+    std::printf("%s partners, %d runs each, medians\n", PQgetvalue(count, 0, 0), runs);
+    PQclear(count);
 
     auto* list = platform::windows().get<TfrmPartener>("TfrmPartener");
     list->resize(1180, 640);
     list->show();
     QApplication::processEvents();
     platform::Dataset* ds = list->dataset();
-    PGresult* count = PQexec(pg, "select count(*) from partener");
-    std::printf("%s partners, %d runs each, medians\n", PQgetvalue(count, 0, 0), runs);
-    PQclear(count);
 
     const QList<Case> cases{
         {"every active partner (Mijloc, empty text)", "", TfrmPartener::Position::Mijloc, 1.3, 0},
@@ -150,7 +95,7 @@ int main(int argc, char** argv) {
     for (const Case& c : cases) {
         list->setSearch(c.text, c.position);
         list->search(); // warm: the statement, the columns, the caches
-        paint(list->grid());
+        bench::paint(list->grid());
         QString sql = ds->sql();
         const std::string statement = sql.replace(":pattern", "$1").toStdString();
         const std::string pattern = ds->param("pattern").toString().toStdString();
@@ -161,18 +106,23 @@ int main(int argc, char** argv) {
             t.start();
             list->setSearch(c.text, c.position);
             list->search();
-            paint(list->grid());
+            bench::paint(list->grid());
             ours.push_back(t.nsecsElapsed() / 1e6);
             shown = ds->loadedCount();
             t.restart();
             read = firstPage(pg, statement, pattern, shown);
             base.push_back(t.nsecsElapsed() / 1e6);
         }
-        const double o = median(ours), b = median(base);
-        std::printf("%-48s ours %7.2f ms  libpq %7.2f ms  ratio %5.2f  (%d rows on the first page, libpq %d)",
-                    c.what, o, b, o / b, shown, read);
+        // The ratio of each pair of neighbouring runs, so that the machine's drift cancels out.
+        std::vector<double> ratios;
+        for (size_t i = 0; i < ours.size(); ++i)
+            ratios.push_back(ours[i] / base[i]);
+        const double o = bench::median(ours), b = bench::median(base), ratio = bench::median(ratios);
+        std::printf(
+            "%-44s ours %6.2f ms  libpq %6.2f ms  ratio %4.2f (pairs)  %d rows on the first page (libpq %d)",
+            c.what, o, b, ratio, shown, read);
         if (c.ratioGoal > 0)
-            std::printf("  goal <= %.1fx %s", c.ratioGoal, o / b <= c.ratioGoal ? "ok" : "MISSED");
+            std::printf("  goal <= %.1fx %s", c.ratioGoal, ratio <= c.ratioGoal ? "ok" : "MISSED");
         if (c.msGoal > 0)
             std::printf("  goal < %.0f ms %s", c.msGoal, o < c.msGoal ? "ok" : "MISSED");
         std::printf("\n");

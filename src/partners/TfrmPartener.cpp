@@ -1,11 +1,13 @@
 #include "TfrmPartener.h"
 
+#include "LinkedWindows.h"
 #include "TfrmPartenerForma.h"
 #include "core/grid/ExportBar.h"
 #include "core/session/Session.h"
 #include "platform/data/Dataset.h"
 #include "platform/data/FilterCondition.h"
 #include "platform/ui/ActionLabel.h"
+#include "platform/ui/Guard.h"
 #include "platform/ui/ImageButtons.h"
 #include "platform/ui/UiServices.h"
 #include "platform/ui/WindowRegistry.h"
@@ -51,12 +53,7 @@ const char* const kSearchSql =
     "order by partener";
 const QStringList kSearchColumns{"partener", "cod_cci"};
 
-struct MenuItem {
-    const char* caption;
-    const char* window;
-    bool modal;
-};
-const MenuItem kMenu[] = {
+const LinkedWindow kMenu[] = {
     {"RestDeIncasatCurent", "TfrmRestIncPlCrt", true},
     {"FisaClient", "TfrmFisaClientS", true},
     {"ProduseVandute", "TfrmProduseVandute", true},
@@ -119,7 +116,7 @@ void TfrmPartener::buildSearch() {
     m_column = new QComboBox(box);
     m_column->addItems(kSearchColumns);
     QToolButton* image = platform::searchButton("cauta", box);
-    connect(image, &QToolButton::clicked, this, [this] { search(); });
+    connect(image, &QToolButton::clicked, this, [this] { platform::guarded([this] { search(); }); });
     line->addWidget(m_searchText, 1);
     line->addWidget(image);
     line->addWidget(m_position);
@@ -280,7 +277,7 @@ void TfrmPartener::setFilter(const QString& text) {
 bool TfrmPartener::eventFilter(QObject* watched, QEvent* event) {
     // Enter searches or filters here instead of pressing "Ok".
     if (watched == m_searchText && isEnter(event)) {
-        search();
+        platform::guarded([this] { search(); });
         return true;
     }
     if (watched == m_filterText && isEnter(event)) {
@@ -294,31 +291,22 @@ bool TfrmPartener::eventFilter(QObject* watched, QEvent* event) {
 
 QStringList TfrmPartener::menuItems() const {
     QStringList out;
-    for (const MenuItem& item : kMenu)
-        if (platform::windows().isRegistered(item.window))
+    for (const LinkedWindow& item : kMenu)
+        if (isOffered(item))
             out << item.caption;
     return out;
 }
 
 void TfrmPartener::openMenuItem(const QString& caption) {
-    for (const MenuItem& item : kMenu) {
-        if (caption != item.caption)
-            continue;
-        QDialog* window = platform::windows().window(item.window);
-        if (!window)
-            return;
-        window->setProperty("partener", selectedPartner());
-        if (item.modal)
-            platform::ui().execModal(window);
-        else
-            platform::windows().show(item.window);
-    }
+    for (const LinkedWindow& item : kMenu)
+        if (caption == item.caption)
+            openLinked(item, "partener", selectedPartner());
 }
 
 void TfrmPartener::showMenu() {
     QMenu menu(this);
     for (const QString& caption : menuItems())
-        menu.addAction(caption, this, [this, caption] { openMenuItem(caption); });
+        menu.addAction(caption, this, [this, caption] { platform::guarded([&] { openMenuItem(caption); }); });
     menu.exec(m_menuLabel->mapToGlobal(QPoint(0, m_menuLabel->height())));
 }
 

@@ -1,5 +1,6 @@
 #include "TfrmPartenerForma.h"
 
+#include "LinkedWindows.h"
 #include "PartnerRecord.h"
 #include "RegisterPages.h"
 #include "core/data/DbError.h"
@@ -8,6 +9,7 @@
 #include "core/session/Session.h"
 #include "platform/data/Dataset.h"
 #include "platform/ui/ActionLabel.h"
+#include "platform/ui/Guard.h"
 #include "platform/ui/HelpLink.h"
 #include "platform/ui/ImageButtons.h"
 #include "platform/ui/UiServices.h"
@@ -38,12 +40,7 @@ const char* const kRegisterHint = "Portalul ONRC (Registrul Comertului) - autent
                                   "si parola guest";
 
 // Satellite windows, by button: modal or not.
-struct Satellite {
-    const char* caption;
-    const char* window;
-    bool modal;
-};
-const Satellite kSatellites[] = {
+const LinkedWindow kSatellites[] = {
     {"Puncte de Lucru", "TfrmPartener_Punct_Lucru_Partener", true},
     {"Banca mea la Partener", "TfrmPartener_Eu_Banca", true},
     {"Conturi Bancare", "TfrmPartener_Banca", true},
@@ -53,9 +50,9 @@ const Satellite kSatellites[] = {
     {"Bonitate", "TfrmClienti_Nesolvabili", true},
     {"Alte Informatii", "Tfrmpartener_AlteInformatii", false},
     {"Partener Raportare", "TfrmPartenerRaportare", false},
-    {"Cifra de Afaceri", "TfrmPartenerCifraAfaceri", false},
 };
-const char* const kTurnoverWindow = "TfrmPartenerCifraAfaceri";
+// The turnover window learns that it was opened from here.
+const LinkedWindow kTurnover{"Cifra de Afaceri", "TfrmPartenerCifraAfaceri", false};
 const char* const kReportingNameWindow = "TfrmPartenerRaportare";
 
 // Rows of caption + field in a grid, `columns` pairs per row.
@@ -108,7 +105,7 @@ QPushButton* button(const QString& caption, QWidget* parent, std::function<void(
     auto* b = new QPushButton(caption, parent);
     b->setObjectName(caption);
     b->setAutoDefault(false);
-    QObject::connect(b, &QPushButton::clicked, parent, [action] { action(); });
+    QObject::connect(b, &QPushButton::clicked, parent, [action] { platform::guarded(action); });
     return b;
 }
 
@@ -388,15 +385,15 @@ QWidget* TfrmPartenerForma::buildSatelliteButtons() {
     auto* grid = new QGridLayout(panel);
     grid->setContentsMargins(0, 0, 0, 0);
     int shown = 0;
-    for (const Satellite& s : kSatellites) {
-        if (!platform::windows().isRegistered(s.window))
-            continue; // comes with its window
-        const QString window = s.window;
-        const bool modal = s.modal;
-        grid->addWidget(button(s.caption, panel, [this, window, modal] { openSatellite(window, modal); }),
-                        shown / 2, shown % 2);
+    const auto add = [&](const LinkedWindow& linked, std::function<void()> open) {
+        if (!isOffered(linked))
+            return; // comes with its window
+        grid->addWidget(button(linked.caption, panel, std::move(open)), shown / 2, shown % 2);
         ++shown;
-    }
+    };
+    for (const LinkedWindow& s : kSatellites)
+        add(s, [s] { openLinked(s); });
+    add(kTurnover, [this] { openTurnover(); });
     return panel;
 }
 
@@ -440,16 +437,8 @@ void TfrmPartenerForma::pickSalesAgent() {
     platform::pickInto("TfrmEmitenti", *m_ds, {{"comisionar_default", "emitent"}});
 }
 
-void TfrmPartenerForma::openSatellite(const QString& window, bool modal) {
-    QDialog* w = platform::windows().window(window);
-    if (!w)
-        return;
-    if (window == kTurnoverWindow)
-        w->setProperty("openedFrom", objectName());
-    if (modal)
-        ui().execModal(w);
-    else
-        platform::windows().show(window);
+void TfrmPartenerForma::openTurnover() {
+    openLinked(kTurnover, "openedFrom", objectName());
 }
 
 // --- checks -------------------------------------------------------------------------------
@@ -499,8 +488,8 @@ void TfrmPartenerForma::checkVatOnCollection() {
         ui().error(e.text());
         return;
     }
-    if (platform::windows().isRegistered(kTurnoverWindow))
-        openSatellite(kTurnoverWindow, false);
+    if (isOffered(kTurnover))
+        openTurnover();
 }
 
 void TfrmPartenerForma::hideEvent(QHideEvent* event) {

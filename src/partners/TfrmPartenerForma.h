@@ -67,7 +67,7 @@ private:
     // A bound edit with a "..." that picks from `window` (shown only when it is registered).
     QWidget* picked(const QString& column, const QString& window, const platform::PickCopy& copy);
     void pickSalesAgent();
-    void openSatellite(const QString& window, bool modal);
+    void openTurnover();
     void afterSave();
 
     platform::Dataset* m_ds = nullptr;

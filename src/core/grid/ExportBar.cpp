@@ -1,6 +1,7 @@
 #include "ExportBar.h"
 
 #include "Tfrm_Export_Grid.h"
+#include "platform/ui/Guard.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -19,8 +20,8 @@ ExportBar::ExportBar(const QAbstractItemModel* grid, const QString& caption, QWi
     m_file->setProperty("ruvazurBound", true); // a file name, not a caption to translate
     for (QPushButton* b : {m_export, m_open})
         b->setAutoDefault(false);
-    connect(m_export, &QPushButton::clicked, this, &ExportBar::exportGrid);
-    connect(m_open, &QPushButton::clicked, this, &ExportBar::openLastExport);
+    connect(m_export, &QPushButton::clicked, this, [this] { platform::guarded([this] { exportGrid(); }); });
+    connect(m_open, &QPushButton::clicked, this, [this] { platform::guarded([this] { openLastExport(); }); });
     row->addWidget(m_export);
     row->addWidget(m_open);
     row->addWidget(new QLabel(caption, this));

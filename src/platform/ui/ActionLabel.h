@@ -21,7 +21,7 @@ public:
     void setAction(std::function<void()> action) { m_action = std::move(action); }
     void click() {
         if (m_action)
-            platform::guarded(m_action);
+            guarded(m_action);
     }
 
 protected:
