@@ -19,9 +19,10 @@ Dataset* pickRow(const QString& windowName) {
     return source->pickDataset();
 }
 
-bool pickInto(const QString& windowName, Dataset& target, const PickCopy& copy) {
+bool pickInto(const QString& windowName, Dataset& target, const PickCopy& copy,
+              const std::function<bool()>& mayTake) {
     Dataset* chosen = pickRow(windowName);
-    if (!chosen)
+    if (!chosen || (mayTake && !mayTake()))
         return false;
     if (!target.isEditing() && !target.edit())
         return false; // the dataset reported why
@@ -32,9 +33,9 @@ bool pickInto(const QString& windowName, Dataset& target, const PickCopy& copy) 
 }
 
 bool addPickButton(DataGrid& grid, const QString& column, const QString& windowName, const PickCopy& copy,
-                   std::function<void(Dataset&)> after) {
-    grid.setPickerButton(column, windowName, [windowName, copy, after](Dataset& ds) {
-        if (pickInto(windowName, ds, copy) && after)
+                   std::function<void(Dataset&)> after, std::function<bool()> mayTake) {
+    grid.setPickerButton(column, windowName, [windowName, copy, after, mayTake](Dataset& ds) {
+        if (pickInto(windowName, ds, copy, mayTake) && after)
             after(ds);
     });
     return windows().isRegistered(windowName);

@@ -1,0 +1,76 @@
+#include "OrderSearch.h"
+
+#include "core/session/Session.h"
+#include "platform/data/FilterCondition.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace service {
+
+OrderSearch::OrderSearch(const QStringList& columns, QWidget* parent) : QWidget(parent) {
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    auto* box = new QGroupBox("Cauta", this);
+    auto* boxRow = new QHBoxLayout(box);
+    m_text = new QLineEdit(box);
+    m_text->setMinimumWidth(180);
+    m_match = new QComboBox(box);
+    m_match->addItems({"Inceput", "Mijloc", "Sfarsit"});
+    m_column = new QComboBox(box);
+    m_column->addItems(columns);
+    m_search = new QPushButton("Cauta", box);
+    m_search->setAutoDefault(false);
+    boxRow->addWidget(m_text, 1);
+    boxRow->addWidget(m_match);
+    boxRow->addWidget(new QLabel("Comanda", box));
+    boxRow->addWidget(m_column);
+    boxRow->addWidget(m_search);
+    row->addWidget(box, 1);
+
+    m_all = new QRadioButton("Toate comenzile", this);
+    m_open = new QRadioButton("Comenzile deschise", this);
+    m_open->setChecked(true);
+    auto* choice = new QButtonGroup(this);
+    choice->addButton(m_all);
+    choice->addButton(m_open);
+    auto* choiceColumn = new QVBoxLayout;
+    choiceColumn->addWidget(m_all);
+    choiceColumn->addWidget(m_open);
+    row->addLayout(choiceColumn);
+
+    connect(m_search, &QPushButton::clicked, this, &OrderSearch::searchRequested);
+    connect(m_text, &QLineEdit::returnPressed, this, &OrderSearch::searchRequested);
+    connect(choice, &QButtonGroup::buttonToggled, this, [this](QAbstractButton*, bool checked) {
+        if (checked)
+            emit searchRequested();
+    });
+}
+
+QString OrderSearch::statement() const {
+    const QString open =
+        m_open->isChecked() ? " and ((data_sf is null) or (data_sf >= :data_inchidere)) " : " ";
+    return "select * from com_int where lower(com_int." + m_column->currentText() + ") ilike :pattern" +
+           open + "order by com_int";
+}
+
+QVariantMap OrderSearch::params() const {
+    const QString text = platform::likeLiteral(m_text->text().toLower());
+    const QString match = m_match->currentText();
+    const QString pattern = match == "Mijloc"    ? "%" + text + "%"
+                            : match == "Sfarsit" ? "%" + text
+                                                 : text + "%";
+    QVariantMap params{{"pattern", pattern}};
+    if (m_open->isChecked())
+        params.insert("data_inchidere", core::session().accountingCloseDate);
+    return params;
+}
+
+} // namespace service
