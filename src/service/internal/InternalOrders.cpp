@@ -318,11 +318,11 @@ private:
 void prepareCorrectionTable() {
     const QSqlDatabase db = core::dmZelto().pgConn();
     try {
-        core::sql::exec(db, "drop table if exists temp_cordest;");
+        core::sql::execDirect(db, "drop table if exists temp_cordest;");
     } catch (const core::DbError&) {
         // Made anew below all the same.
     }
-    core::sql::exec(
+    core::sql::execDirect(
         db, "CREATE TABLE temp_cordest(   scv integer,  gr_com_int varchar(20),  tara_destinatie text,  "
             "oras_destinatie text,  gr_com_int_corectat varchar(20),  tara_destinatie_corectat text,  "
             "oras_destinatie_corectat text,  CONSTRAINT temp_cordest_pkey PRIMARY KEY (scv))");
