@@ -1,6 +1,7 @@
 #include "ListWindow.h"
 
 #include "platform/data/Dataset.h"
+#include "platform/ui/Guard.h"
 #include "platform/ui/HelpLink.h"
 #include "platform/ui/WindowRegistry.h"
 #include "platform/widgets/DataGrid.h"
@@ -69,6 +70,7 @@ ListWindow::ListWindow(const ListDescriptor& d, QWidget* parent) : Window(d.wind
     m_grid = new DataGrid(this);
     m_grid->setDataset(m_ds);
     m_grid->setReadOnly(d.readOnly);
+    m_grid->setAppendOnDown(true);
     m_grid->showFilterRow(d.filterRow);
     m_grid->setRowAutoHeight(d.rowAutoHeight);
     if (d.hideInactive)
@@ -82,6 +84,7 @@ ListWindow::ListWindow(const ListDescriptor& d, QWidget* parent) : Window(d.wind
     m_buttons = new QHBoxLayout;
     if (d.navigator && !d.readOnly) {
         m_navigator = new RecordNavigator(m_ds, this);
+        m_navigator->setInsertAppends(true); // new rows go at the end of the list
         m_buttons->addWidget(m_navigator);
     }
     if (d.counter) {
@@ -124,7 +127,7 @@ ListWindow::ListWindow(const ListDescriptor& d, QWidget* parent) : Window(d.wind
 QPushButton* ListWindow::addButton(const QString& caption, std::function<void()> action) {
     auto* b = new QPushButton(caption, this);
     b->setAutoDefault(false);
-    connect(b, &QPushButton::clicked, this, [action] { action(); });
+    connect(b, &QPushButton::clicked, this, [action] { guarded(action); });
     m_leftButtons->addWidget(b);
     return b;
 }
@@ -213,7 +216,8 @@ void ListWindow::fitColumns() {
 }
 
 void ListWindow::reopen(const QString& sql) {
-    m_ds->close();
+    if (!m_ds->close()) // a pending row is saved first, or stays in edit with its message
+        return;
     m_ds->setSql(sql);
     m_ds->open();
     arrangeColumns();

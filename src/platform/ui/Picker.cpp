@@ -1,5 +1,6 @@
 #include "Picker.h"
 
+#include "Guard.h"
 #include "UiServices.h"
 #include "WindowRegistry.h"
 #include "platform/data/Dataset.h"
@@ -54,7 +55,7 @@ QToolButton* pickerButton(const QString& windowName, QWidget* parent, std::funct
     button->setObjectName("pick_" + windowName);
     if (!windows().isRegistered(windowName))
         button->hide();
-    QObject::connect(button, &QToolButton::clicked, button, [onClick] { onClick(); });
+    QObject::connect(button, &QToolButton::clicked, button, [onClick] { guarded(onClick); });
     return button;
 }
 

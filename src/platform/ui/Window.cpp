@@ -1,5 +1,6 @@
 #include "Window.h"
 
+#include "Guard.h"
 #include "UiServices.h"
 
 #include <QCloseEvent>
@@ -58,7 +59,7 @@ void Window::showEvent(QShowEvent* event) {
         m_creationTranslated = true;
         translateNow();
     }
-    onShow();
+    guarded([this] { onShow(); });
 }
 
 void Window::closeEvent(QCloseEvent* event) {

@@ -40,6 +40,8 @@ public:
     QTableView* view() const;
 
     void setReadOnly(bool readOnly);
+    // Down on the last row appends a new row (list windows), which becomes current.
+    void setAppendOnDown(bool on) { m_appendOnDown = on; }
     // A column shown but not edited in place (its values come from code: defaults, pickers).
     void setColumnReadOnly(const QString& column, bool readOnly = true);
     // A "..." button drawn at the right of the column's cells; a click makes the row current
@@ -143,6 +145,7 @@ private:
     QStringList m_footerTexts;
     bool m_filterVisible = false;
     bool m_readOnly = false;
+    bool m_appendOnDown = false;
     bool m_syncing = false;
     QMap<QString, std::function<void(Dataset&)>> m_buttons; // by lower-case column name
     QMap<QString, QStringList> m_buttonWindows;             // picker windows per column

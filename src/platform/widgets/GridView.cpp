@@ -26,6 +26,9 @@ void GridView::keyPressEvent(QKeyEvent* event) {
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
         event->modifiers().testFlag(Qt::ControlModifier) && pressButton && pressButton(currentIndex()))
         return;
+    if (event->key() == Qt::Key_Down && event->modifiers() == Qt::NoModifier && downFromLastRow && model() &&
+        currentIndex().row() == model()->rowCount() - 1 && !model()->canFetchMore({}) && downFromLastRow())
+        return;
     QTableView::keyPressEvent(event);
 }
 

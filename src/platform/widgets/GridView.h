@@ -24,6 +24,8 @@ public:
 
     // Ctrl+Enter presses the current cell's button, as a click on it would.
     std::function<bool(const QModelIndex& index)> pressButton;
+    // Down on the last row; true when it was taken (a new row appended).
+    std::function<bool()> downFromLastRow;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
