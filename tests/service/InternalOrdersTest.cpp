@@ -130,6 +130,11 @@ private slots:
         QCOMPARE(
             w->dataset()->sql(),
             QString("select * from com_int where lower(com_int.com_int) ilike :pattern order by com_int"));
+        // Enter in the text searches and leaves the picker open.
+        service::orderSearch(*w)->textEdit()->setText("regie-2026");
+        QTest::keyClick(service::orderSearch(*w)->textEdit(), Qt::Key_Return);
+        QVERIFY(w->isVisible());
+        QCOMPARE(column(w->dataset(), "com_int"), QStringList{"REGIE-2026"});
     }
 
     void search_data() {

@@ -155,10 +155,10 @@ ListDescriptor orderList() {
             searchOrders(w);
             reloadTransportModes(w);
         });
-        w.addBarWidget(
-            new core::GridExportBar(w.grid(), "ComInt", "Salvare/Restaurare Mod Prezentare Grid", &w));
         w.addButton("ToDoList AgTurismRezervare", [] { showBookingToDoList(); });
         w.addButton("Corectii Destinatii", [] { correctDestinations(); });
+        w.addBarWidget(
+            new core::GridExportBar(w.grid(), "ComInt", "Salvare/Restaurare Mod Prezentare Grid", &w));
     };
     d.shown = focusSearch;
     return d;

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -47,11 +48,22 @@ OrderSearch::OrderSearch(const QStringList& columns, QWidget* parent) : QWidget(
     row->addLayout(choiceColumn);
 
     connect(m_search, &QPushButton::clicked, this, &OrderSearch::searchRequested);
-    connect(m_text, &QLineEdit::returnPressed, this, &OrderSearch::searchRequested);
+    m_text->installEventFilter(this);
     connect(choice, &QButtonGroup::buttonToggled, this, [this](QAbstractButton*, bool checked) {
         if (checked)
             emit searchRequested();
     });
+}
+
+bool OrderSearch::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_text && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            emit searchRequested();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 QString OrderSearch::statement() const {

@@ -34,6 +34,10 @@ public:
 signals:
     void searchRequested();
 
+protected:
+    // Enter in the text searches, and only searches: a picker's default "Ok" waits for the pick.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     QLineEdit* m_text;
     QComboBox* m_match;
