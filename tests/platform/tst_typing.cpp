@@ -2,6 +2,7 @@
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/DatasetModel.h"
 #include "platform/widgets/DbWidgets.h"
+#include "support/GridTyping.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -21,34 +22,6 @@ class TestTyping : public QObject {
         return fx->db
             .scalar(QString("SELECT coalesce(%1::text, 'NULL') FROM t_item WHERE code = 'B2'").arg(column))
             .toString();
-    }
-
-    // The cell's own editor, opened by the grid on the current row.
-    static QLineEdit* openEditor(DataGrid& grid, const QString& column) {
-        QTableView* view = grid.view();
-        const QModelIndex cell =
-            grid.model()->index(grid.dataset()->currentRow(), grid.dataset()->fieldIndex(column));
-        view->setCurrentIndex(cell);
-        view->edit(cell);
-        return qobject_cast<QLineEdit*>(QApplication::focusWidget());
-    }
-
-    static void typeInGrid(DataGrid& grid, const QString& column, const QString& text) {
-        QLineEdit* editor = openEditor(grid, column);
-        QVERIFY2(editor, "the cell opened no text editor");
-        editor->selectAll();
-        QTest::keyClick(editor, Qt::Key_Delete);
-        QTest::keyClicks(editor, text);
-        QTest::keyClick(editor, Qt::Key_Return);
-        QCoreApplication::processEvents(); // the view commits the editor's text on its next turn
-    }
-
-    static void typeInEdit(QLineEdit& edit, const QString& text) {
-        edit.setFocus();
-        edit.selectAll();
-        QTest::keyClick(&edit, Qt::Key_Delete);
-        QTest::keyClicks(&edit, text);
-        QTest::keyClick(&edit, Qt::Key_Return);
     }
 
 private slots:
@@ -119,11 +92,11 @@ void TestTyping::typedAndStored() {
     DbLineEdit edit(ds.get(), column);
     grid.show();
     edit.show();
-    QApplication::setActiveWindow(via == "grid" ? static_cast<QWidget*>(&grid) : &edit);
+    QApplication::setActiveWindow(&edit);
     if (via == "grid")
-        typeInGrid(grid, column, typed);
+        test::typeIntoCell(grid, column, typed);
     else
-        typeInEdit(edit, typed);
+        test::typeInto(edit, typed);
     if (QTest::currentTestFailed())
         return;
 
@@ -160,7 +133,7 @@ void TestTyping::passingThroughAnEditorKeepsEveryDigit() {
     grid.show();
     QApplication::setActiveWindow(&grid);
     QCOMPARE(grid.model()->index(ds->currentRow(), ds->fieldIndex("qty")).data().toString(), "1.23");
-    QLineEdit* editor = openEditor(grid, "qty");
+    QLineEdit* editor = test::openCellEditor(grid, "qty");
     QVERIFY(editor);
     QCOMPARE(editor->text(), "1.23456789");
     QTest::keyClick(editor, Qt::Key_Return);

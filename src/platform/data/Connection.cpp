@@ -14,16 +14,18 @@ namespace platform {
 
 namespace {
 
-bool isOpenAndAlive(const QSqlDatabase& db) {
-    if (!db.isOpen())
-        return false;
-    if (db.driverName() == QLatin1String("QPSQL")) {
-        PGconn* conn = pgHandle(db);
-        return conn && PQstatus(conn) == CONNECTION_OK;
-    }
-    // Other drivers cannot tell without asking the server.
+// Whether an open connection's server side is still there. A native connection knows (QPSQL then
+// even calls itself closed); another driver has to ask the server.
+bool alive(const QSqlDatabase& db) {
+    if (PGconn* conn = pgHandle(db))
+        return PQstatus(conn) == CONNECTION_OK;
     QSqlQuery probe(db);
     return probe.exec(QStringLiteral("select 1"));
+}
+
+// A native connection that was opened, whatever its state; other drivers while open.
+bool wasOpened(const QSqlDatabase& db) {
+    return pgHandle(db) != nullptr || db.isOpen();
 }
 
 bool reopen(const QString& connectionName) {
@@ -54,7 +56,7 @@ bool reopenIfLost(const QString& connectionName) {
     if (!QSqlDatabase::contains(connectionName))
         return false;
     const QSqlDatabase db = QSqlDatabase::database(connectionName, false);
-    if (!db.isOpen() || isOpenAndAlive(db))
+    if (!wasOpened(db) || alive(db))
         return false;
     return reopen(connectionName);
 }
@@ -64,7 +66,12 @@ void reopenIfKnownDead(const QString& connectionName) {
         return;
     const QSqlDatabase db = QSqlDatabase::database(connectionName, false);
     PGconn* conn = pgHandle(db);
-    if (db.isOpen() && conn && PQstatus(conn) != CONNECTION_OK)
+    if (!conn)
+        return;
+    // Reads what the server sent meanwhile without waiting: a backend that was ended, or a
+    // server that restarted, has said goodbye, and libpq then knows the connection is dead.
+    PQconsumeInput(conn);
+    if (PQstatus(conn) != CONNECTION_OK)
         reopen(connectionName);
 }
 

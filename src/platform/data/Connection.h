@@ -21,8 +21,9 @@ pg_conn* pgHandle(const QSqlDriver* driver);
 // server before it went away.
 bool reopenIfLost(const QString& connectionName);
 
-// Before a write: a native connection already known to be dead is opened again first, since a
-// statement sent over it certainly never reaches the server.
+// Before a write: a native connection found dead (the server said goodbye since its last
+// statement: a restart, an ended backend) is opened again first, since a statement sent over it
+// certainly never reaches the server. Other drivers cannot tell without a round trip.
 void reopenIfKnownDead(const QString& connectionName);
 
 // The server's words of a failed write, preceded by what the user should know when the
