@@ -10,6 +10,7 @@
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/RecordNavigator.h"
 #include "support/CoreFixture.h"
+#include "support/ListWindows.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -22,27 +23,12 @@
 #include <QTest>
 
 using namespace platform;
+using test::choose;
+using test::list;
+using test::shown;
+using test::values;
 
 namespace {
-
-ListWindow* list(const QString& name) {
-    return windows().get<ListWindow>(name);
-}
-
-ListWindow* shown(const QString& name) {
-    ListWindow* w = list(name);
-    w->show();
-    return w;
-}
-
-// The values of a column in the rows the grid shows, in order.
-QStringList values(Dataset* ds, const QString& column) {
-    QStringList out;
-    const int c = ds->fieldIndex(column);
-    for (int r = 0; r < ds->recordCount(); ++r)
-        out << ds->fieldValue(r, c).toString();
-    return out;
-}
 
 // The grid's visible columns from left to right.
 QStringList visibleColumns(ListWindow* w) {
@@ -54,16 +40,6 @@ QStringList visibleColumns(ListWindow* w) {
             out << w->dataset()->fields()[logical].name;
     }
     return out;
-}
-
-// Modal answer: make the row with these values current and press "Ok".
-test::ScriptedUi::ModalHandler choose(const QVariantMap& row) {
-    return [row](QDialog* d) {
-        auto* w = static_cast<ListWindow*>(d);
-        if (!w->dataset()->locate(row))
-            return int(QDialog::Rejected);
-        return int(QDialog::Accepted);
-    };
 }
 
 } // namespace

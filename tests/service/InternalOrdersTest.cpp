@@ -12,6 +12,7 @@
 #include "service/followup/FollowUp.h"
 #include "service/internal/OrderSearch.h"
 #include "support/CoreFixture.h"
+#include "support/ListWindows.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -25,25 +26,12 @@
 
 using namespace platform;
 using service::OrderSearch;
+using test::choose;
+using test::list;
+using test::shown;
+using test::values;
 
 namespace {
-
-ListWindow* list(const QString& name) {
-    return windows().get<ListWindow>(name);
-}
-
-ListWindow* shown(const QString& name) {
-    ListWindow* w = list(name);
-    w->show();
-    return w;
-}
-
-QStringList column(Dataset* ds, const QString& name) {
-    QStringList out;
-    for (int r = 0; ds->isOpen() && r < ds->recordCount(); ++r)
-        out << ds->fieldValue(r, ds->fieldIndex(name)).toString();
-    return out;
-}
 
 // Types the search and runs it as "Cauta" does.
 void runSearch(ListWindow& w, const QString& text, const QString& match = "Inceput", bool all = false,
@@ -65,13 +53,6 @@ test::ScriptedUi::ModalHandler chooseOrder(const QString& code) {
         auto& w = *static_cast<ListWindow*>(d);
         runSearch(w, code, "Inceput", true);
         return w.dataset()->locate({{"com_int", code}}) ? int(QDialog::Accepted) : int(QDialog::Rejected);
-    };
-}
-
-test::ScriptedUi::ModalHandler choose(const QVariantMap& row) {
-    return [row](QDialog* d) {
-        return static_cast<ListWindow*>(d)->dataset()->locate(row) ? int(QDialog::Accepted)
-                                                                   : int(QDialog::Rejected);
     };
 }
 
@@ -134,7 +115,7 @@ private slots:
         service::orderSearch(*w)->textEdit()->setText("regie-2026");
         QTest::keyClick(service::orderSearch(*w)->textEdit(), Qt::Key_Return);
         QVERIFY(w->isVisible());
-        QCOMPARE(column(w->dataset(), "com_int"), QStringList{"REGIE-2026"});
+        QCOMPARE(values(w->dataset(), "com_int"), QStringList{"REGIE-2026"});
     }
 
     void search_data() {
@@ -186,7 +167,7 @@ private slots:
         core::session().accountingCloseDate = closeDate;
         ListWindow* w = shown("TfrmCom_int");
         runSearch(*w, text, match, all);
-        QCOMPARE(column(w->dataset(), "com_int"), found);
+        QCOMPARE(values(w->dataset(), "com_int"), found);
         QCOMPARE(fixture->ui->busyDepth, 0);
     }
 
@@ -196,12 +177,12 @@ private slots:
         OrderSearch* s = service::orderSearch(*w);
         s->textEdit()->setText("regie");
         s->allOrdersChoice()->setChecked(true);
-        QCOMPARE(column(w->dataset(), "com_int"), (QStringList{"REGIE-2025", "REGIE-2026", "REGIE-UTIL"}));
+        QCOMPARE(values(w->dataset(), "com_int"), (QStringList{"REGIE-2025", "REGIE-2026", "REGIE-UTIL"}));
         s->openOrdersChoice()->setChecked(true);
-        QCOMPARE(column(w->dataset(), "com_int"), (QStringList{"REGIE-2026", "REGIE-UTIL"}));
+        QCOMPARE(values(w->dataset(), "com_int"), (QStringList{"REGIE-2026", "REGIE-UTIL"}));
         w->setFilterColumn("eu_punct_lucru");
         w->setFilterText("atelier");
-        QCOMPARE(column(w->dataset(), "com_int"), QStringList{"REGIE-UTIL"});
+        QCOMPARE(values(w->dataset(), "com_int"), QStringList{"REGIE-UTIL"});
         w->setFilterColumn("den_comanda");
         QVERIFY(w->filterEdit()->text().isEmpty());
         QCOMPARE(w->dataset()->recordCount(), 2);
@@ -279,12 +260,12 @@ private slots:
     void parentAndGroup() {
         ListWindow* w = shown("TfrmCom_int");
         runSearch(*w, "instr-bosch");
-        QCOMPARE(column(w->dataset(), "com_int"), QStringList{"INSTR-BOSCH"});
+        QCOMPARE(values(w->dataset(), "com_int"), QStringList{"INSTR-BOSCH"});
         fixture->ui->onModal("TfrmCom_int_sup", [](QDialog* d) {
             auto& parents = *static_cast<ListWindow*>(d);
             parents.grid()->setColumnFilter("com_int", "nimic"); // switched off by the search
             runSearch(parents, "generală 2026", "Mijloc", false, "den_comanda");
-            if (column(parents.dataset(), "com_int") != QStringList{"REGIE-2026"})
+            if (values(parents.dataset(), "com_int") != QStringList{"REGIE-2026"})
                 return int(QDialog::Rejected);
             return int(QDialog::Accepted);
         });
@@ -305,7 +286,7 @@ private slots:
         QCOMPARE(shownColumns, (QStringList{"ComInt", "DenumireComanda"}));
         // The withdrawn groups are not offered.
         ListWindow* groups = shown("TfrmGr_com_int");
-        QVERIFY(!column(groups->dataset(), "gr_com_int").contains("Vechi"));
+        QVERIFY(!values(groups->dataset(), "gr_com_int").contains("Vechi"));
     }
 
     // The places of use and the voucher dialog pick their order here.
@@ -365,7 +346,7 @@ private slots:
             auto& todo = *static_cast<ListWindow*>(d);
             Dataset* ds = todo.dataset();
             if (todo.findChild<QLabel*>("agent")->text() != "Agent ZELTO" ||
-                column(ds, "operatie") != QStringList{"Confirmare rezervare"})
+                values(ds, "operatie") != QStringList{"Confirmare rezervare"})
                 return int(QDialog::Rejected);
             ds->append();
             fixture->ui->onModal("TfrmToDoListTipOpRezervare", [](QDialog* t) {
@@ -379,9 +360,9 @@ private slots:
             ds->setValue("data_limita_rezolvare", QDate(2027, 3, 1));
             if (!ds->post())
                 return int(QDialog::Rejected);
-            checked = column(ds, "operatie") == QStringList{"Confirmare rezervare", "Emitere bilete"} &&
-                      column(ds, "scv") == QStringList{"1", "2"} &&
-                      column(ds, "den_comanda").last() == "Curs sisteme VAG";
+            checked = values(ds, "operatie") == QStringList{"Confirmare rezervare", "Emitere bilete"} &&
+                      values(ds, "scv") == QStringList{"1", "2"} &&
+                      values(ds, "den_comanda").last() == "Curs sisteme VAG";
             return int(QDialog::Accepted);
         });
         press(w, "ToDoList AgTurismRezervare");

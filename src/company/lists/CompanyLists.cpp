@@ -20,14 +20,10 @@ using C = ListColumn;
 
 ListDescriptor member(const QString& window, const QString& caption, const QString& table,
                       const QStringList& key, const QString& traits, const QList<ListColumn>& columns) {
-    ListDescriptor d;
-    d.windowName = window;
-    d.caption = caption;
-    d.table = table;
-    d.key = key;
-    d.sql = QString("select * from %1 order by %2").arg(table, key.join(", "));
+    ListDescriptor d = platform::makeList(window, caption,
+                                          QString("select * from %1 order by %2").arg(table, key.join(", ")),
+                                          table, key, traits);
     d.columns = columns;
-    platform::setTraits(d, traits);
     return d;
 }
 

@@ -105,4 +105,9 @@ inline const char* const kListCloseGuard = "Apasati Commit sau RollBack..";
 // afterwards); F comes with filterColumns.
 void setTraits(ListDescriptor& d, const QString& letters);
 
+// A member named `window` reading `sql`, written to `table` through `key` (no table: a list
+// that only reads), with the traits named by their letters.
+ListDescriptor makeList(const QString& window, const QString& caption, const QString& sql,
+                        const QString& table, const QStringList& key, const QString& traits);
+
 } // namespace platform

@@ -285,6 +285,18 @@ void setTraits(ListDescriptor& d, const QString& letters) {
     d.newRowActive = letters.contains('N');
 }
 
+ListDescriptor makeList(const QString& window, const QString& caption, const QString& sql,
+                        const QString& table, const QStringList& key, const QString& traits) {
+    ListDescriptor d;
+    d.windowName = window;
+    d.caption = caption;
+    d.sql = sql;
+    d.table = table;
+    d.key = key;
+    setTraits(d, traits);
+    return d;
+}
+
 void registerList(const ListDescriptor& descriptor) {
     windows().registerWindow(descriptor.windowName, [descriptor] { return new ListWindow(descriptor); });
 }

@@ -30,6 +30,16 @@ namespace {
 const char* kOrders = "TfrmCom_int";
 const char* kToDoList = "TfrmToDoListAgTurismRezervare";
 const char* kCorrection = "TfrmCorectieDestinatie";
+const char* kAllOrders = "select * \nfrom com_int \norder by com_int";
+const char* kToDoListSql =
+    "select to_do_list_ag_turism_rezervare.*, \n       to_do_list_tip_op_rezervare.scv,\n"
+    "       com_int.den_comanda, com_int.data_incep, com_int.data_sf\n"
+    "from to_do_list_ag_turism_rezervare\n"
+    "left outer join to_do_list_tip_op_rezervare on to_do_list_ag_turism_rezervare.operatie = "
+    "to_do_list_tip_op_rezervare.operatie\n"
+    "left outer join com_int on to_do_list_ag_turism_rezervare.com_int = com_int.com_int\n"
+    "where to_do_list_ag_turism_rezervare.com_int = :com_int\n"
+    "order by to_do_list_ag_turism_rezervare.com_int,\n         to_do_list_tip_op_rezervare.scv";
 const char* kMissingCorrection =
     "Trebuie sa corectati toate informatiile (DestinatieCorectata,TaraCorectata,OrasCorectat) !";
 
@@ -88,13 +98,9 @@ void pickCustomer(Dataset& order) {
 }
 
 ListDescriptor orderList() {
-    ListDescriptor d;
-    d.windowName = kOrders;
-    d.caption = "Comenzi interne";
-    d.sql = "select * \nfrom com_int \norder by com_int";
-    d.table = "com_int";
-    d.key = {"com_int"};
-    platform::setTraits(d, "THPG"); // the list stays empty until the first search
+    // The list stays empty until the first search.
+    ListDescriptor d =
+        platform::makeList(kOrders, "Comenzi interne", kAllOrders, "com_int", {"com_int"}, "THPG");
     d.filterColumns = {"com_int", "den_comanda", "eu_punct_lucru"};
     d.filterCaption = "Filtru";
     d.columns = {C{"com_int", "ComInt"},
@@ -165,13 +171,8 @@ ListDescriptor orderList() {
 }
 
 ListDescriptor parentOrders() {
-    ListDescriptor d;
-    d.windowName = "TfrmCom_int_sup";
-    d.caption = "Comenzi interne superioare";
-    d.sql = "select * \nfrom com_int \norder by com_int";
-    d.table = "com_int";
-    d.key = {"com_int"};
-    platform::setTraits(d, "TPG");
+    ListDescriptor d = platform::makeList("TfrmCom_int_sup", "Comenzi interne superioare", kAllOrders,
+                                          "com_int", {"com_int"}, "TPG");
     d.navigator = false;
     d.columns = {C{"com_int", "ComInt"}, C{"den_comanda", "DenumireComanda"}};
     d.setup = [](ListWindow& w) {
@@ -187,23 +188,17 @@ ListDescriptor parentOrders() {
 }
 
 ListDescriptor orderGroups() {
-    ListDescriptor d;
-    d.windowName = "TfrmGr_com_int";
-    d.caption = "Grupe comenzi interne";
-    d.sql = "select * \nfrom gr_com_int  \norder by gr_com_int";
-    d.table = "gr_com_int";
-    d.key = {"gr_com_int"};
-    platform::setTraits(d, "THSP");
+    ListDescriptor d = platform::makeList("TfrmGr_com_int", "Grupe comenzi interne",
+                                          "select * \nfrom gr_com_int  \norder by gr_com_int", "gr_com_int",
+                                          {"gr_com_int"}, "THSP");
     d.columns = {C{"gr_com_int", "GrComInt"}.text(20), C{"discontinued", "inactiv"}};
     return d;
 }
 
 ListDescriptor bookingOperationTypes() {
-    ListDescriptor d;
-    d.windowName = "TfrmToDoListTipOpRezervare";
-    d.caption = "Operatii ToDoList rezervare";
-    d.sql = "select *\nfrom to_do_list_tip_op_rezervare\norder by scv";
-    platform::setTraits(d, "TSP");
+    ListDescriptor d =
+        platform::makeList("TfrmToDoListTipOpRezervare", "Operatii ToDoList rezervare",
+                           "select *\nfrom to_do_list_tip_op_rezervare\norder by scv", {}, {}, "TSP");
     d.readOnly = true;
     d.helpPage = "frmToDoListTipOpRezervare.htm";
     d.columns = {C{"scv", "scv"},
@@ -218,20 +213,8 @@ ListDescriptor bookingOperationTypes() {
 }
 
 ListDescriptor bookingToDoList() {
-    ListDescriptor d;
-    d.windowName = kToDoList;
-    d.caption = "ToDoList AgTurismRezervare";
-    d.sql = "select to_do_list_ag_turism_rezervare.*, \n       to_do_list_tip_op_rezervare.scv,\n"
-            "       com_int.den_comanda, com_int.data_incep, com_int.data_sf\n"
-            "from to_do_list_ag_turism_rezervare\n"
-            "left outer join to_do_list_tip_op_rezervare on to_do_list_ag_turism_rezervare.operatie = "
-            "to_do_list_tip_op_rezervare.operatie\n"
-            "left outer join com_int on to_do_list_ag_turism_rezervare.com_int = com_int.com_int\n"
-            "where to_do_list_ag_turism_rezervare.com_int = :com_int\n"
-            "order by to_do_list_ag_turism_rezervare.com_int,\n         to_do_list_tip_op_rezervare.scv";
-    d.table = "to_do_list_ag_turism_rezervare";
-    d.key = {"com_int", "operatie"};
-    platform::setTraits(d, "TSG");
+    ListDescriptor d = platform::makeList(kToDoList, "ToDoList AgTurismRezervare", kToDoListSql,
+                                          "to_do_list_ag_turism_rezervare", {"com_int", "operatie"}, "TSG");
     d.columns = {C{"scv", "scv", true},
                  C{"operatie", "de rezolvat"}.text(100),
                  C{"data_limita_rezolvare", "data limita rezolvare"},
@@ -268,13 +251,8 @@ bool correctionComplete(Dataset& ds) {
 }
 
 ListDescriptor destinationCorrection() {
-    ListDescriptor d;
-    d.windowName = kCorrection;
-    d.caption = "Corectii Destinatii";
-    d.sql = "select * from temp_cordest";
-    d.table = "temp_cordest";
-    d.key = {"scv"};
-    platform::setTraits(d, "TSG");
+    ListDescriptor d = platform::makeList(kCorrection, "Corectii Destinatii", "select * from temp_cordest",
+                                          "temp_cordest", {"scv"}, "TSG");
     d.okButton = false;
     d.navigator = false; // the rows are the orders' destinations: corrected, never added
     d.columns = {C{"gr_com_int", "Destinatie", true},

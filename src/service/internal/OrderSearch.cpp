@@ -2,8 +2,8 @@
 
 #include "core/session/Session.h"
 #include "platform/data/FilterCondition.h"
+#include "service/orders/OrderChoice.h"
 
-#include <QButtonGroup>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -12,7 +12,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QVBoxLayout>
 
 namespace service {
 
@@ -36,23 +35,20 @@ OrderSearch::OrderSearch(const QStringList& columns, QWidget* parent) : QWidget(
     boxRow->addWidget(m_search);
     row->addWidget(box, 1);
 
-    m_all = new QRadioButton("Toate comenzile", this);
-    m_open = new QRadioButton("Comenzile deschise", this);
-    m_open->setChecked(true);
-    auto* choice = new QButtonGroup(this);
-    choice->addButton(m_all);
-    choice->addButton(m_open);
-    auto* choiceColumn = new QVBoxLayout;
-    choiceColumn->addWidget(m_all);
-    choiceColumn->addWidget(m_open);
-    row->addLayout(choiceColumn);
+    m_choice = new OrderChoice(this);
+    row->addWidget(m_choice);
 
     connect(m_search, &QPushButton::clicked, this, &OrderSearch::searchRequested);
+    connect(m_choice, &OrderChoice::changed, this, &OrderSearch::searchRequested);
     m_text->installEventFilter(this);
-    connect(choice, &QButtonGroup::buttonToggled, this, [this](QAbstractButton*, bool checked) {
-        if (checked)
-            emit searchRequested();
-    });
+}
+
+QRadioButton* OrderSearch::allOrdersChoice() const {
+    return m_choice->allOrders();
+}
+
+QRadioButton* OrderSearch::openOrdersChoice() const {
+    return m_choice->openOrders();
 }
 
 bool OrderSearch::eventFilter(QObject* watched, QEvent* event) {
@@ -68,7 +64,7 @@ bool OrderSearch::eventFilter(QObject* watched, QEvent* event) {
 
 QString OrderSearch::statement() const {
     const QString open =
-        m_open->isChecked() ? " and ((data_sf is null) or (data_sf >= :data_inchidere)) " : " ";
+        m_choice->openOnly() ? " and ((data_sf is null) or (data_sf >= :data_inchidere)) " : " ";
     return "select * from com_int where lower(com_int." + m_column->currentText() + ") ilike :pattern" +
            open + "order by com_int";
 }
@@ -80,7 +76,7 @@ QVariantMap OrderSearch::params() const {
                             : match == "Sfarsit" ? "%" + text
                                                  : text + "%";
     QVariantMap params{{"pattern", pattern}};
-    if (m_open->isChecked())
+    if (m_choice->openOnly())
         params.insert("data_inchidere", core::session().accountingCloseDate);
     return params;
 }

@@ -10,6 +10,8 @@ class QRadioButton;
 
 namespace service {
 
+class OrderChoice;
+
 // The search of the internal-order windows: a text, where it must match ("Inceput",
 // "Mijloc", "Sfarsit"), the column searched ("Comanda") and all orders or only those still
 // open at the accounting close date. "Cauta", Enter in the text and every change of the
@@ -22,8 +24,8 @@ public:
     QLineEdit* textEdit() const { return m_text; }
     QComboBox* matchChoice() const { return m_match; }
     QComboBox* columnChoice() const { return m_column; }
-    QRadioButton* allOrdersChoice() const { return m_all; }
-    QRadioButton* openOrdersChoice() const { return m_open; }
+    QRadioButton* allOrdersChoice() const;
+    QRadioButton* openOrdersChoice() const;
     QPushButton* searchButton() const { return m_search; }
 
     // The statement of the current choices; the typed text goes in only as the :pattern
@@ -42,8 +44,7 @@ private:
     QLineEdit* m_text;
     QComboBox* m_match;
     QComboBox* m_column;
-    QRadioButton* m_all;
-    QRadioButton* m_open;
+    OrderChoice* m_choice;
     QPushButton* m_search;
 };
 
