@@ -2,7 +2,7 @@
 
 #include "LinkedWindows.h"
 #include "TfrmPartenerForma.h"
-#include "core/grid/ExportBar.h"
+#include "core/grid/GridExportBar.h"
 #include "core/session/Session.h"
 #include "platform/data/Dataset.h"
 #include "platform/data/FilterCondition.h"
@@ -166,16 +166,18 @@ void TfrmPartener::buildFilter() {
 
 void TfrmPartener::buildButtons() {
     addButton("Detaliu/Adaugare", [this] { openEditor(); });
-    // Export after the family's buttons, the menu at the right before "Ok".
+    m_export = new core::GridExportBar(grid(), {}, {}, this);
+    m_export->exportButton()->setText("E&xportGrid");
+    m_export->openButton()->setText("&Deschide");
+    addBarWidget(m_export);
+    // The menu at the right, before "Ok".
     int stretch = 0;
     while (stretch < buttonBar()->count() && !buttonBar()->itemAt(stretch)->spacerItem())
         ++stretch;
-    m_export = new core::ExportBar(grid()->model(), "Ultimul fisier exportat:", this);
-    buttonBar()->insertWidget(stretch, m_export, 1);
     m_menuLabel = new platform::ActionLabel(
         " Meniu Alte Functiuni", [this] { showMenu(); }, this);
     m_menuLabel->setVisible(!menuItems().isEmpty());
-    buttonBar()->insertWidget(stretch + 2, m_menuLabel);
+    buttonBar()->insertWidget(stretch + 1, m_menuLabel);
 }
 
 // --- picking ------------------------------------------------------------------------------

@@ -8,7 +8,7 @@ class QLabel;
 class QLineEdit;
 
 namespace core {
-class ExportBar;
+class GridExportBar;
 }
 
 namespace partners {
@@ -48,7 +48,7 @@ public:
     QLabel* roleLabel() const { return m_role; }
     QLineEdit* searchText() const { return m_searchText; }
     QLineEdit* filterText() const { return m_filterText; }
-    core::ExportBar* exportBar() const { return m_export; }
+    core::GridExportBar* exportBar() const { return m_export; }
 
 public slots:
     void accept() override;
@@ -72,7 +72,7 @@ private:
     QLineEdit* m_filterText = nullptr;
     QLabel* m_role = nullptr;
     QLabel* m_menuLabel = nullptr;
-    core::ExportBar* m_export = nullptr;
+    core::GridExportBar* m_export = nullptr;
 };
 
 // The list's descriptor: its first statement, columns and traits.

@@ -418,19 +418,20 @@ QWidget* TfrmPartenerForma::picked(const QString& column, const QString& window,
     return beside(edit, pick);
 }
 
-// The issuer list offers commission agents only for this pick, and all issuers again afterwards.
+// The issuer list offers commission agents only for this pick, and all issuers again afterwards
+// (its own statement, closed), whether or not one was taken.
 void TfrmPartenerForma::pickSalesAgent() {
     Dataset* issuers = platform::pickerListDataset("TfrmEmitenti");
-    if (!issuers)
+    if (!issuers || !issuers->close())
         return;
     struct Unrestrict {
         Dataset* ds;
+        QString sql;
         ~Unrestrict() {
             ds->close();
-            ds->setSql("select * from emitent");
+            ds->setSql(sql);
         }
-    } unrestrict{issuers};
-    issuers->close();
+    } unrestrict{issuers, issuers->sql()};
     issuers->setSql("select * from emitent where este_comisionar");
     if (!issuers->open())
         return;

@@ -1,5 +1,6 @@
+#include "company/Windows.h"
 #include "core/data/TdmZelto.h"
-#include "core/grid/ExportBar.h"
+#include "core/grid/GridExportBar.h"
 #include "core/grid/Tfrm_Export_Grid.h"
 #include "core/session/Session.h"
 #include "core/startup/Startup.h"
@@ -8,6 +9,7 @@
 #include "partners/TfrmPartenerForma.h"
 #include "partners/Windows.h"
 #include "platform/data/Dataset.h"
+#include "platform/lists/ListWindow.h"
 #include "platform/ui/ActionLabel.h"
 #include "platform/ui/HelpLink.h"
 #include "platform/ui/WindowRegistry.h"
@@ -64,6 +66,7 @@ class PartnersTest : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase() {
+        company::registerWindows();
         partners::registerWindows();
         registry::registerWindows();
         core::registerExportWindow();
@@ -82,6 +85,7 @@ private slots:
     void carriedColumnsAreWrittenBackUnchanged();
     void readOnlyWhenTheIssuerMayNotAddPartners();
     void closingWithAPendingChangeIsRefused();
+    void salesAgentFromCommissionAgentsOnly();
     void registryButtonsAndPages();
     void zeltoLabel();
     void search_data();
@@ -297,6 +301,37 @@ void PartnersTest::closingWithAPendingChangeIsRefused() {
     form->navigator()->press(RecordNavigator::Cancel);
     QVERIFY(form->close());
     QCOMPARE(count("partener = 'Materom SRL' and telefon = '0264 415 201'"), 1);
+}
+
+void PartnersTest::salesAgentFromCommissionAgentsOnly() {
+    fixture->db.exec("update emitent set este_comisionar = true where emitent = 'MIHAI'");
+    TfrmPartenerForma* form = openEditorOn("Materom SRL");
+    auto* issuers = windows().get<ListWindow>("TfrmEmitenti");
+    const QString unrestricted = issuers->dataset()->sql();
+    QStringList offered;
+    const auto answer = [&](bool ok) {
+        fixture->ui->onModal("TfrmEmitenti", [&offered, ok](QDialog* d) {
+            Dataset* ds = static_cast<ListWindow*>(d)->dataset();
+            offered.clear();
+            for (int r = 0; r < ds->recordCount(); ++r)
+                offered << ds->fieldValue(r, ds->fieldIndex("emitent")).toString();
+            return int(ok ? QDialog::Accepted : QDialog::Rejected);
+        });
+    };
+    auto* pick = form->findChild<QToolButton*>("pick_TfrmEmitenti");
+    answer(false);
+    pick->click();
+    QCOMPARE(offered, QStringList{"MIHAI"});
+    QCOMPARE(form->dataset()->state(), DatasetState::Browse);
+    answer(true);
+    pick->click();
+    QCOMPARE(form->dataset()->value("comisionar_default").toString(), QString("MIHAI"));
+    // Its next opener finds every issuer again.
+    QCOMPARE(issuers->dataset()->sql(), unrestricted);
+    QVERIFY(!issuers->dataset()->isOpen());
+    form->dataset()->cancel();
+    issuers->show();
+    QCOMPARE(issuers->dataset()->recordCount(), fixture->db.scalar("select count(*) from emitent").toInt());
 }
 
 void PartnersTest::registryButtonsAndPages() {

@@ -58,6 +58,13 @@ void exec(const QSqlDatabase& db, const QString& statement, const QVariantMap& p
     run(db, statement, params, false);
 }
 
+void execDirect(const QSqlDatabase& db, const QString& statement) {
+    platform::finishPendingFetches(db.connectionName());
+    QSqlQuery q(db);
+    if (!q.exec(statement))
+        throw DbError::from(q.lastError());
+}
+
 bool boolValue(const QSqlRecord& r, const QString& column) {
     const QVariant v = r.value(column);
     if (v.isNull())

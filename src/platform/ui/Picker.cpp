@@ -21,9 +21,10 @@ Dataset* pickRow(const QString& windowName, const QString& role) {
     return source->pickDataset();
 }
 
-bool pickInto(const QString& windowName, Dataset& target, const PickCopy& copy, const QString& role) {
+bool pickInto(const QString& windowName, Dataset& target, const PickCopy& copy, const QString& role,
+              const std::function<bool()>& mayTake) {
     Dataset* chosen = pickRow(windowName, role);
-    if (!chosen)
+    if (!chosen || (mayTake && !mayTake()))
         return false;
     if (!target.isEditing() && !target.edit())
         return false; // the dataset reported why
@@ -34,9 +35,9 @@ bool pickInto(const QString& windowName, Dataset& target, const PickCopy& copy, 
 }
 
 bool addPickButton(DataGrid& grid, const QString& column, const QString& windowName, const PickCopy& copy,
-                   std::function<void(Dataset&)> after, const QString& role) {
-    grid.setPickerButton(column, windowName, [windowName, copy, after, role](Dataset& ds) {
-        if (pickInto(windowName, ds, copy, role) && after)
+                   std::function<void(Dataset&)> after, const QString& role, std::function<bool()> mayTake) {
+    grid.setPickerButton(column, windowName, [windowName, copy, after, role, mayTake](Dataset& ds) {
+        if (pickInto(windowName, ds, copy, role, mayTake) && after)
             after(ds);
     });
     return windows().isRegistered(windowName);

@@ -36,7 +36,10 @@ using PickCopy = QList<QPair<QString, QString>>;
 // `target` in edit and copies the named columns (empty values when the list has no row).
 // Returns true when values were copied. An unregistered window does nothing (false), so a
 // field whose picker has not been built takes a typed code. `role` goes to setPickRole.
-bool pickInto(const QString& windowName, Dataset& target, const PickCopy& copy, const QString& role = {});
+// `mayTake`, when given, is asked after OK and before `target` is touched: false keeps the row
+// as it was.
+bool pickInto(const QString& windowName, Dataset& target, const PickCopy& copy, const QString& role = {},
+              const std::function<bool()>& mayTake = {});
 
 // Shows the named picker modally, after telling it the caller's role; the chosen row's dataset
 // on OK, nullptr otherwise.
@@ -47,7 +50,8 @@ Dataset* pickRow(const QString& windowName, const QString& role = {});
 // button: the column of a picker that is not there takes a typed code. Returns whether the
 // button was added.
 bool addPickButton(DataGrid& grid, const QString& column, const QString& windowName, const PickCopy& copy,
-                   std::function<void(Dataset&)> after = {}, const QString& role = {});
+                   std::function<void(Dataset&)> after = {}, const QString& role = {},
+                   std::function<bool()> mayTake = {});
 
 // The list dataset of a registered picker window (created on first use), nullptr otherwise.
 Dataset* pickerListDataset(const QString& windowName);
