@@ -11,6 +11,7 @@
 #include <QNetworkRequest>
 #include <QRegularExpression>
 
+#include <cmath>
 #include <memory>
 #include <optional>
 
@@ -79,7 +80,8 @@ std::optional<QString> memberText(const QJsonObject& o, const QString& name) {
         return QString();
     case QJsonValue::Double: {
         const double d = v.toDouble();
-        return d == qint64(d) ? QString::number(qint64(d)) : QString::number(d, 'g', 17);
+        const bool whole = std::abs(d) < 1e15 && d == std::trunc(d);
+        return whole ? QString::number(qint64(d)) : QString::number(d, 'g', 17);
     }
     case QJsonValue::Bool:
         return v.toBool() ? QString("true") : QString("false");
