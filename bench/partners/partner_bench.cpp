@@ -99,13 +99,14 @@ int main(int argc, char** argv) {
         QString sql = ds->sql();
         const std::string statement = sql.replace(":pattern", "$1").toStdString();
         const std::string pattern = ds->param("pattern").toString().toStdString();
-        std::vector<double> ours, base;
+        std::vector<double> ours, rowsIn, base;
         int shown = 0, read = 0;
         for (int run = 0; run < runs; ++run) {
             QElapsedTimer t;
             t.start();
             list->setSearch(c.text, c.position);
             list->search();
+            rowsIn.push_back(t.nsecsElapsed() / 1e6);
             bench::paint(list->grid());
             ours.push_back(t.nsecsElapsed() / 1e6);
             shown = ds->loadedCount();
@@ -125,7 +126,7 @@ int main(int argc, char** argv) {
             std::printf("  goal <= %.1fx %s", c.ratioGoal, ratio <= c.ratioGoal ? "ok" : "MISSED");
         if (c.msGoal > 0)
             std::printf("  goal < %.0f ms %s", c.msGoal, o < c.msGoal ? "ok" : "MISSED");
-        std::printf("\n");
+        std::printf("\n    of which the rows in the list before the paint: %.2f ms\n", bench::median(rowsIn));
         if (c.msGoal > 0) {
             std::printf("  plan:\n");
             printPlan(pg, statement, pattern, "RESET ALL");
