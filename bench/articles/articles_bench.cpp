@@ -11,13 +11,13 @@
 // Run through bench/articles/run.sh, or: articles_bench HOST PORT DATABASE [measures...]
 // (offscreen; measures: screen selective memory editor, default all).
 
+#include "BenchSupport.h"
 #include "articles/Windows.h"
 #include "articles/editor/TfrmArticolForma.h"
 #include "articles/list/TfrmArticol.h"
 #include "core/data/TdmZelto.h"
 #include "core/session/Session.h"
 #include "core/startup/Startup.h"
-#include "kit/BenchKit.h"
 #include "platform/data/Dataset.h"
 #include "platform/ui/UiServices.h"
 #include "platform/ui/WindowRegistry.h"
@@ -42,10 +42,10 @@ using articles::TfrmArticol;
 
 namespace {
 
-using benchkit::line;
-using benchkit::median;
-using benchkit::msOf;
-using benchkit::paint;
+using bench::line;
+using bench::median;
+using bench::msOf;
+using bench::paint;
 
 constexpr int kRuns = 15;
 QString g_host, g_port, g_db;
@@ -75,9 +75,9 @@ std::string pgText(const articles::ArticleSearch& search) {
     return search.statement().replace(":pLang", "$1").replace(":pattern", "$2").toStdString();
 }
 
-// The statement streamed with its parameters (see benchkit::pgStream).
+// The statement streamed with its parameters (see bench::pgStream).
 void pgStream(PGconn* c, const articles::ArticleSearch& search, const std::function<bool(PGresult*)>& row) {
-    benchkit::pgStream(c, pgText(search), {"", search.pattern().toStdString()}, row);
+    bench::pgStream(c, pgText(search), {"", search.pattern().toStdString()}, row);
 }
 
 double pgWhole(PGconn* c, const articles::ArticleSearch& search, int* rows = nullptr) {
@@ -111,10 +111,10 @@ void firstScreen(TfrmArticol* list, PGconn* pg) {
     const auto s = searchOf("articol", articles::ArticleSearch::Position::Start, "Scala Bujie");
     std::vector<double> base, ours;
     for (int run = 0; run < kRuns; ++run) {
-        base.push_back(benchkit::pgFirstRows(pg, pgText(s), {"", s.pattern().toStdString()}, 200));
+        base.push_back(bench::firstRowsMs(pg, pgText(s), {"", s.pattern().toStdString()}, 200));
         ours.push_back(msOf([&] {
             search(list, s);
-            paint(list->grid()->view()->viewport());
+            paint(list->grid());
         }));
     }
     std::printf("(prefix search \"%s\": first screen of %d loaded rows)\n", qPrintable(s.text),
@@ -130,7 +130,7 @@ void selective(TfrmArticol* list, PGconn* pg) {
         indexed.push_back(pgWhole(pg, s, &rows));
         ours.push_back(msOf([&] {
             search(list, s);
-            paint(list->grid()->view()->viewport());
+            paint(list->grid());
         }));
     }
     PQclear(PQexec(pg, "set enable_bitmapscan = off"));
@@ -154,7 +154,7 @@ void memory(TfrmArticol* list, PGconn* pg) {
     });
     search(list,
            searchOf("articol", articles::ArticleSearch::Position::Start, "nimic de gasit")); // rows let go
-    const size_t before = benchkit::heapInUse();
+    const size_t before = bench::heapInUse();
     QTableView* view = list->grid()->view();
     const double ms = msOf([&] {
         search(list, s);
@@ -166,7 +166,7 @@ void memory(TfrmArticol* list, PGconn* pg) {
         }
         paint(view->viewport());
     });
-    const double held = double(benchkit::heapInUse() - before);
+    const double held = double(bench::heapInUse() - before);
     std::printf("(\"active\" search of codes starting \"%s\": %lld rows, raw data %.1f MB; last row %d shown "
                 "after %.0f ms)\n",
                 qPrintable(s.text), rows, rawBytes / 1e6, list->dataset()->loadedCount(), ms);
@@ -204,10 +204,10 @@ int main(int argc, char** argv) {
     g_host = argv[1];
     g_port = argv[2];
     g_db = argv[3];
-    auto ui = std::make_unique<benchkit::QuietUi>();
+    bench::useDatabase(g_host, g_port, g_db);
+    auto ui = std::make_unique<bench::QuietUi>();
     ui->modal = showUntilPainted;
     platform::installUiServices(std::move(ui));
-    benchkit::connectSession(g_host, g_port, g_db);
     core::loadIssuerSession(core::dmZelto().dsEmitent("ZELTO"));
     articles::registerWindows();
 
@@ -215,7 +215,7 @@ int main(int argc, char** argv) {
     list->resize(1200, 700);
     list->show();
     QApplication::processEvents();
-    PGconn* pg = benchkit::pgConnect(g_host, g_port, g_db);
+    PGconn* pg = bench::pgConnect(g_host, g_port, g_db);
     const QStringList wanted = QCoreApplication::arguments().mid(4);
     const auto run = [&](const QString& name) { return wanted.isEmpty() || wanted.contains(name); };
     if (run("screen"))

@@ -12,8 +12,8 @@
 //  5. the same export to csv against psql's \copy of the same statement (goal <= 2x).
 // Run through bench/grid/run.sh, or: grid_bench HOST PORT DATABASE (offscreen).
 
+#include "BenchSupport.h"
 #include "core/grid/GridExport.h"
-#include "kit/BenchKit.h"
 #include "platform/data/Dataset.h"
 #include "platform/ui/UiServices.h"
 #include "platform/widgets/DataGrid.h"
@@ -63,20 +63,21 @@ constexpr int kRuns = 15;
 
 QString g_host, g_port, g_db;
 
-using benchkit::heapInUse;
-using benchkit::line;
-using benchkit::median;
-using benchkit::msOf;
+using bench::heapInUse;
+using bench::line;
+using bench::msOf;
+
+// --- libpq baselines ------------------------------------------------------------------
 
 std::string pgSql(const QString& sql) {
     QString s = sql;
     return s.replace(":pLang", "$1").toStdString();
 }
 
+// The statement through libpq in single-row mode (bench::pgStream), its language parameter empty.
 void pgStream(PGconn* c, const QString& sql, const std::function<bool(PGresult*)>& row) {
-    const std::vector<std::string> params =
-        sql.contains(":pLang") ? std::vector<std::string>{""} : std::vector<std::string>{};
-    benchkit::pgStream(c, pgSql(sql), params, row);
+    bench::pgStream(c, pgSql(sql),
+                    sql.contains(":pLang") ? std::vector<std::string>{""} : std::vector<std::string>{}, row);
 }
 
 // --- our side -------------------------------------------------------------------------
@@ -101,23 +102,19 @@ Screen emptyList(const QString& sql) {
     return s;
 }
 
-// Until the grid's rows have been painted on screen once more.
-void paint(DataGrid* grid) {
-    benchkit::paint(grid->view()->viewport());
-}
-
 void firstScreen(PGconn* pg) {
     std::vector<double> base, ours;
     for (int run = 0; run < kRuns; ++run) {
-        base.push_back(benchkit::pgFirstRows(pg, pgSql(kSearch), {""}, 200));
+        base.push_back(bench::firstRowsMs(pg, pgSql(kSearch), {""}, 200));
 
         Screen s = emptyList(kSearch);
         ours.push_back(msOf([&] {
             s.ds->open();
-            paint(s.grid.get());
+            bench::paint(s.grid.get());
         }));
     }
-    line("first screen of the 500,000-row article search", median(ours), median(base), "ms", 1.5);
+    line("first screen of the 500,000-row article search", bench::median(ours), bench::median(base), "ms",
+         1.5);
     std::printf("(best of %d runs: %.1f ms against %.1f ms, ratio %.2f)\n", kRuns,
                 *std::min_element(ours.begin(), ours.end()), *std::min_element(base.begin(), base.end()),
                 *std::min_element(ours.begin(), ours.end()) / *std::min_element(base.begin(), base.end()));
@@ -137,13 +134,13 @@ void memory(PGconn* pg) {
     Screen s = emptyList(kSearch);
     const double ourMs = msOf([&] {
         s.ds->open();
-        paint(s.grid.get());
+        bench::paint(s.grid.get());
         s.grid->view()->scrollToBottom();
         while (s.grid->model()->canFetchMore({})) {
             s.grid->model()->fetchMore({});
             s.grid->view()->scrollToBottom();
         }
-        paint(s.grid.get());
+        bench::paint(s.grid.get());
     });
     const double held = double(heapInUse() - before);
     std::printf("(%lld rows, raw data %.1f MB, %.0f bytes a row)\n", rows, rawBytes / 1e6,
@@ -165,7 +162,7 @@ void typeInto(Screen& s, const char* column, const QString& typed) {
         const QString prefix = typed.left(n);
         ours.push_back(msOf([&] {
             s.grid->setFilterText(column, prefix);
-            paint(s.grid.get());
+            bench::paint(s.grid.get());
         }));
         base.push_back(msOf([&] {
             shown = int(std::count_if(texts.begin(), texts.end(), [&](const QString& v) {
@@ -176,12 +173,12 @@ void typeInto(Screen& s, const char* column, const QString& typed) {
     for (int n = typed.size() - 1; n >= 0; --n) // and back, key by key
         ours.push_back(msOf([&] {
             s.grid->setFilterText(column, typed.left(n));
-            paint(s.grid.get());
+            bench::paint(s.grid.get());
         }));
     std::printf("(%d rows loaded, %d shown after \"%s\" in %s)\n", s.ds->loadedCount(), shown,
                 qPrintable(typed), column);
-    line(qPrintable(QString("filter-row keystroke, %1, median").arg(column)), median(ours), median(base),
-         "ms", 0);
+    line(qPrintable(QString("filter-row keystroke, %1, median").arg(column)), bench::median(ours),
+         bench::median(base), "ms", 0);
     const double worst = *std::max_element(ours.begin(), ours.end());
     std::printf("%-58s %10.1f ms (goal <= 50 ms) %s\n",
                 qPrintable(QString("filter-row keystroke, %1, slowest").arg(column)), worst,
@@ -192,7 +189,7 @@ void filterKeystroke() {
     Screen s = emptyList(kLimited);
     s.ds->open();
     s.ds->fetchAll();
-    paint(s.grid.get());
+    bench::paint(s.grid.get());
     typeInto(s, "articol", "scala biel");
     typeInto(s, "pret_vanz_lei", "21.5");
     typeInto(s, "conta_venit", "707");
@@ -278,7 +275,7 @@ void exports(const QString& dir) {
     Screen s = emptyList(kExport);
     s.ds->open();
     s.ds->fetchAll();
-    paint(s.grid.get());
+    bench::paint(s.grid.get());
     const auto cells = plainCells(*s.ds);
     QStringList titles;
     for (const Field& f : s.ds->fields())
@@ -292,7 +289,7 @@ void exports(const QString& dir) {
         }));
     }
     std::printf("(%d rows x %d columns)\n", s.ds->loadedCount(), int(s.ds->fields().size()));
-    line("export to xlsx, loaded grid", median(ours), median(base), "ms", 1.5);
+    line("export to xlsx, loaded grid", bench::median(ours), bench::median(base), "ms", 1.5);
 
     // psql's \copy runs the statement and writes the file, so ours is timed from the search
     // (first screen shown, the rest fetched by the export) to the written file.
@@ -315,15 +312,15 @@ void exports(const QString& dir) {
         Screen fresh = emptyList(kExport);
         ours.push_back(msOf([&] {
             fresh.ds->open();
-            paint(fresh.grid.get());
+            bench::paint(fresh.grid.get());
             core::exportModel(*fresh.grid->model(), core::ExportFormat::Csv, dir + "/ours.csv", true);
         }));
         loaded.push_back(msOf([&] {
             core::exportModel(*s.grid->model(), core::ExportFormat::Csv, dir + "/loaded.csv", true);
         }));
     }
-    line("export to csv, from the search", median(ours), median(base), "ms", 2.0);
-    line("export to csv, loaded grid", median(loaded), median(base), "ms", 2.0);
+    line("export to csv, from the search", bench::median(ours), bench::median(base), "ms", 2.0);
+    line("export to csv, loaded grid", bench::median(loaded), bench::median(base), "ms", 2.0);
     std::printf("(csv sizes: ours %lld bytes, psql %lld bytes)\n", QFile(dir + "/ours.csv").size(),
                 QFile(dir + "/base.csv").size());
 }
@@ -336,7 +333,7 @@ int main(int argc, char** argv) {
     g_host = a.value(1, "127.0.0.1");
     g_port = a.value(2, "56500");
     g_db = a.value(3, "scale");
-    installUiServices(std::make_unique<benchkit::QuietUi>());
+    installUiServices(std::make_unique<bench::QuietUi>());
     QLocale::setDefault(QLocale::c());
 
     QSqlDatabase db = QSqlDatabase::addDatabase("QPSQL", "pgConn");
@@ -350,7 +347,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "cannot connect: %s\n", qPrintable(db.lastError().text()));
         return 1;
     }
-    PGconn* pg = benchkit::pgConnect(g_host, g_port, g_db);
+    PGconn* pg = bench::pgConnect(g_host, g_port, g_db);
     QTemporaryDir dir;
     const QStringList only = a.mid(4);
     const auto want = [&](const char* name) { return only.isEmpty() || only.contains(name); };

@@ -10,6 +10,7 @@
 #include "platform/widgets/RecordNavigator.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QRandomGenerator>
@@ -74,6 +75,7 @@ private slots:
     void footerAndGroupSums();
     void cellButton();
     void editorsHoldTheColumnsLength();
+    void choiceCells();
     void pickButtonOnlyForRegisteredWindows();
     void designedColumnsAndEditorLength();
     void listWindowAppendsAtTheEnd();
@@ -355,6 +357,42 @@ void TestGrid::editorsHoldTheColumnsLength() {
     grid->showFilterRow(true);
     grid->focusFilterCell("name");
     QCOMPARE(grid->focusWidget(), grid->filterCell("name"));
+}
+
+// A drop-down cell offers its choices and the value the row holds; only a changed choice is
+// written, the empty one as null, in the column's own type.
+void TestGrid::choiceCells() {
+    grid->setCellChoices("name", [] { return QStringList{"ulei", "filtru"}; });
+    grid->setCellChoices("units", [] { return QStringList{"360", "365"}; });
+    QTableView* v = grid->view();
+    QAbstractItemDelegate* delegate = v->itemDelegate();
+    const auto editorAt = [&](const QString& column) {
+        const QModelIndex idx = grid->model()->index(0, col(column));
+        v->setCurrentIndex(idx);
+        v->edit(idx);
+        return std::pair{qobject_cast<QComboBox*>(v->indexWidget(idx)), idx};
+    };
+    const QString held = ds->fieldValue(0, col("name")).toString();
+    auto [names, nameCell] = editorAt("name");
+    QVERIFY(names);
+    QCOMPARE(names->itemText(0), QString());
+    QCOMPARE(names->currentText(), held);
+    delegate->setModelData(names, grid->model(), nameCell);
+    QCOMPARE(ds->state(), DatasetState::Browse);
+    names->setCurrentText("filtru");
+    delegate->setModelData(names, grid->model(), nameCell);
+    QCOMPARE(ds->value("name").toString(), "filtru");
+    names->setCurrentIndex(0);
+    delegate->setModelData(names, grid->model(), nameCell);
+    QVERIFY(ds->isNull("name"));
+    v->setCurrentIndex(grid->model()->index(0, col("code")));
+
+    auto [units, unitCell] = editorAt("units");
+    QVERIFY(units);
+    units->setCurrentText("365");
+    delegate->setModelData(units, grid->model(), unitCell);
+    QCOMPARE(ds->value("units"), QVariant(365));
+    ds->cancel();
 }
 
 void TestGrid::pickButtonOnlyForRegisteredWindows() {

@@ -103,7 +103,8 @@ void OrdersTest::choiceAndSearch() {
              QString("Inreg.%1 din %2").arg(w->orders()->recNo()).arg(expected.size()));
     // Emptying the search box goes back to the chosen orders, not to every order.
     w->searchEdit()->clear();
-    QCOMPARE(w->orders()->recordCount(), all ? 61 : 17);
+    const int every = fixture->db.scalar("select count(*) from com_int").toInt();
+    QCOMPARE(w->orders()->recordCount(), all ? every : 17);
 }
 
 void OrdersTest::choiceEmptiesTheSearch() {
@@ -114,7 +115,7 @@ void OrdersTest::choiceEmptiesTheSearch() {
     QCOMPARE(codes(w->orders()), QStringList{"10003"});
     w->allOrdersChoice()->setChecked(true);
     QVERIFY(w->searchEdit()->text().isEmpty());
-    QCOMPARE(w->orders()->recordCount(), 60);
+    QCOMPARE(w->orders()->recordCount(), fixture->db.scalar("select count(*) from com_int").toInt());
     // The lists follow the current order.
     QVERIFY(w->orders()->locate({{"com_int", "10030"}}));
     QCOMPARE(w->requestedWorks()->recordCount(), 2);

@@ -640,9 +640,7 @@ void TfrmArticolForma::pickAccount(const QString& syntheticColumn, const QString
 }
 
 void TfrmArticolForma::pickProducer() {
-    if (QDialog* list = platform::windows().window("TfrmPartener"))
-        list->setProperty("roleLabel", "producator");
-    platform::pickInto("TfrmPartener", *m_article, {{"producator", "partener"}});
+    platform::pickInto("TfrmPartener", *m_article, {{"producator", "partener"}}, "producator");
 }
 
 void TfrmArticolForma::openSatellite(const QString& windowName, bool modal) {

@@ -18,9 +18,9 @@ using platform::Dataset;
 using C = platform::ListColumn;
 
 platform::ListDescriptor articleUpdateDescriptor() {
-    platform::ListDescriptor d = platform::describeList(
-        "TfrmArticolUpdate", "Actualizare personalizata articol",
-        "select * from articol where articol = :pArticol ;", "articol", {"articol"}, "THG");
+    platform::ListDescriptor d = platform::makeList("TfrmArticolUpdate", "Actualizare personalizata articol",
+                                                    "select * from articol where articol = :pArticol ;",
+                                                    "articol", {"articol"}, "THG");
     d.setup = [](platform::ListWindow& w) {
         auto* warning =
             new QLabel("ATENTIE la Personalizare!!! Coloane obligatorii : articol, um, proc_tva", &w);
@@ -50,8 +50,8 @@ platform::ListDescriptor articleUpdateDescriptor() {
 
 platform::ListDescriptor articlePickerDescriptor() {
     platform::ListDescriptor d =
-        platform::describeList("TfrmArticolC", "Articole", "select * from articol order by articol",
-                               "articol", {"articol"}, "TSPHG");
+        platform::makeList("TfrmArticolC", "Articole", "select * from articol order by articol", "articol",
+                           {"articol"}, "TSPHG");
     d.columns = {C{"articol"}, C{"pret_amanunt", "pret_cu_tva"}, C{"cod_art"}, C{"discontinued", "inactiv"}};
     // A new article starts from the editor's current one.
     d.setup = [](platform::ListWindow& w) {

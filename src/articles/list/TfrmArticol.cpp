@@ -39,7 +39,7 @@ const QStringList kStatuses{"active", "inactive", "toate"};
 
 platform::ListDescriptor articleListDescriptor() {
     platform::ListDescriptor d =
-        platform::describeList("TfrmArticol", "Articole", emptyArticleListStatement(), {}, {}, "TPR");
+        platform::makeList("TfrmArticol", "Articole", emptyArticleListStatement(), {}, {}, "TPR");
     d.readOnly = true;
     return d;
 }
@@ -208,11 +208,7 @@ void TfrmArticol::search(bool fromButton) {
     const ArticleSearch s = currentSearch();
     {
         platform::BusyCursor busy;
-        dataset()->close();
-        dataset()->setSql(s.statement());
-        dataset()->setParam("pLang", QString());
-        dataset()->setParam("pattern", s.pattern());
-        dataset()->open();
+        runStatement(s.statement(), {{"pLang", QString()}, {"pattern", s.pattern()}});
         arrange();
     }
     if (fromButton)

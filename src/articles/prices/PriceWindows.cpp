@@ -5,7 +5,7 @@
 #include "core/data/Routines.h"
 #include "core/data/Sql.h"
 #include "core/data/TdmZelto.h"
-#include "core/grid/Tfrm_Export_Grid.h"
+#include "core/grid/GridExportBar.h"
 #include "core/session/Session.h"
 #include "platform/data/Dataset.h"
 #include "platform/lists/ListWindow.h"
@@ -13,7 +13,6 @@
 #include "platform/ui/UiServices.h"
 #include "platform/ui/WindowRegistry.h"
 #include "platform/widgets/DataGrid.h"
-#include "platform/widgets/DatasetModel.h"
 #include "platform/widgets/RecordNavigator.h"
 
 #include <QHBoxLayout>
@@ -31,11 +30,6 @@ QString text(const QVariant& v) {
     return v.isNull() ? QString() : v.toString();
 }
 
-void setPartnerRole(const QString& role) {
-    if (QDialog* list = platform::windows().window("TfrmPartener"))
-        list->setProperty("roleLabel", role);
-}
-
 // The editor's current article, bound by the editor as the rows' "articol" parameter.
 QVariant boundArticle(const platform::ListWindow& w) {
     return w.dataset()->param("articol");
@@ -45,9 +39,9 @@ QVariant boundArticle(const platform::ListWindow& w) {
 
 platform::ListDescriptor supplierPricesDescriptor() {
     platform::ListDescriptor d =
-        platform::describeList("TfrmArticolPretLaFurn", "Preturi la furnizori",
-                               "select * from partener_articol where articol = :articol order by partener",
-                               "partener_articol", {"partener", "articol"}, "TSG");
+        platform::makeList("TfrmArticolPretLaFurn", "Preturi la furnizori",
+                           "select * from partener_articol where articol = :articol order by partener",
+                           "partener_articol", {"partener", "articol"}, "TSG");
     d.columns = {C{"partener"},
                  C{"cod_art_la_furnizor", "cod_art_la_furn"},
                  C{"pret_la_furnizor", "pret_la_furn"},
@@ -82,21 +76,20 @@ platform::ListDescriptor supplierPricesDescriptor() {
         };
         // A supplier brings his usual currency.
         w.grid()->setPickerButton("partener", "TfrmPartener", [](Dataset& row) {
-            setPartnerRole("furnizor");
-            Dataset* partner = platform::pickRow("TfrmPartener");
+            Dataset* partner = platform::pickRow("TfrmPartener", "furnizor");
             if (!partner || (!row.isEditing() && !row.edit()))
                 return;
             row.setValue("partener", partner->isEmpty() ? QVariant() : partner->value("partener"));
             if (!partner->isEmpty() && !text(partner->value("moneda_default")).isEmpty())
                 row.setValue("moneda", partner->value("moneda_default"));
         });
-        core::addExportButtons(w.buttonBar(), &w, w.grid()->model());
+        w.addBarWidget(new core::GridExportBar(w.grid(), {}, {}, &w));
     };
     return d;
 }
 
 platform::ListDescriptor partnerArticlesDescriptor() {
-    platform::ListDescriptor d = platform::describeList(
+    platform::ListDescriptor d = platform::makeList(
         "TfrmArticolPartener_articol", "Articole partener",
         "select partener_articol.*, articol.cod_ean, articol.cod_art from partener_articol join articol on "
         "partener_articol.articol=articol.articol where partener = :partener and not articol.discontinued "
@@ -145,17 +138,17 @@ platform::ListDescriptor partnerArticlesDescriptor() {
 
 platform::ListDescriptor supplierCatalogueDescriptor() {
     platform::ListDescriptor d =
-        platform::describeList("TfrmCatalog_pret_furn", "Catalog preturi furnizori",
-                               "select * from catalog_pret_furn order by partener, articol",
-                               "catalog_pret_furn", {"partener", "cod_art"}, "TSPGR");
+        platform::makeList("TfrmCatalog_pret_furn", "Catalog preturi furnizori",
+                           "select * from catalog_pret_furn order by partener, articol", "catalog_pret_furn",
+                           {"partener", "cod_art"}, "TSPGR");
     d.pickers = {{"partener", "TfrmPartener", {{"partener", "partener"}}}};
     return d;
 }
 
 platform::ListDescriptor priceGroupsDescriptor() {
-    platform::ListDescriptor d = platform::describeList(
-        "TfrmGrArticolPret", "Grupe articole pret", "select * from gr_articol_pret order by gr_articol_pret",
-        "gr_articol_pret", {"gr_articol_pret"}, "TSPGN");
+    platform::ListDescriptor d = platform::makeList("TfrmGrArticolPret", "Grupe articole pret",
+                                                    "select * from gr_articol_pret order by gr_articol_pret",
+                                                    "gr_articol_pret", {"gr_articol_pret"}, "TSPGN");
     d.columns = {C{"gr_articol_pret"}, C{"gr_articol_pret_sup"}, C{"proc_abatere_pret_raft", "proc_abatere"},
                  C{"proc_adaos_preferat", "proc_adaos"}, C{"discontinued", "inactiv"}};
     return d;
@@ -163,8 +156,8 @@ platform::ListDescriptor priceGroupsDescriptor() {
 
 platform::ListDescriptor priceHistoryDescriptor() {
     platform::ListDescriptor d =
-        platform::describeList("TfrmArticol_Istoric_Pret", "Istoric modificare preturi vanzare",
-                               "select * from jurnal_modif_preturi where articol = :particol ;", {}, {}, "T");
+        platform::makeList("TfrmArticol_Istoric_Pret", "Istoric modificare preturi vanzare",
+                           "select * from jurnal_modif_preturi where articol = :particol ;", {}, {}, "T");
     d.columns = {C{"eu_punct_lucru"},    C{"data_modif"},    C{"articol"},
                  C{"pret_vanz_lei_ant"}, C{"pret_vanz_lei"}, C{"emitent"}};
     d.readOnly = true;

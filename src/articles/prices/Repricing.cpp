@@ -40,8 +40,8 @@ bool takeWorkTable(platform::ListWindow& w) {
             }
             w.setProperty(kOwner, true);
         }
-        core::sql::execUnprepared(db, "drop table if exists temp_art");
-        core::sql::execUnprepared(db, kCreate);
+        core::sql::execDirect(db, "drop table if exists temp_art");
+        core::sql::execDirect(db, kCreate);
         return true;
     } catch (const core::DbError& e) {
         ui().error(e.text());
@@ -56,7 +56,7 @@ void releaseWorkTable(platform::ListWindow& w) {
     w.setProperty(kOwner, false);
     try {
         QSqlDatabase db = core::dmZelto().pgConn();
-        core::sql::execUnprepared(db, "drop table if exists temp_art");
+        core::sql::execDirect(db, "drop table if exists temp_art");
         core::sql::exec(db, "select pg_advisory_unlock(hashtext('temp_art'))");
     } catch (const core::DbError& e) {
         ui().error(e.text());
@@ -85,9 +85,8 @@ void reprice(platform::ListWindow& w) {
 } // namespace
 
 platform::ListDescriptor repricingDescriptor() {
-    platform::ListDescriptor d =
-        platform::describeList("Tfrmarticol_act_pret", "Actualizare preturi la curs",
-                               "select * from temp_art", "temp_art", {"moneda"}, "T");
+    platform::ListDescriptor d = platform::makeList("Tfrmarticol_act_pret", "Actualizare preturi la curs",
+                                                    "select * from temp_art", "temp_art", {"moneda"}, "T");
     d.columns = {platform::ListColumn{"moneda", "", true}, platform::ListColumn{"curs_vechi", "", true},
                  platform::ListColumn{"curs_nou"}};
     d.setup = [](platform::ListWindow& w) {

@@ -62,7 +62,7 @@ void exec(const QSqlDatabase& db, const QString& statement, const QVariantMap& p
     run(db, statement, params, false);
 }
 
-void execUnprepared(const QSqlDatabase& db, const QString& statement) {
+void execDirect(const QSqlDatabase& db, const QString& statement) {
     run(db, statement, {}, false, false);
 }
 

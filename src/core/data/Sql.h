@@ -16,10 +16,8 @@ QList<QSqlRecord> rows(const QSqlDatabase& db, const QString& statement, const Q
 QSqlRecord firstRow(const QSqlDatabase& db, const QString& statement, const QVariantMap& params = {});
 // A statement with effects (a write, a routine that writes); its result is not read.
 void exec(const QSqlDatabase& db, const QString& statement, const QVariantMap& params = {});
-
-// A statement without parameters, sent as it is: the server prepares no DDL ("create table ...
-// as select ...", "drop table ..."). Throws DbError on failure.
-void execUnprepared(const QSqlDatabase& db, const QString& statement);
+// A statement without parameters sent as written (the server prepares no CREATE or DROP).
+void execDirect(const QSqlDatabase& db, const QString& statement);
 
 // A column read from a record regardless of the driver's representation.
 bool boolValue(const QSqlRecord& r, const QString& column);

@@ -4,7 +4,6 @@
 #include "platform/ui/UiServices.h"
 #include "platform/ui/WindowRegistry.h"
 
-#include <QBoxLayout>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QDir>
@@ -134,27 +133,6 @@ QString openExportedFile(const QString& fileName) {
     if (!text.isEmpty())
         platform::ui().error(text);
     return text;
-}
-
-QLabel* addExportButtons(QBoxLayout* row, QWidget* parent, const QAbstractItemModel* model,
-                         const QString& caption) {
-    auto* exportButton = new QPushButton("E&xportGrid", parent);
-    auto* open = new QPushButton("&Deschide", parent);
-    auto* last = new QLabel("----", parent);
-    last->setObjectName("lastExport");
-    for (QPushButton* b : {exportButton, open})
-        b->setAutoDefault(false);
-    QObject::connect(exportButton, &QPushButton::clicked, last, [model, last] {
-        const QString file = exportGridInteractively(model);
-        if (!file.isEmpty())
-            last->setText(file);
-    });
-    QObject::connect(open, &QPushButton::clicked, last, [last] { openExportedFile(last->text()); });
-    row->addWidget(exportButton);
-    row->addWidget(open);
-    row->addWidget(new QLabel(caption, parent));
-    row->addWidget(last, 1);
-    return last;
 }
 
 void registerExportWindow() {

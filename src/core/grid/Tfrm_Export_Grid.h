@@ -4,7 +4,6 @@
 #include "platform/ui/Window.h"
 
 class QAbstractItemModel;
-class QBoxLayout;
 class QButtonGroup;
 class QCheckBox;
 class QLabel;
@@ -47,11 +46,6 @@ QString exportGridInteractively(const QAbstractItemModel* model);
 // "Deschide": opens the last exported file with the shell; nothing when there is none.
 // Returns the error text of a failed shell call (also shown as an error), empty otherwise.
 QString openExportedFile(const QString& fileName);
-
-// The export-and-open pair of a window: "E&xportGrid" (the dialog on the model), "&Deschide"
-// (the last exported file) and, after `caption`, that file's name. Returns the name's label.
-QLabel* addExportButtons(QBoxLayout* row, QWidget* parent, const QAbstractItemModel* model,
-                         const QString& caption = "Ultimul fisier exportat:");
 
 // Registers the dialog in the window registry.
 void registerExportWindow();

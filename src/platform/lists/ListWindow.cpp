@@ -58,6 +58,8 @@ ListWindow::ListWindow(const ListDescriptor& d, QWidget* parent) : Window(d.wind
             if (c.mandatory && ds.fieldIndex(c.name) >= 0 && ds.field(c.name).kind == FieldKind::Bool &&
                 ds.isNull(c.name))
                 ds.setValue(c.name, false);
+        if (m_desc.newRow)
+            m_desc.newRow(ds);
     };
 
     auto* layout = new QVBoxLayout(this);
@@ -77,7 +79,7 @@ ListWindow::ListWindow(const ListDescriptor& d, QWidget* parent) : Window(d.wind
     // Windows register at start-up, before any window exists: a picker that is not there
     // now will not come later, so its column simply takes a typed code.
     for (const ListPicker& p : d.pickers)
-        addPickButton(*m_grid, p.column, p.window, p.copy);
+        addPickButton(*m_grid, p.column, p.window, p.copy, {}, p.role, p.mayTake);
     layout->addWidget(m_grid, 1);
     // Columns are arranged when rows first arrive, whoever opened the dataset.
     connect(m_ds, &Dataset::viewReset, this, [this] { arrangeColumns(); });
@@ -105,11 +107,17 @@ ListWindow::ListWindow(const ListDescriptor& d, QWidget* parent) : Window(d.wind
     m_buttons->addLayout(m_links);
     if (!d.helpPage.isEmpty())
         m_links->addWidget(helpLabel(d.helpPage, this));
-    if (d.okButton) {
-        m_ok = new QPushButton("Ok", this);
+    if (d.okButton || d.okCancel) {
+        m_ok = new QPushButton(d.okCancel ? "OK" : "Ok", this);
         connect(m_ok, &QPushButton::clicked, this, [this] { accept(); });
         m_ok->setDefault(true);
         m_buttons->addWidget(m_ok);
+    }
+    if (d.okCancel) {
+        auto* cancel = new QPushButton("Cancel", this);
+        cancel->setAutoDefault(false);
+        connect(cancel, &QPushButton::clicked, this, [this] { reject(); });
+        m_buttons->addWidget(cancel);
     }
     layout->addLayout(m_buttons);
 
@@ -121,10 +129,15 @@ ListWindow::ListWindow(const ListDescriptor& d, QWidget* parent) : Window(d.wind
 
 QPushButton* ListWindow::addButton(const QString& caption, std::function<void()> action) {
     auto* b = new QPushButton(caption, this);
+    b->setObjectName(caption);
     b->setAutoDefault(false);
     connect(b, &QPushButton::clicked, this, [action] { guarded(action); });
     m_leftButtons->addWidget(b);
     return b;
+}
+
+void ListWindow::addBarWidget(QWidget* widget) {
+    m_leftButtons->addWidget(widget);
 }
 
 LinkLabel* ListWindow::addLink(const QString& caption, const QString& address) {
@@ -134,7 +147,7 @@ LinkLabel* ListWindow::addLink(const QString& caption, const QString& address) {
 }
 
 void ListWindow::buildFilterBox() {
-    m_filterBox = new FilterBox(" Filtru ", m_ds, m_desc.filterColumns, this);
+    m_filterBox = new FilterBox(m_desc.filterCaption, m_ds, m_desc.filterColumns, this);
     m_filterBox->setTrimmed(m_desc.trimFilter);
     m_filterBox->setClearOnColumnChange(true);
     m_filterText = m_filterBox->textEdit();
@@ -178,19 +191,18 @@ void ListWindow::arrangeColumns() {
         m_grid->sortByColumn(m_desc.gridSort.column, m_desc.gridSort.order);
     if (m_desc.columns.isEmpty())
         return;
+    // The grid keeps the designed columns when a reopen brings the column set anew.
     QStringList shown;
     for (const ListColumn& c : m_desc.columns)
-        shown << c.name.toLower();
-    for (const Field& f : m_ds->fields())
-        m_grid->setColumnVisible(f.name, shown.contains(f.name.toLower()));
+        shown << c.name;
+    m_grid->setColumnOrder(shown);
+    fitColumns();
+}
+
+// Columns as wide as their contents (and their "..."), but long texts wrap instead of
+// widening the grid; the window takes the width of its columns within reason.
+void ListWindow::fitColumns() {
     QHeaderView* header = m_grid->view()->horizontalHeader();
-    for (int target = 0; target < shown.size(); ++target) {
-        const int logical = m_ds->fieldIndex(shown[target]);
-        if (logical >= 0)
-            header->moveSection(header->visualIndex(logical), target);
-    }
-    // Columns as wide as their contents (and their "..."), but long texts wrap instead of
-    // widening the grid; the window takes the width of its columns within reason.
     QTableView* view = m_grid->view();
     view->resizeColumnsToContents();
     int total = 0;
@@ -215,6 +227,18 @@ void ListWindow::reopen(const QString& sql) {
     arrangeColumns();
 }
 
+bool ListWindow::runStatement(const QString& sql, const QVariantMap& params) {
+    if (!m_ds->checkBrowseMode())
+        return false;
+    m_ds->close();
+    m_ds->setSql(sql);
+    for (auto it = params.begin(); it != params.end(); ++it)
+        m_ds->setParam(it.key(), it.value());
+    const bool opened = m_ds->open();
+    arrangeColumns();
+    return opened;
+}
+
 void ListWindow::query() {
     if (!m_desc.queryRefreshes) {
         reopen(m_desc.activeSql);
@@ -234,12 +258,18 @@ void ListWindow::queryInactive() {
 void ListWindow::onShow() {
     if (m_desc.queryOnShow) {
         query();
+    } else if (m_desc.bindParams) {
+        m_ds->close();
+        m_desc.bindParams(*m_ds);
+        m_ds->open();
     } else if (m_desc.refreshOnShow) {
         if (m_ds->isOpen())
             m_ds->refresh();
         else
             m_ds->open();
     }
+    if (m_arranged && m_desc.fitColumnsOnShow)
+        fitColumns();
     arrangeColumns();
     if (m_filterText)
         m_filterText->setFocus();
@@ -256,18 +286,6 @@ void ListWindow::hideEvent(QHideEvent* event) {
         m_desc.hidden(*this);
 }
 
-ListDescriptor describeList(const QString& windowName, const QString& caption, const QString& sql,
-                            const QString& table, const QStringList& key, const QString& traits) {
-    ListDescriptor d;
-    d.windowName = windowName;
-    d.caption = caption;
-    d.sql = sql;
-    d.table = table;
-    d.key = key;
-    setTraits(d, traits);
-    return d;
-}
-
 void setTraits(ListDescriptor& d, const QString& letters) {
     d.translate = letters.contains('T');
     d.hideInactive = letters.contains('H');
@@ -276,6 +294,18 @@ void setTraits(ListDescriptor& d, const QString& letters) {
     d.closeGuard = letters.contains('G') ? QString(kListCloseGuard) : QString();
     d.filterRow = letters.contains('R');
     d.newRowActive = letters.contains('N');
+}
+
+ListDescriptor makeList(const QString& window, const QString& caption, const QString& sql,
+                        const QString& table, const QStringList& key, const QString& traits) {
+    ListDescriptor d;
+    d.windowName = window;
+    d.caption = caption;
+    d.sql = sql;
+    d.table = table;
+    d.key = key;
+    setTraits(d, traits);
+    return d;
 }
 
 void registerList(const ListDescriptor& descriptor) {

@@ -8,7 +8,7 @@
 
 namespace platform {
 
-// A caption that acts when clicked ("Cautare", "Listare Deviz", " Meniu Alte Functiuni" ...).
+// A caption that acts when clicked ("Cautare", "Listare Deviz", "Generari" ...).
 class ActionLabel : public QLabel {
     Q_OBJECT
 public:

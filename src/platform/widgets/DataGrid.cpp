@@ -68,6 +68,10 @@ DataGrid::DataGrid(QWidget* parent) : QWidget(parent) {
         delegate->buttonClicked(index.row(), index.column());
         return true;
     };
+    delegate->hasChoices = [this](int c) {
+        return m_ds && c < int(m_ds->fields().size()) && m_choices.contains(m_ds->fields()[c].name.toLower());
+    };
+    delegate->choices = [this](int c) { return cellChoices(m_ds->fields()[c].name); };
     delegate->maxLength = [this](int c) {
         return m_ds && c < int(m_ds->fields().size()) ? maxLength(m_ds->fields()[c].name) : -1;
     };
@@ -332,6 +336,15 @@ bool DataGrid::hasCellButton(const QString& col) const {
         if (windows().isRegistered(window))
             return true;
     return false;
+}
+
+void DataGrid::setCellChoices(const QString& col, std::function<QStringList()> choices) {
+    m_choices[col.toLower()] = std::move(choices);
+}
+
+QStringList DataGrid::cellChoices(const QString& col) const {
+    const auto it = m_choices.constFind(col.toLower());
+    return it == m_choices.constEnd() ? QStringList() : (*it)();
 }
 
 bool DataGrid::pressCellButton(const QString& col) {

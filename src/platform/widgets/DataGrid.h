@@ -57,6 +57,10 @@ public:
     void setPickerButton(const QString& column, const QStringList& windowNames,
                          std::function<void(Dataset&)> handler);
     bool hasCellButton(const QString& column) const;
+    // The column is typed by choosing from a drop-down of these values (read when the editor
+    // opens) or the empty choice, which clears it.
+    void setCellChoices(const QString& column, std::function<QStringList()> choices);
+    QStringList cellChoices(const QString& column) const;
     // Presses the column's button on the current row, as a click would (keyboard, tests).
     bool pressCellButton(const QString& column);
 
@@ -145,6 +149,7 @@ private:
     bool m_syncing = false;
     QMap<QString, std::function<void(Dataset&)>> m_buttons; // by lower-case column name
     QMap<QString, QStringList> m_buttonWindows;             // picker windows per column
+    QMap<QString, std::function<QStringList()>> m_choices;  // drop-downs by lower-case column name
     QSet<QString> m_readOnlyColumns;                        // lower-case names
     QMap<QString, FilterCondition> m_columnFilters;         // by lower-case column name
     QList<Summary> m_summaries;

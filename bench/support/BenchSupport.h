@@ -13,19 +13,27 @@
 class QDialog;
 class QWidget;
 
-namespace benchkit {
+namespace platform {
+class DataGrid;
+}
+
+namespace bench {
 
 double median(std::vector<double> values);
 double msOf(const std::function<void()>& work);
-// Bytes the heap holds now (after giving back what it can).
+// Bytes the heap holds now, after giving back what it can.
 size_t heapInUse();
 // One figure against its baseline; goal 0 for figures shown for information only.
 void line(const char* what, double ours, double base, const char* unit, double goal);
-// Until the widget has been painted once more (the event loop lays it out and paints it).
+
+// Returns once the grid's rows have been painted on screen once more (the event loop lays the
+// view out and paints it).
+void paint(platform::DataGrid* grid);
+// The same for any widget.
 void paint(QWidget* widget);
 
-// UI services for a benchmark: messages go to stderr, questions are answered yes, a modal
-// window is handed to `modal` (rejected without one).
+// UI services that stay out of the way: messages go to stderr, questions are answered yes, and
+// a modal window is handed to `modal` (rejected without one).
 class QuietUi : public platform::UiServices {
 public:
     std::function<int(QDialog*)> modal;
@@ -46,16 +54,20 @@ protected:
     int runModal(QDialog* window) override;
 };
 
-// A libpq connection of the program's login; ends the benchmark when it fails.
-PGconn* pgConnect(const QString& host, const QString& port, const QString& database);
-// Sends a statement with text parameters in single-row mode; `row` sees every row until it
-// returns false, after which the rest of the result is cancelled and discarded.
-void pgStream(PGconn* connection, const std::string& sql, const std::vector<std::string>& params,
-              const std::function<bool(PGresult*)>& row);
-// Milliseconds until the first `rows` rows of a statement have arrived (the rest is cancelled).
-double pgFirstRows(PGconn* connection, const std::string& sql, const std::vector<std::string>& params,
-                   int rows);
-// The session of issuer ZELTO and the data module's connections on a database.
-void connectSession(const QString& host, const QString& port, const QString& database);
+// The program's session and both connections on a database, for issuer ZELTO, with the Qt UI
+// services installed.
+void useDatabase(const QString& host, const QString& port, const QString& database);
 
-} // namespace benchkit
+// A libpq connection of the program's login to the database; exits when it cannot connect.
+PGconn* pgConnect(const QString& host, const QString& port, const QString& database);
+
+// Sends a statement with its text parameters in single-row mode; `row` sees every row until it
+// returns false, after which the rest of the result is cancelled and discarded. Exits on a
+// server error.
+void pgStream(PGconn* c, const std::string& sql, const std::vector<std::string>& params,
+              const std::function<bool(PGresult*)>& row);
+
+// Milliseconds until the first `rows` rows of a statement have arrived (the rest is cancelled).
+double firstRowsMs(PGconn* c, const std::string& sql, const std::vector<std::string>& params, int rows);
+
+} // namespace bench

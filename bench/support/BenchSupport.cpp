@@ -1,25 +1,29 @@
-#include "BenchKit.h"
+#include "BenchSupport.h"
 
 #include "core/data/TdmZelto.h"
 #include "core/session/Session.h"
+#include "platform/ui/QtUiServices.h"
+#include "platform/widgets/DataGrid.h"
 
 #include <QApplication>
 #include <QDateTime>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QTableView>
 
 #include <malloc.h>
 
 #include <algorithm>
 #include <cstdio>
-#include <string>
+#include <cstdlib>
+#include <memory>
 
-namespace benchkit {
+namespace bench {
 
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
 }
 
 double msOf(const std::function<void()>& f) {
@@ -54,21 +58,25 @@ struct PaintWatch : QObject {
 };
 } // namespace
 
-void paint(QWidget* w) {
+void paint(platform::DataGrid* grid) {
+    paint(grid->view()->viewport());
+}
+
+void paint(QWidget* widget) {
     PaintWatch watch;
-    w->installEventFilter(&watch);
-    w->update();
+    widget->installEventFilter(&watch);
+    widget->update();
     while (!watch.painted)
         QApplication::processEvents();
-    w->removeEventFilter(&watch);
+    widget->removeEventFilter(&watch);
 }
 
-void QuietUi::warning(const QString& t) {
-    std::fprintf(stderr, "warning: %s\n", qPrintable(t));
+void QuietUi::warning(const QString& text) {
+    std::fprintf(stderr, "warning: %s\n", qPrintable(text));
 }
 
-void QuietUi::error(const QString& t) {
-    std::fprintf(stderr, "error: %s\n", qPrintable(t));
+void QuietUi::error(const QString& text) {
+    std::fprintf(stderr, "error: %s\n", qPrintable(text));
 }
 
 QDateTime QuietUi::now() const {
@@ -77,6 +85,16 @@ QDateTime QuietUi::now() const {
 
 int QuietUi::runModal(QDialog* window) {
     return modal ? modal(window) : int(QDialog::Rejected);
+}
+
+void useDatabase(const QString& host, const QString& port, const QString& database) {
+    platform::installUiServices(std::make_unique<platform::QtUiServices>());
+    core::Session& s = core::session();
+    s.server = host;
+    s.port = port;
+    s.database = database;
+    s.issuer = "ZELTO";
+    core::dmZelto().configure(host, database, port);
 }
 
 PGconn* pgConnect(const QString& host, const QString& port, const QString& database) {
@@ -100,6 +118,10 @@ void pgStream(PGconn* c, const std::string& sql, const std::vector<std::string>&
     PQsetSingleRowMode(c);
     bool wanted = true;
     while (PGresult* r = PQgetResult(c)) {
+        if (wanted && PQresultStatus(r) == PGRES_FATAL_ERROR) { // after a cancel it is the cancel
+            std::fprintf(stderr, "libpq: %s", PQresultErrorMessage(r));
+            std::exit(1);
+        }
         if (wanted && PQresultStatus(r) == PGRES_SINGLE_TUPLE && !row(r)) {
             wanted = false;
             PGcancel* cancel = PQgetCancel(c);
@@ -111,7 +133,7 @@ void pgStream(PGconn* c, const std::string& sql, const std::vector<std::string>&
     }
 }
 
-double pgFirstRows(PGconn* c, const std::string& sql, const std::vector<std::string>& params, int rows) {
+double firstRowsMs(PGconn* c, const std::string& sql, const std::vector<std::string>& params, int rows) {
     QElapsedTimer t;
     t.start();
     int seen = 0;
@@ -125,13 +147,4 @@ double pgFirstRows(PGconn* c, const std::string& sql, const std::vector<std::str
     return elapsed > 0 ? elapsed : t.nsecsElapsed() / 1e6;
 }
 
-void connectSession(const QString& host, const QString& port, const QString& database) {
-    core::Session& s = core::session();
-    s.server = host;
-    s.port = port;
-    s.database = database;
-    s.issuer = "ZELTO";
-    core::dmZelto().configure(host, database, port);
-}
-
-} // namespace benchkit
+} // namespace bench
