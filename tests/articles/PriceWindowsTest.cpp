@@ -3,11 +3,14 @@
 // table.
 #include "ArticleFixture.h"
 #include "articles/list/TfrmArticol.h"
+#include "partners/TfrmPartener.h"
+#include "partners/Windows.h"
 #include "platform/data/Dataset.h"
 #include "platform/lists/ListWindow.h"
 #include "platform/ui/WindowRegistry.h"
 #include "platform/widgets/DataGrid.h"
 
+#include <QLabel>
 #include <QPushButton>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -45,10 +48,12 @@ void set(Dataset* ds, const QString& column, const QVariant& value) {
 class PriceWindowsTest : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase() { partners::registerWindows(); }
     void init() { fx = std::make_unique<test::ArticleFixture>(); }
     void cleanup() { fx.reset(); }
 
     void supplierPriceInLeiFollowsPriceAndRate();
+    void supplierBringsItsCurrency();
     void partnerArticleTakesTheListsRow();
     void newPriceGroupIsActive();
     void repricingAtNewRates();
@@ -87,6 +92,28 @@ void PriceWindowsTest::supplierPriceInLeiFollowsPriceAndRate() {
         60.49);
     w->close(); // nothing pending: it closes
     QVERIFY(!w->isVisible());
+}
+
+// The partner list, told it picks a supplier, gives the row its partner and usual currency.
+void PriceWindowsTest::supplierBringsItsCurrency() {
+    ListWindow* w = window("TfrmArticolPretLaFurn");
+    w->dataset()->setParam("articol", kFilter);
+    w->show();
+    Dataset* ds = w->dataset();
+    QVERIFY(ds->append());
+    QString role;
+    fx->ui->onModal("TfrmPartener", [&role](QDialog* d) {
+        auto* list = static_cast<partners::TfrmPartener*>(d);
+        role = list->roleLabel()->text();
+        list->setSearch("Autoteile", partners::TfrmPartener::Position::Inceput);
+        list->search();
+        list->okButton()->click();
+        return d->result();
+    });
+    QVERIFY(w->grid()->pressCellButton("partener"));
+    QCOMPARE(role, "furnizor");
+    QCOMPARE(ds->value("partener").toString(), QString::fromUtf8("Autoteile Müller GmbH"));
+    QCOMPARE(ds->value("moneda").toString(), "EUR");
 }
 
 // The article comes from the list's row; a barcode it lacks leaves the row's own.
