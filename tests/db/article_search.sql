@@ -1,6 +1,8 @@
 -- The article list's search finds the same rows whether the trigram indexes serve it or the
 -- whole table is read: pieces of names, codes and barcodes, wildcards taken literally,
 -- Romanian letters, an apostrophe, a very long piece.
+\ir search_same.sql
+
 INSERT INTO articol (articol, um, cod_art, cod_bare) VALUES ('Reducere 100% proba', 'buc', 'P-100%', NULL),
   ('Cablu A_B proba', 'buc', 'P_1', '5940000000998'), ('Cheie 1\2 proba', 'buc', 'P\2', NULL),
   ('Șurub ȚEAVĂ proba', 'buc', 'ȘȚ-1', NULL);
@@ -13,9 +15,6 @@ ANALYZE articol;
 DO $$
 DECLARE
   p record;
-  q text;
-  by_index text;
-  by_scan text;
 BEGIN
   FOR p IN SELECT * FROM (VALUES
       ('articol', '%filtru%'), ('articol', '%ul%'), ('articol', '%u%'), ('articol', '%%'), ('articol', 'proba%'),
@@ -23,18 +22,9 @@ BEGIN
       ('articol', '%șurub țeavă%'), ('articol', '%PLĂCUȚE%'), ('articol', '%' || repeat('x', 10000) || '%'),
       ('cod_art', 'px1%'), ('cod_art', '%\%'), ('cod_art', '%\_%'), ('cod_bare', '%0998'), ('cod_bare', '594%')
     ) v(col, pattern) LOOP
-    q := format('SELECT coalesce(string_agg(articol, ''|'' ORDER BY articol), '''') FROM articol '
-                'WHERE (articol.%I) ILIKE %L AND NOT discontinued', p.col, p.pattern);
-    SET LOCAL enable_seqscan = off;
-    EXECUTE q INTO by_index;
-    SET LOCAL enable_seqscan = on;
-    SET LOCAL enable_bitmapscan = off;
-    SET LOCAL enable_indexscan = off;
-    EXECUTE q INTO by_scan;
-    RESET enable_bitmapscan;
-    RESET enable_indexscan;
-    IF by_index IS DISTINCT FROM by_scan THEN
-      RAISE EXCEPTION 'search % on % finds other rows through the index', p.pattern, p.col;
-    END IF;
+    PERFORM pg_temp.check_same_through_index(
+      format('SELECT coalesce(string_agg(articol, ''|'' ORDER BY articol), '''') FROM articol '
+             'WHERE (articol.%I) ILIKE %L AND NOT discontinued', p.col, p.pattern),
+      format('search %s on %s', p.pattern, p.col));
   END LOOP;
 END $$;
