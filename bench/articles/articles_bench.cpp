@@ -1,7 +1,9 @@
 // The article list (TfrmArticol, registered as the program registers it) on a scale database,
 // each figure against a baseline measured in the same run:
 //  1. first screen of a prefix search ("Inceput"), from "Cauta" until the grid has painted its
-//     rows, against libpq alone delivering the first 200 rows of the same statement (goal <= 1.3x);
+//     rows, against libpq alone delivering the first 200 rows of the same statement (goal <= 1.3x),
+//     once on an empty list and once after another search (whose rows still coming are cancelled
+//     first, by both sides);
 //  2. a selective "Mijloc" search (a few matches among 500,000) until its rows are painted
 //     (goal < 20 ms), beside the statement through libpq with and without the trigram index;
 //  3. memory held after scrolling to the end of an "active" search of 100,000 rows, against the
@@ -107,19 +109,62 @@ void search(TfrmArticol* list, const articles::ArticleSearch& s) {
     list->findChild<QPushButton*>("Cauta")->click();
 }
 
+// Cancels what a statement still has coming and reads off what was already on its way.
+void letGo(PGconn* c) {
+    PGcancel* cancel = PQgetCancel(c);
+    char err[256];
+    PQcancel(cancel, err, sizeof err);
+    PQfreeCancel(cancel);
+    while (PGresult* r = PQgetResult(c))
+        PQclear(r);
+}
+
+// libpq doing what the list does when a search follows another: the former result, still
+// coming, is cancelled and read off, then the first `rows` rows of the new one are read and the
+// rest is left coming. Milliseconds from the start until those rows are in.
+double pgSearchAgain(PGconn* c, const articles::ArticleSearch& search, int rows, bool* pending) {
+    QElapsedTimer t;
+    t.start();
+    if (*pending)
+        letGo(c);
+    const std::string sql = pgText(search), pattern = search.pattern().toStdString();
+    const char* params[] = {"", pattern.c_str()};
+    PQsendQueryParams(c, sql.c_str(), 2, nullptr, params, nullptr, nullptr, 0);
+    PQsetSingleRowMode(c);
+    for (int n = 0; n < rows; ++n)
+        if (PGresult* r = PQgetResult(c))
+            PQclear(r);
+    *pending = true;
+    return t.nsecsElapsed() / 1e6;
+}
+
 void firstScreen(TfrmArticol* list, PGconn* pg) {
     const auto s = searchOf("articol", articles::ArticleSearch::Position::Start, "Scala Bujie");
-    std::vector<double> base, ours;
+    std::vector<double> base, ours, closing, again, baseAgain;
     for (int run = 0; run < kRuns; ++run) {
         base.push_back(bench::firstRowsMs(pg, pgText(s), {"", s.pattern().toStdString()}, 200));
+        closing.push_back(msOf([&] { list->dataset()->close(); }));
         ours.push_back(msOf([&] {
             search(list, s);
             paint(list->grid());
         }));
     }
+    bool pending = false;
+    pgSearchAgain(pg, s, 200, &pending);
+    for (int run = 0; run < kRuns; ++run) {
+        baseAgain.push_back(pgSearchAgain(pg, s, 200, &pending));
+        again.push_back(msOf([&] {
+            search(list, s);
+            paint(list->grid());
+        }));
+    }
+    letGo(pg);
     std::printf("(prefix search \"%s\": first screen of %d loaded rows)\n", qPrintable(s.text),
                 list->dataset()->loadedCount());
     line("first screen of a prefix search", median(ours), median(base), "ms", 1.3);
+    line("  the same after another search, both cancelling its rest", median(again), median(baseAgain), "ms",
+         1.3);
+    std::printf("(cancelling the rows a former search has still coming: %.1f ms)\n", median(closing));
 }
 
 void selective(TfrmArticol* list, PGconn* pg) {
