@@ -267,6 +267,8 @@ INSERT INTO mifix (nr_inv, den_mif, gr_mif, stare_mif, respons_mif, loc_chelt_po
   (101, 'Elevator auto doi coloane 4t', '21', 'In functiune', 'ZELTO', 'Atelier Mecanica', 'Cheltuieli generale'),
   (102, 'Cabină vopsire cu uscare', '21', 'In functiune', 'MIHAI', 'Vopsitorie', 'Cheltuieli generale'),
   (103, 'Tester diagnoză multimarcă', '21', 'In functiune', 'ZELTO', 'Atelier Mecanica', 'Cheltuieli generale');
+INSERT INTO mifix (nr_inv, den_mif, gr_mif, stare_mif, respons_mif, loc_chelt_postcalc, gr_chelt_ven_postc, data_doc_ies) VALUES
+  (90, 'Compresor aer 200 l (casat)', '21', 'Casat', 'ZELTO', 'Atelier Mecanica', 'Cheltuieli generale', '2025-06-30');
 
 -- Article classification lists.
 INSERT INTO grupa_articol (grupa_articol, grupa_articol_sup, den_grupa_articol, conts_cump, conta_cump, conts_venit, conta_venit) VALUES
@@ -284,6 +286,8 @@ INSERT INTO grupa_articol (grupa_articol, grupa_articol_sup, den_grupa_articol, 
   ('Tinichigerie', 'Manopera', 'Operații de tinichigerie', NULL, NULL, '704', '704'),
   ('Vopsitorie', 'Manopera', 'Operații de vopsitorie', NULL, NULL, '704', '704'),
   ('Diagnoza', 'Manopera', 'Diagnoză și verificări', NULL, NULL, '704', '704');
+INSERT INTO grupa_articol (grupa_articol, grupa_articol_sup, den_grupa_articol, discontinued) VALUES
+  ('Accesorii (vechi)', 'Piese auto', 'Grupă retrasă', true);
 
 INSERT INTO gr_articol_pret (gr_articol_pret, gr_articol_pret_sup, proc_abatere_pret_raft, proc_adaos_preferat) VALUES
   ('Piese', NULL, 5, 35), ('Piese premium', 'Piese', 5, 30), ('Consumabile', NULL, 10, 45), ('Manopera', NULL, 0, 0);
@@ -297,7 +301,9 @@ INSERT INTO tarif_vamal (poz_tarifara, den_poz_tarifara, proc_taxa_vamala, proc_
   ('87083010', 'Frâne și servofrâne; părți ale acestora', 4.5, 0),
   ('84212300', 'Filtre de ulei sau de benzină pentru motoare', 1.7, 0),
   ('27101981', 'Uleiuri pentru motoare', 3.7, 0);
-INSERT INTO articol_culoare (cod_culoare, den_culoare) VALUES ('FFFFFF', 'Alb'), ('000000', 'Negru'), ('C0C0C0', 'Argintiu');
+INSERT INTO articol_culoare (cod_culoare, den_culoare) VALUES ('FFFFFF', 'Alb'), ('000000', 'Negru'), ('C0C0C0', 'Argintiu'),
+  ('C8102E', 'Roșu Flamme'), ('ROSU', 'roșu (cod vechi, fără nuanță)'), ('1F3A93', 'Albastru Iron');
+INSERT INTO articol_culoare (cod_culoare, den_culoare, discontinued) VALUES ('B22222', 'Roșu cărămiziu (retras)', true);
 INSERT INTO tip_tratare_tva (tip_tratare_tva, den_tip_tratare_tva, da_nu_jurnal_cump, da_nu_jurnal_vanz, da_nu_tva_mare) VALUES
   ('TVA', 'Taxare normală', true, true, true), ('TI', 'Taxare inversă', true, true, false);
 INSERT INTO tip_deductibilitate (tip_deductibilitate, den_tip_deductibilitate) VALUES ('D', 'Deductibil'), ('N', 'Nedeductibil'), ('P', 'Parțial');
@@ -308,15 +314,21 @@ INSERT INTO cpv (cod_cpv, den_cpv) VALUES ('34330000-9', 'Piese de schimb pentru
                                           ('50112000-3', 'Servicii de reparare și de întreținere a automobilelor');
 INSERT INTO taxa_verde (taxa_verde, den_taxa_verde, temei_legal, um) VALUES
   ('Ulei', 'Taxă ulei uzat', 'Legea 249/2015', 'l'), ('Baterii', 'Taxă acumulatori auto', 'HG 1132/2008', 'buc');
-INSERT INTO taxa_verde_val (taxa_verde, data_aplicare, val_taxa_verde) VALUES ('Ulei', '2024-01-01', 0.25), ('Baterii', '2024-01-01', 4);
+INSERT INTO taxa_verde_val (taxa_verde, data_aplicare, val_taxa_verde) VALUES ('Ulei', '2024-01-01', 0.25), ('Ulei', '2026-01-01', 0.30),
+  ('Baterii', '2024-01-01', 4);
 INSERT INTO brand (brand) VALUES ('Bosch'), ('Mann-Filter'), ('TRW'), ('Sachs'), ('Valeo'), ('NGK'), ('Febi Bilstein'),
                                  ('SKF'), ('Castrol'), ('Mahle'), ('Dacia Original'), ('Continental');
 INSERT INTO activitate (activitate, activitate_superioara) VALUES ('Service auto', NULL), ('Vânzare piese', 'Service auto'), ('Administrativ', NULL);
+INSERT INTO activitate (activitate, activitate_superioara, discontinued) VALUES ('Închiriere auto', NULL, true);
 INSERT INTO gr_articol_394 (cod_gr_articol_394, gr_articol_394) VALUES ('1', 'Bunuri'), ('2', 'Servicii');
 INSERT INTO tip_ies_mif (tip_ies_mif) VALUES ('Casare'), ('Vânzare');
 INSERT INTO sex (sex, den_sex) VALUES ('M', 'Mascul'), ('F', 'Femelă');
-INSERT INTO categorie (categorie, categorie_sup) VALUES ('Animale', NULL);
-INSERT INTO autor_carte_tip (autor_carte_tip, tip_den) VALUES ('Autor', 'Autor principal');
+INSERT INTO categorie (categorie, categorie_sup) VALUES ('Animale', NULL), ('Câini de pază', 'Animale');
+INSERT INTO autor_carte_tip (autor_carte_tip, tip_den) VALUES ('Autor', 'Autor principal'), ('Traducător', 'Traducere');
+INSERT INTO autor_carte (autor_carte, telefon, mail_adr, autor_carte_tip) VALUES
+  ('Pop Vasile', '0744 112 233', 'vasile.pop@example.ro', 'Autor'), ('Rus Ioana', NULL, NULL, 'Traducător');
+INSERT INTO site_gr_art (partener, gr_art) VALUES
+  ('Inter Cars România SRL', 'FILTRE-ULEI'), ('Inter Cars România SRL', 'FRANE-DISCURI'), ('Transilvania Logistic SRL', 'CONSUMABILE');
 
 -- Vehicle code lists.
 INSERT INTO auto_culoare (cod_culoare, den_culoare) VALUES

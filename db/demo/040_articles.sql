@@ -166,3 +166,16 @@ VALUES
    'Marfuri', 'Bosch', 'Bosch', 'Lei', NULL, NULL, 30.00, NULL, 30.00, 35, NULL, 40.50, 21, 2, NULL, NULL, true, '2023-03-01', 'ZELTO'),
   ('Bujie NGK NGK-0251 (retrasă din fabricație)', 'RET002', NULL, 'buc', 'Electrice', 'Piese', 'Marfuri', 'NGK', 'NGK',
    'Lei', NULL, NULL, 28.00, NULL, 28.00, 35, NULL, 37.80, 21, 2, NULL, NULL, true, '2022-11-15', 'ZELTO');
+
+-- Records hanging on a few articles: the repair kit's components, the import costs of the
+-- American imports, the oil's packing, and where a supplier's web shop files the oil filters.
+INSERT INTO articol_component (articol, scv, articol_component, cant)
+SELECT 'Kit reparație etrier frână față (import SUA)', row_number() OVER (ORDER BY articol), left(articol, 80), 2
+  FROM (SELECT articol FROM articol WHERE grupa_articol = 'Frane' AND NOT da_nu_operatie AND articol LIKE 'Plăcuțe%'
+         ORDER BY articol LIMIT 2) p;
+INSERT INTO articol_chelt_pr (articol, tip_chelt_pr, proc_chelt_pr)
+SELECT articol, t.tip, t.proc FROM articol, (VALUES ('Transport', 4.0), ('Vamă', 3.5)) t(tip, proc) WHERE moneda = 'USD';
+INSERT INTO articol_baxare (articol, lot, greutate_neta_box, greutate_bruta_box, uv_box, box_pe_palet, uv_pe_palet)
+VALUES ('Ulei transmisie automată ATF Dexron VI 1 l', 'BAX12', 10.8, 11.6, 12, 60, 720);
+INSERT INTO articol_site_gr_art (articol, partener, gr_art)
+SELECT articol, 'Inter Cars România SRL', 'FILTRE-ULEI' FROM articol WHERE grupa_articol = 'Filtre' AND articol LIKE 'Filtru ulei Bosch%';

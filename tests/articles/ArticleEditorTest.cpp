@@ -509,7 +509,7 @@ void ArticleEditorTest::catalogueImportOnlyOnOk() {
 
 void ArticleEditorTest::satelliteSavesFirst() {
     TfrmArticolForma* form = fx->edit(kEuroFilter);
-    QVERIFY(!form->button("Limba")->isVisibleTo(form)); // its window is not in the program
+    QVERIFY(form->button("Limba")->isVisibleTo(form));
     QVERIFY(form->button("PretLaFurnizor")->isVisibleTo(form));
     type(form, "detaliu_articol", "Salvat inainte");
     QStringList suppliers;

@@ -2,6 +2,7 @@
 
 #include "ArticleLabels.h"
 #include "articles/record/ArticleRecord.h"
+#include "articles/record/ColourSwatch.h"
 #include "core/data/DbError.h"
 #include "core/data/Routines.h"
 #include "core/data/Sql.h"
@@ -379,11 +380,8 @@ QWidget* TfrmArticolForma::buildGroups() {
                             leftField(spec.column);
                     }));
                 if (swatch) {
-                    m_swatch = new QLabel(holder);
-                    m_swatch->setObjectName("swatch");
+                    m_swatch = new ColourSwatch(holder);
                     m_swatch->setFixedSize(22, 18);
-                    m_swatch->setFrameShape(QFrame::Box);
-                    m_swatch->setAutoFillBackground(true);
                     row->addWidget(m_swatch);
                     connect(qobject_cast<QLineEdit*>(field), &QLineEdit::editingFinished, this,
                             [this] { updateSwatch(true); });
@@ -471,6 +469,10 @@ QPushButton* TfrmArticolForma::addButton(const QString& caption, std::function<v
     connect(b, &QPushButton::clicked, this, [action] { platform::guarded(action); });
     m_buttons.insert(caption, b);
     return b;
+}
+
+QLabel* TfrmArticolForma::colourSwatch() const {
+    return m_swatch;
 }
 
 QPushButton* TfrmArticolForma::button(const QString& caption) const {
@@ -671,11 +673,7 @@ void TfrmArticolForma::updateSwatch(bool report) {
         return;
     const QString code =
         m_article->isOpen() && !m_article->isEmpty() ? text(m_article->value("cod_culoare")) : QString();
-    QString error;
-    const std::optional<QColor> colour = articleColour(code.trimmed(), &error);
-    QPalette palette = m_swatch->palette();
-    palette.setColor(QPalette::Window, colour ? *colour : this->palette().color(QPalette::Window));
-    m_swatch->setPalette(palette);
+    const QString error = m_swatch->showCode(code);
     if (report && !error.isEmpty())
         ui().error(error);
 }

@@ -21,6 +21,7 @@ class RecordNavigator;
 namespace articles {
 
 class ArticleLabels;
+class ColourSwatch;
 
 // The article editor: every column of one article, its prices recalculated as the user leaves
 // a price field, its barcode, picture and labels, and the windows that hang on it. Its article
@@ -49,7 +50,7 @@ public:
     // A button or caption of the window by its caption ("Genereaza ", "&Calcul", "Limba"...).
     QPushButton* button(const QString& caption) const;
     QGroupBox* pricesGroup() const { return m_prices; }
-    QLabel* colourSwatch() const { return m_swatch; }
+    QLabel* colourSwatch() const;
     QLabel* picture() const { return m_picture; }
 
     // The field of a price column was left: the rules it fires, while the row is being edited.
@@ -94,7 +95,7 @@ private:
     QMap<QString, QPushButton*> m_buttons;
     QList<QWidget*> m_priceRightWidgets; // shown only with the price-policy right
     QGroupBox* m_prices = nullptr;
-    QLabel* m_swatch = nullptr;
+    ColourSwatch* m_swatch = nullptr;
     QLabel* m_picture = nullptr;
     std::unique_ptr<ArticleLabels> m_labels;
     bool m_copyPending = false; // the animal details of the copy's source wait for its first save

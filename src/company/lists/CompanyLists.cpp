@@ -18,22 +18,8 @@ using platform::ListPicker;
 using platform::ListWindow;
 using C = ListColumn;
 
-ListDescriptor member(const QString& window, const QString& caption, const QString& table,
-                      const QStringList& key, const QString& traits, const QList<ListColumn>& columns) {
-    ListDescriptor d = platform::makeList(window, caption,
-                                          QString("select * from %1 order by %2").arg(table, key.join(", ")),
-                                          table, key, traits);
-    d.columns = columns;
-    return d;
-}
-
-ListPicker pick(const QString& column, const QString& window, const QString& from) {
-    return {column, window, {{column, from.isEmpty() ? column : from}}};
-}
-
 QList<ListPicker> pickAccounts(const QString& synthetic, const QString& analytic) {
-    const platform::PickCopy both{{synthetic, "conts"}, {analytic, "conta"}};
-    return {{synthetic, "TfrmConta", both}, {analytic, "TfrmConta", both}};
+    return platform::pickTogether({synthetic, analytic}, "TfrmConta", {"conts", "conta"});
 }
 
 QString isoCountryCodesUrl() {
@@ -94,7 +80,7 @@ QList<ListDescriptor> companyListDescriptors() {
          C{"activitate", "Activitate"}.text(50), C{"proc_deductibilitate", "%Ded"},
          C{"detalii_gr_chelt_ven_postc"}.text(100), C{"ordonare", "Ordonare"}, kInactiv});
     grChelt.filterColumns = {"gr_chelt_ven_postc", "gr_chelt_ven_postc_sup"};
-    grChelt.pickers = {pick("gr_chelt_ven_postc_sup", "TfrmGr_Chelt_Ven_Postc_Sup", "gr_chelt_ven_postc")};
+    grChelt.tree = {"gr_chelt_ven_postc_sup", "TfrmGr_Chelt_Ven_Postc_Sup"};
     out << grChelt;
 
     ListDescriptor conta = member(
@@ -160,7 +146,7 @@ QList<ListDescriptor> companyListDescriptors() {
         member("TfrmGr_Partener", "Grupe parteneri", "gr_partener", {"gr_partener"}, "THSPG",
                {C{"gr_partener"}.text(20), C{"gr_partener_den"}.text(50), C{"gr_partener_sup"}.text(20),
                 C{"discontinued", "inactiv"}});
-    grPartener.pickers = {pick("gr_partener_sup", "TfrmGr_partener_sup", "gr_partener")};
+    grPartener.tree = {"gr_partener_sup", "TfrmGr_partener_sup"};
     out << grPartener;
 
     ListDescriptor locSup = member("TfrmLoc_sup", "Locuri superioare", "loc", {"loc"}, "THSPG",
@@ -175,7 +161,8 @@ QList<ListDescriptor> companyListDescriptors() {
                 C{"loc_sup", "LocSuperior"}.text(25), C{"loc_detalii", "LocDetalii"}.text(50),
                 C{"com_int", "ComInt"}.text(25), C{"conts_gest", "ContsGest"}.text(7),
                 C{"conta_gest", "ContaGest"}.text(25), kInactiv});
-    loc.pickers = {pick("eu_punct_lucru", "TfrmEu_punct_lucru"), pick("loc_sup", "TfrmLoc_sup", "loc"),
+    loc.tree = {"loc_sup", "TfrmLoc_sup"};
+    loc.pickers = {pick("eu_punct_lucru", "TfrmEu_punct_lucru"),
                    pick("com_int", "TfrmCom_int")};
     loc.pickers += pickAccounts("conts_gest", "conta_gest");
     out << loc;

@@ -1,7 +1,9 @@
 #include "GridExportBar.h"
 
+#include "GridPrinting.h"
 #include "TfrmGridStyle.h"
 #include "Tfrm_Export_Grid.h"
+#include "platform/lists/ListWindow.h"
 #include "platform/ui/Guard.h"
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/DatasetModel.h"
@@ -48,6 +50,15 @@ void GridExportBar::openLastExport() {
 
 void GridExportBar::gridLayouts() {
     showGridStyle(m_grid, m_layoutName);
+}
+
+GridExportBar* addExportAndPrint(platform::ListWindow& w) {
+    w.addButton("Print", [&w] { printGrid(*w.grid(), w.windowTitle()); });
+    auto* bar = new GridExportBar(w.grid(), {}, {}, &w);
+    bar->exportButton()->setText("E&xportGrid");
+    bar->openButton()->setText("&Deschide");
+    w.addBarWidget(bar);
+    return bar;
 }
 
 } // namespace core

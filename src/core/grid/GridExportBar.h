@@ -7,7 +7,8 @@ class QPushButton;
 
 namespace platform {
 class DataGrid;
-}
+class ListWindow;
+} // namespace platform
 
 namespace core {
 
@@ -38,5 +39,9 @@ private:
     QPushButton* m_layout = nullptr;
     QLabel* m_lastExport;
 };
+
+// "Print", "E&xportGrid" and "&Deschide" in a list's button bar: the grid printed under the
+// window's caption, exported, and the last export opened.
+GridExportBar* addExportAndPrint(platform::ListWindow& w);
 
 } // namespace core

@@ -49,6 +49,37 @@ struct ListPicker {
     QString role = {}; // told to the picker (the partner list shows it)
 };
 
+// The row a member belongs to: the current row of another window's dataset (the partner
+// editor's partner). On every show the statement is given its parameters from that row and
+// opened again; a new row takes that row's values. With `follow` the list also follows the
+// row as it moves (a master link).
+struct ListOwner {
+    QString window;                        // a registered window
+    QString dataset;                       // its dataset, by object name
+    QList<QPair<QString, QString>> params; // statement parameter <- owner column
+    QList<QPair<QString, QString>> newRow; // new row's column <- owner column
+    bool follow = false;
+};
+
+// Rows forming a tree through a parent column: the parent is picked in `window` (its `from`
+// column, the member's key when empty), and a save that would put a row under itself or under
+// one of its own descendants is refused.
+struct ListTree {
+    QString parentColumn;
+    QString window;
+    QString from = {};
+};
+
+// Rows of another table under the grid, following the list's current row (master and
+// detail): a new detail row takes the list's values named by `link`.
+struct ListDetail {
+    QString sql;                         // with one parameter per link
+    QString table;                       // written through `key`
+    QStringList key;
+    QList<QPair<QString, QString>> link; // detail parameter and column <- list column
+    QList<ListColumn> columns;
+};
+
 // One member of the list-window family: a table in an editable grid that doubles as a
 // modal picker. The traits follow the family's letters.
 struct ListDescriptor {
@@ -87,8 +118,13 @@ struct ListDescriptor {
     QString helpPage; // "help" label opening /help_zelto/<page>
 
     QList<ListPicker> pickers;
+    ListOwner owner;   // none when its window is empty
+    ListTree tree;     // none when it has no parent column
+    ListDetail detail; // none when it has no statement
     // A member's own new-row values, after the family's.
     std::function<void(Dataset&)> newRow;
+    // Values a member sets on every row just before it is written.
+    std::function<void(Dataset&)> beforeSave;
     // Parameters the statement takes from the session: on every show the dataset is closed,
     // given them and opened again (instead of the refresh of trait S).
     std::function<void(Dataset&)> bindParams;
@@ -102,6 +138,9 @@ struct ListDescriptor {
 // The family's usual closing-guard message (trait G).
 inline const char* const kListCloseGuard = "Apasati Commit sau RollBack..";
 
+// The usual "Inactiv" column of a member.
+inline const ListColumn kInactiv{"discontinued", "Inactiv"};
+
 // Sets the traits named by their letters, e.g. "THSPGR": T, H, S, P, R and N are on exactly
 // when listed; G sets the usual guard message (a member with its own message sets closeGuard
 // afterwards); F comes with filterColumns.
@@ -111,5 +150,16 @@ void setTraits(ListDescriptor& d, const QString& letters);
 // that only reads), with the traits named by their letters.
 ListDescriptor makeList(const QString& window, const QString& caption, const QString& sql,
                         const QString& table, const QStringList& key, const QString& traits);
+
+// A member over all columns of `table` ordered by its key, showing `columns`.
+ListDescriptor member(const QString& window, const QString& caption, const QString& table,
+                      const QStringList& key, const QString& traits, const QList<ListColumn>& columns);
+
+// A "..." in `column` taking the picked window's `from` column (the same name when empty).
+ListPicker pick(const QString& column, const QString& window, const QString& from = {});
+
+// Any of `columns` opens `window` and takes all of them, from its `from` columns in order
+// (an account's synthetic and analytic parts).
+QList<ListPicker> pickTogether(const QStringList& columns, const QString& window, const QStringList& from);
 
 } // namespace platform

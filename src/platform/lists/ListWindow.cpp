@@ -3,6 +3,7 @@
 #include "platform/data/Dataset.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/HelpLink.h"
+#include "platform/ui/UiServices.h"
 #include "platform/ui/WindowRegistry.h"
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/FilterBox.h"
@@ -23,6 +24,11 @@ namespace platform {
 
 namespace {
 const int kMaxColumnWidth = 260;
+// A row being typed in the owner is not saved yet: nothing can belong to it so far.
+bool hasOwnerRow(const Dataset* owner) {
+    return owner && owner->isOpen() && !owner->isEmpty() && owner->state() != DatasetState::Insert;
+}
+const char* const kTreeLoop = "Superiorul ales este chiar acest rand sau unul dintre subordonatii lui.";
 const int kButtonWidth = 22;
 const int kScrollBarRoom = 20;
 const int kMinWidth = 640;
@@ -58,9 +64,13 @@ ListWindow::ListWindow(const ListDescriptor& d, QWidget* parent) : Window(d.wind
             if (c.mandatory && ds.fieldIndex(c.name) >= 0 && ds.field(c.name).kind == FieldKind::Bool &&
                 ds.isNull(c.name))
                 ds.setValue(c.name, false);
+        if (Dataset* owner = ownerDataset(); hasOwnerRow(owner))
+            for (const auto& [column, ownerColumn] : m_desc.owner.newRow)
+                ds.setValue(column, owner->value(ownerColumn));
         if (m_desc.newRow)
             m_desc.newRow(ds);
     };
+    installSaveHooks();
 
     auto* layout = new QVBoxLayout(this);
     m_top = new QVBoxLayout;
@@ -80,7 +90,12 @@ ListWindow::ListWindow(const ListDescriptor& d, QWidget* parent) : Window(d.wind
     // now will not come later, so its column simply takes a typed code.
     for (const ListPicker& p : d.pickers)
         addPickButton(*m_grid, p.column, p.window, p.copy, {}, p.role, p.mayTake);
+    if (!d.tree.parentColumn.isEmpty())
+        addPickButton(*m_grid, d.tree.parentColumn, d.tree.window,
+                      {{d.tree.parentColumn, d.tree.from.isEmpty() ? d.key.value(0) : d.tree.from}});
     layout->addWidget(m_grid, 1);
+    if (!d.detail.sql.isEmpty())
+        buildDetail(layout);
     // Columns are arranged when rows first arrive, whoever opened the dataset.
     connect(m_ds, &Dataset::viewReset, this, [this] { arrangeColumns(); });
 
@@ -122,9 +137,90 @@ ListWindow::ListWindow(const ListDescriptor& d, QWidget* parent) : Window(d.wind
     layout->addLayout(m_buttons);
 
     if (!d.closeGuard.isEmpty())
-        addCloseGuard([this] { return m_ds->isEditing(); }, d.closeGuard);
+        addCloseGuard([this] { return m_ds->isEditing() || (m_detail && m_detail->isEditing()); },
+                      d.closeGuard);
     if (d.setup)
         d.setup(*this);
+}
+
+// The detail grid and its navigator under the list; its rows follow the list's current row.
+void ListWindow::buildDetail(QVBoxLayout* layout) {
+    const ListDetail& d = m_desc.detail;
+    m_detail = new Dataset(m_desc.connection, this);
+    m_detail->setSql(d.sql);
+    m_detail->setUpdateTable(d.table, d.key);
+    for (const ListColumn& c : d.columns)
+        if (!c.caption.isEmpty())
+            m_detail->setCaption(c.name, c.caption);
+    m_detail->setMaster(m_ds, d.link);
+    m_detailGrid = new DataGrid(this);
+    m_detailGrid->setDataset(m_detail);
+    m_detailGrid->setAppendOnDown(true);
+    QStringList shown;
+    for (const ListColumn& c : d.columns)
+        shown << c.name;
+    m_detailGrid->setColumnOrder(shown);
+    layout->addWidget(m_detailGrid, 1);
+    auto* navigator = new RecordNavigator(m_detail, this);
+    navigator->setInsertAppends(true);
+    layout->addWidget(navigator);
+}
+
+// The member's own values and the tree's check before every save.
+void ListWindow::installSaveHooks() {
+    if (m_desc.tree.parentColumn.isEmpty() && !m_desc.beforeSave)
+        return;
+    m_ds->hooks.beforePost = [this](Dataset& ds) {
+        if (!m_desc.tree.parentColumn.isEmpty() && !treeAllows(ds))
+            return false;
+        if (m_desc.beforeSave)
+            m_desc.beforeSave(ds);
+        return true;
+    };
+}
+
+// Walks up from the chosen parent: meeting the row itself means the row would sit under
+// itself.
+bool ListWindow::treeAllows(Dataset& ds) {
+    const QString key = m_desc.key.value(0);
+    const QVariant parent = ds.value(m_desc.tree.parentColumn);
+    if (parent.isNull() || parent.toString().isEmpty())
+        return true;
+    Dataset chain(m_desc.connection);
+    chain.setSql(QString("with recursive up(k, depth) as (select cast(:parent as text), 0 union all "
+                         "select cast(t.%2 as text), up.depth + 1 from %1 t join up on cast(t.%3 as text) = up.k "
+                         "where t.%2 is not null and up.depth < 10000) "
+                         "select count(*) as n from up where k = cast(:self as text)")
+                     .arg(m_desc.table, m_desc.tree.parentColumn, key));
+    chain.setParam("parent", parent);
+    chain.setParam("self", ds.value(key));
+    if (!chain.open())
+        return false;
+    if (chain.value("n").toLongLong() == 0)
+        return true;
+    ui().warning(kTreeLoop);
+    return false;
+}
+
+Dataset* ListWindow::ownerDataset() {
+    if (m_desc.owner.window.isEmpty() || !windows().isRegistered(m_desc.owner.window))
+        return nullptr;
+    QDialog* owner = windows().window(m_desc.owner.window);
+    return owner ? owner->findChild<Dataset*>(m_desc.owner.dataset) : nullptr;
+}
+
+// The owner's current row gives the parameters (none: an empty list); a follower is linked
+// to that row from now on.
+void ListWindow::openOnOwner() {
+    Dataset* owner = ownerDataset();
+    const bool ownerRow = hasOwnerRow(owner);
+    if (owner && m_desc.owner.follow && m_ds->master() != owner)
+        m_ds->setMaster(owner, m_desc.owner.params);
+    if (!m_ds->close()) // a pending row is saved first, or stays with its message
+        return;
+    for (const auto& [param, column] : m_desc.owner.params)
+        m_ds->setParam(param, ownerRow ? owner->value(column) : QVariant());
+    m_ds->open();
 }
 
 QPushButton* ListWindow::addButton(const QString& caption, std::function<void()> action) {
@@ -258,6 +354,8 @@ void ListWindow::queryInactive() {
 void ListWindow::onShow() {
     if (m_desc.queryOnShow) {
         query();
+    } else if (!m_desc.owner.window.isEmpty()) {
+        openOnOwner();
     } else if (m_desc.bindParams) {
         m_ds->close();
         m_desc.bindParams(*m_ds);
@@ -306,6 +404,29 @@ ListDescriptor makeList(const QString& window, const QString& caption, const QSt
     d.key = key;
     setTraits(d, traits);
     return d;
+}
+
+ListDescriptor member(const QString& window, const QString& caption, const QString& table,
+                      const QStringList& key, const QString& traits, const QList<ListColumn>& columns) {
+    ListDescriptor d =
+        makeList(window, caption, QString("select * from %1 order by %2").arg(table, key.join(", ")), table, key,
+                 traits);
+    d.columns = columns;
+    return d;
+}
+
+ListPicker pick(const QString& column, const QString& window, const QString& from) {
+    return {column, window, {{column, from.isEmpty() ? column : from}}};
+}
+
+QList<ListPicker> pickTogether(const QStringList& columns, const QString& window, const QStringList& from) {
+    PickCopy copy;
+    for (int i = 0; i < columns.size(); ++i)
+        copy.append({columns[i], from.value(i)});
+    QList<ListPicker> out;
+    for (const QString& column : columns)
+        out.append({column, window, copy});
+    return out;
 }
 
 void registerList(const ListDescriptor& descriptor) {

@@ -32,6 +32,9 @@ public:
     DataGrid* grid() const { return m_grid; }
     RecordNavigator* navigator() const { return m_navigator; }
     Dataset* pickDataset() override { return m_ds; }
+    // The rows under the grid (a member with a detail), nullptr otherwise.
+    Dataset* detailDataset() const { return m_detail; }
+    DataGrid* detailGrid() const { return m_detailGrid; }
 
     // The " Filtru " box (trait F).
     void setFilterText(const QString& text);
@@ -73,12 +76,19 @@ protected:
 
 private:
     void buildFilterBox();
+    void buildDetail(QVBoxLayout* layout);
+    void installSaveHooks();
+    bool treeAllows(Dataset& ds);
+    Dataset* ownerDataset();
+    void openOnOwner();
     void fitColumns();
     void reopen(const QString& sql);
 
     ListDescriptor m_desc;
     Dataset* m_ds = nullptr;
     DataGrid* m_grid = nullptr;
+    Dataset* m_detail = nullptr;
+    DataGrid* m_detailGrid = nullptr;
     RecordNavigator* m_navigator = nullptr;
     FilterBox* m_filterBox = nullptr;
     QLineEdit* m_filterText = nullptr;
