@@ -175,6 +175,8 @@ SELECT 'Kit reparație etrier frână față (import SUA)', row_number() OVER (O
          ORDER BY articol LIMIT 2) p;
 INSERT INTO articol_chelt_pr (articol, tip_chelt_pr, proc_chelt_pr)
 SELECT articol, t.tip, t.proc FROM articol, (VALUES ('Transport', 4.0), ('Vamă', 3.5)) t(tip, proc) WHERE moneda = 'USD';
+INSERT INTO articol_tip_dealer (articol, tip_dealer, proc_dealer)
+SELECT articol, 'Revanzator', 8 FROM articol WHERE moneda = 'USD';
 INSERT INTO articol_baxare (articol, lot, greutate_neta_box, greutate_bruta_box, uv_box, box_pe_palet, uv_pe_palet)
 VALUES ('Ulei transmisie automată ATF Dexron VI 1 l', 'BAX12', 10.8, 11.6, 12, 60, 720);
 INSERT INTO articol_site_gr_art (articol, partener, gr_art)

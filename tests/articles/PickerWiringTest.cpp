@@ -10,8 +10,10 @@
 #include "platform/widgets/DataGrid.h"
 #include "service/EstimateFixture.h"
 #include "service/estimate/TfrmDevize_Auto.h"
+#include "service/estimate/TfrmDoc_poz_det_manop.h"
 #include "service/orders/OrderWindows.h"
 #include "service/orders/TfrmCom_int_Service.h"
+#include "support/ListWindows.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -60,6 +62,7 @@ private slots:
     void labourLineFromTheOperationsOnly();
     void clientPolicyLineFromThePriceList();
     void orderPartFromTheArticleList();
+    void labourCrewFromTheCostObjects();
 
 private:
     std::unique_ptr<test::EstimateFixture> fx;
@@ -164,3 +167,31 @@ void PickerWiringTest::orderPartFromTheArticleList() {
 
 QTEST_MAIN(PickerWiringTest)
 #include "PickerWiringTest.moc"
+
+// The labour line and its split take their crew from the cost objects, only on OK.
+void PickerWiringTest::labourCrewFromTheCostObjects() {
+    TfrmDevize_Auto* w = fx->open("10058");
+    Dataset* manop = w->dsManop();
+    QVERIFY(manop->first());
+    const int scv = manop->value("scv").toInt();
+    const QVariant before = manop->value("nr_obiect");
+    QVERIFY(w->gridManop()->pressCellButton("nr_obiect")); // closed without OK
+    QCOMPARE(manop->value("nr_obiect"), before);
+    fx->ui->onModal("TfrmObiect_urm_chelt", test::choose({{"nr_obiect", "Echipa 3"}}));
+    QVERIFY(w->gridManop()->pressCellButton("nr_obiect"));
+    QCOMPARE(manop->value("nr_obiect").toString(), "Echipa 3");
+    QVERIFY(manop->post());
+    const QString line = QString(" where tip_doc = 'DevAuto' and nr_doc = '10058' and scv = %1").arg(scv);
+    QCOMPARE(fx->scalar("select nr_obiect from doc_poz" + line).toString(), "Echipa 3");
+
+    w->detaliuManopera();
+    auto* split = platform::windows().get<service::TfrmDoc_poz_det_manop>("TfrmDoc_poz_det_manop");
+    Dataset* splits = split->dsSplits();
+    QVERIFY(splits->append());
+    QVERIFY(splits->setValue("scv_det", 1));
+    QVERIFY(splits->setValue("proc", 100));
+    fx->ui->onModal("TfrmObiect_urm_chelt", test::choose({{"nr_obiect", "Echipa 4"}}));
+    QVERIFY(split->grid()->pressCellButton("nr_obiect"));
+    QVERIFY(splits->post());
+    QCOMPARE(fx->scalar("select nr_obiect from doc_poz_det_postc" + line).toString(), "Echipa 4");
+}

@@ -27,22 +27,7 @@ using test::choose;
 using test::list;
 using test::shown;
 using test::values;
-
-namespace {
-
-// The grid's visible columns from left to right.
-QStringList visibleColumns(ListWindow* w) {
-    QHeaderView* header = w->grid()->view()->horizontalHeader();
-    QStringList out;
-    for (int v = 0; v < header->count(); ++v) {
-        const int logical = header->logicalIndex(v);
-        if (!header->isSectionHidden(logical))
-            out << w->dataset()->fields()[logical].name;
-    }
-    return out;
-}
-
-} // namespace
+using test::visibleColumns;
 
 class CompanyListsTest : public QObject {
     Q_OBJECT

@@ -3,6 +3,10 @@
 #include "platform/data/Dataset.h"
 #include "platform/lists/ListWindow.h"
 #include "platform/ui/WindowRegistry.h"
+#include "platform/widgets/DataGrid.h"
+
+#include <QHeaderView>
+#include <QTableView>
 
 namespace test {
 
@@ -21,6 +25,17 @@ QStringList values(platform::Dataset* ds, const QString& column) {
     const int c = ds->fieldIndex(column);
     for (int r = 0; ds->isOpen() && r < ds->recordCount(); ++r)
         out << ds->fieldValue(r, c).toString();
+    return out;
+}
+
+QStringList visibleColumns(platform::ListWindow* w) {
+    QHeaderView* header = w->grid()->view()->horizontalHeader();
+    QStringList out;
+    for (int v = 0; v < header->count(); ++v) {
+        const int logical = header->logicalIndex(v);
+        if (!header->isSectionHidden(logical))
+            out << w->dataset()->fields()[logical].name;
+    }
     return out;
 }
 

@@ -18,6 +18,8 @@ platform::ListWindow* list(const QString& name);
 platform::ListWindow* shown(const QString& name);
 // The values of a column in the rows the dataset shows, in order.
 QStringList values(platform::Dataset* ds, const QString& column);
+// The grid's visible columns from left to right.
+QStringList visibleColumns(platform::ListWindow* w);
 // Modal answer of a list: make the row with these values current and press "Ok" (Cancel when
 // there is no such row).
 ScriptedUi::ModalHandler choose(const QVariantMap& row);

@@ -2,7 +2,6 @@
 
 #include "core/session/Session.h"
 #include "platform/data/Dataset.h"
-#include "platform/lists/ListWindow.h"
 #include "platform/ui/UiServices.h"
 
 namespace articles {
@@ -55,14 +54,10 @@ QList<ListDescriptor> costObjectDescriptors() {
         {"tip_obiect_urm_chelt"}, "THSPG",
         {C{"tip_obiect_urm_chelt", "TipObiectUrmChelt"}.text(20),
          C{"den_tip_obiect_urm_chekt", "DenTipObiectUrmChelt"}, C{"tarif", "Tarif"}, C{"moneda", "Moneda"}.text(3),
-         C{"emitent_ultima_modif", "EmitentUltimaModif"}, C{"data_ultima_modif", "DataUltimaModif"},
+         C{"emitent_ultima_modif", "EmitentUltimaModif"}.filled(), C{"data_ultima_modif", "DataUltimaModif"}.filled(),
          kInactiv});
     classes.pickers = {pick("moneda", "TfrmMoneda")};
-    // Every save names who saved and when; nobody types these.
-    classes.setup = [](platform::ListWindow& w) {
-        w.dataset()->setUserReadOnly("emitent_ultima_modif");
-        w.dataset()->setUserReadOnly("data_ultima_modif");
-    };
+    // Every save names who saved and when.
     classes.beforeSave = [](platform::Dataset& ds) {
         ds.setValue("emitent_ultima_modif", core::session().issuer);
         ds.setValue("data_ultima_modif", platform::ui().now());

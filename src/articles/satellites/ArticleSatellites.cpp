@@ -79,7 +79,7 @@ QList<ListDescriptor> satelliteDescriptors() {
         satellite("TfrmArticol_chelt_pr", "Cheltuieli productie",
                   "select * from articol_chelt_pr where articol = :articol order by tip_chelt_pr ;",
                   "articol_chelt_pr", {"articol", "tip_chelt_pr"}, "TSG",
-                  {C{"articol", {}, true}.text(200), C{"tip_chelt_pr"}.text(15), C{"proc_chelt_pr", "valoare"}});
+                  {C{"articol"}.text(200).filled(), C{"tip_chelt_pr"}.text(15), C{"proc_chelt_pr", "valoare"}});
     costs.pickers = {pick("tip_chelt_pr", "TfrmTip_Chelt_Pr")};
     out << costs;
 
@@ -119,7 +119,7 @@ QList<ListDescriptor> satelliteDescriptors() {
         "TfrmArticolGrupaLaPartener", "Grupe articol la parteneri",
         "select * from articol_site_gr_art where articol = :articol order by partener", "articol_site_gr_art",
         {"articol", "partener"}, "TS",
-        {C{"articol", "Articol", true}.text(200), C{"partener", "Partener"}.text(100),
+        {C{"articol", "Articol"}.text(200).filled(), C{"partener", "Partener"}.text(100),
          C{"gr_art", "GrupaArticol"}.text(30)});
     siteGroups.pickers = {{"partener", "TfrmGrupaLaPartener", {{"partener", "partener"}, {"gr_art", "gr_art"}}}};
     siteGroups.hidden = [](ListWindow& w) { w.dataset()->close(); };

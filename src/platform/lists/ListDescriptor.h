@@ -23,6 +23,7 @@ struct ListColumn {
     QString format;
     int length = 0;         // characters the window holds; 0: the table's declared size
     bool mandatory = false; // refused on save when empty, even where the table has a default
+    bool untyped = false;   // shown and written, but filled by the window, never typed
 
     ListColumn text(int characters) const {
         ListColumn c = *this;
@@ -32,6 +33,11 @@ struct ListColumn {
     ListColumn required() const {
         ListColumn c = *this;
         c.mandatory = true;
+        return c;
+    }
+    ListColumn filled() const {
+        ListColumn c = *this;
+        c.untyped = true;
         return c;
     }
 };

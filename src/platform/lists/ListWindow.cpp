@@ -55,6 +55,8 @@ ListWindow::ListWindow(const ListDescriptor& d, QWidget* parent) : Window(d.wind
             m_ds->setMaxLength(c.name, c.length);
         if (c.mandatory)
             m_ds->setRequired(c.name, true);
+        if (c.untyped)
+            m_ds->setUserReadOnly(c.name);
     }
     m_ds->hooks.onNewRecord = [this](Dataset& ds) {
         if (m_desc.newRowActive)
