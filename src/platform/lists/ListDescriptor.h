@@ -58,6 +58,7 @@ struct ListDescriptor {
     QString table;             // update table; empty for a read-only list
     QStringList key;           // key columns of the update table
     QList<ListColumn> columns; // grid columns in order; the others are hidden
+    QStringList localColumns;  // changed in the window's rows only, never written (Dataset::setLocalColumns)
 
     bool translate = true;     // T: captions translated on every activation
     bool hideInactive = false; // H: grid filtered to discontinued = false at creation

@@ -37,6 +37,7 @@ ListWindow::ListWindow(const ListDescriptor& d, QWidget* parent) : Window(d.wind
     m_ds->setSql(d.sql);
     if (!d.table.isEmpty() && !d.readOnly)
         m_ds->setUpdateTable(d.table, d.key);
+    m_ds->setLocalColumns(d.localColumns);
     for (const ListColumn& c : d.columns) {
         if (!c.caption.isEmpty())
             m_ds->setCaption(c.name, c.caption);

@@ -29,7 +29,7 @@ class Workbook {
 public:
     // Most cells a reading holds; a file beyond it is refused (memory stays bounded whatever
     // the file claims).
-    static constexpr std::size_t kMostCells = 40'000'000;
+    static constexpr std::size_t kMostCells = 25'000'000;
 
     static Workbook read(const QString& path, const SheetChoice& choice = SheetChoice::active());
     // The same from the file's bytes (fuzzing); `label` names the file in messages.
