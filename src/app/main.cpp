@@ -14,6 +14,12 @@
 #ifdef RUVAZUR_HAS_service
 #include "service/Windows.h"
 #endif
+#ifdef RUVAZUR_HAS_partners
+#include "partners/Windows.h"
+#endif
+#ifdef RUVAZUR_HAS_registry
+#include "registry/Windows.h"
+#endif
 
 // Each business module registers its windows by name; the menu and the pickers open them
 // through the window registry.
@@ -29,6 +35,12 @@ static void registerWindows() {
 #endif
 #ifdef RUVAZUR_HAS_service
     service::registerWindows();
+#endif
+#ifdef RUVAZUR_HAS_partners
+    partners::registerWindows();
+#endif
+#ifdef RUVAZUR_HAS_registry
+    registry::registerWindows();
 #endif
 }
 
