@@ -179,6 +179,25 @@ private slots:
         }
     }
 
+    // Inputs the fuzzer found: archives that declare entries of 4 GB (the zip reader set that
+    // much memory aside before failing) and a damaged .xls whose strings run past freexl's
+    // buffers. Each is refused at once, and the program goes on.
+    void fuzzedInputsAreRefused_data() {
+        QTest::addColumn<QString>("file");
+        QTest::newRow("xlsx") << "zip-declares-4gb-entry.xlsx";
+        QTest::newRow("ods") << "zip-declares-4gb-content.ods";
+        QTest::newRow("xls") << "string-overrun.xls";
+    }
+    void fuzzedInputsAreRefused() {
+        QFETCH(QString, file);
+        try {
+            Workbook::read(qEnvironmentVariable("RUVAZUR_SOURCE_DIR") + "/tests/platform/fuzz/" + file);
+            QFAIL("read");
+        } catch (const SpreadsheetError& e) {
+            QVERIFY2(e.text().contains("deteriorat"), qPrintable(e.text()));
+        }
+    }
+
     void aMissingFileIsNamed() {
         try {
             Workbook::read("/nu/exista.xlsx");

@@ -23,5 +23,5 @@ if [ ! -x "$work/bin/fuzz_spreadsheet" ] || [ -n "$(find "$root/src/platform/spr
 fi
 "$work/bin/make_seeds" "$work/seeds"
 cd "$work/crashes/$format"
-exec "$work/bin/fuzz_spreadsheet" -max_total_time="$seconds" -max_len=65536 -rss_limit_mb=4096 -timeout=25 \
+ASAN_OPTIONS=${ASAN_OPTIONS:-quarantine_size_mb=64} exec "$work/bin/fuzz_spreadsheet" -max_total_time="$seconds" -max_len=65536 -rss_limit_mb=4096 -timeout=25 \
   -print_final_stats=1 "$work/corpus/$format" "$work/seeds/$format"

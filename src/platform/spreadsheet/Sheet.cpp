@@ -208,6 +208,13 @@ QString Sheet::text(int row, int column) const {
     return {};
 }
 
+void Sheet::forEachCell(const std::function<void(int row, int column, CellKind kind, double number,
+                                                 std::string_view text)>& f) const {
+    for (const Cell& c : m_cells)
+        f(int(c.row), c.column, c.kind, c.kind == CellKind::Text ? 0 : c.number,
+          c.kind == CellKind::Text ? textOf(c) : std::string_view());
+}
+
 void Sheet::appendUtf8(int row, int column, std::string& out) const {
     const Cell* c = find(row, column);
     if (c && c->kind == CellKind::Text)

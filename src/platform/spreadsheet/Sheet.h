@@ -47,6 +47,11 @@ public:
     // Rewrites a cell as text (a header made into a column name).
     void setText(int row, int column, const QString& text);
 
+    // Every cell that holds something, by row then column: its kind, its number (the serial day
+    // of a moment, 1 or 0 for a boolean) and its text.
+    void forEachCell(const std::function<void(int row, int column, CellKind kind, double number,
+                                              std::string_view text)>& f) const;
+
     // Bytes held, for the benchmarks.
     std::size_t memoryBytes() const;
 

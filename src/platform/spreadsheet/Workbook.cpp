@@ -18,6 +18,58 @@ const std::string_view kOdsMime("application/vnd.oasis.opendocument.spreadsheet"
 // An Office file protected by a password is a compound file holding this stream (UTF-16).
 const std::string_view kEncrypted("E\0n\0c\0r\0y\0p\0t\0e\0d\0P\0a\0c\0k\0a\0g\0e\0", 32);
 
+quint32 le16(std::string_view b, std::size_t at) {
+    return quint32(quint8(b[at])) | quint32(quint8(b[at + 1])) << 8;
+}
+quint32 le32(std::string_view b, std::size_t at) {
+    return le16(b, at) | le16(b, at + 2) << 16;
+}
+
+// What a zip entry may expand to: deflate gives at most about 1:1032, and no sheet of ours
+// needs more than this.
+bool plausibleSize(quint64 compressed, quint64 size) {
+    const quint64 kMost = quint64(1) << 31;
+    return size < kMost && size <= compressed * 1100 + 65536;
+}
+
+// The zip reader behind liborcus trusts the sizes an archive declares and sets aside that much
+// memory before finding out they are false: the archive's directory is checked first.
+void checkZip(std::string_view b, const QString& label) {
+    const auto damaged = [&label] {
+        throw SpreadsheetError(
+            QString("Fisierul %1 este deteriorat sau incomplet si nu poate fi citit (arhiva zip invalida).")
+                .arg(label));
+    };
+    if (b.size() < 22)
+        damaged();
+    std::size_t end = std::string_view::npos;
+    for (std::size_t at = b.size() - 22 + 1; at-- > 0 && b.size() - at <= 22 + 65535;) {
+        if (le32(b, at) == 0x06054b50) {
+            end = at;
+            break;
+        }
+    }
+    if (end == std::string_view::npos)
+        damaged();
+    const quint64 entries = le16(b, end + 10), dirSize = le32(b, end + 12), dirAt = le32(b, end + 16);
+    if (dirAt + dirSize > end)
+        damaged();
+    std::size_t at = dirAt;
+    for (quint64 i = 0; i < entries; ++i) {
+        if (at + 46 > end || le32(b, at) != 0x02014b50)
+            damaged();
+        const quint64 compressed = le32(b, at + 20), size = le32(b, at + 24), local = le32(b, at + 42);
+        if (!plausibleSize(compressed, size) || local + 30 > dirAt || le32(b, local) != 0x04034b50)
+            damaged();
+        const quint64 localCompressed = le32(b, local + 18), localSize = le32(b, local + 22);
+        const quint64 data = local + 30 + le16(b, local + 26) + le16(b, local + 28);
+        if (data + compressed > dirAt || data + localCompressed > dirAt ||
+            !plausibleSize(localCompressed, localSize) || !plausibleSize(compressed, localSize))
+            damaged();
+        at += 46 + le16(b, at + 28) + le16(b, at + 30) + le16(b, at + 32);
+    }
+}
+
 QString notAWorkbook(const QString& label) {
     return QString("Fisierul %1 nu este un fisier Excel (.xls, .xlsx) sau OpenDocument (.ods).").arg(label);
 }
@@ -132,6 +184,7 @@ Workbook readBytes(std::string_view bytes, const QString& path, const SheetChoic
             file.close();
             readWithFreexl(file.fileName(), builder);
         } else {
+            checkZip(bytes, name);
             readWithOrcus(bytes, format, builder);
         }
         builder.finish();

@@ -34,6 +34,7 @@ public:
     void setFormatKinds(std::function<CellKind(std::uint32_t)> kinds) { m_formatKinds = std::move(kinds); }
     void finish();
     const QString& label() const { return m_label; }
+    const SheetChoice& choice() const { return m_choice; }
 
 private:
     [[noreturn]] void tooLarge() const;
