@@ -6,6 +6,13 @@
 #include <cstddef>
 #include <cstdint>
 
+// The program reads files in a child process; fuzzing reads them here, where the sanitizers and
+// the coverage see what the libraries do with each input.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    platform::Workbook::setIsolated(false);
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     try {
         const platform::Workbook book =

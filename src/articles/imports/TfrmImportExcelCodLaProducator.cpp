@@ -156,23 +156,40 @@ void TfrmImportExcelCodLaProducator::load(const QStringList& columns) {
 
     const platform::Sheet& sheet = m_book.sheet();
     platform::BulkCopy copy(db.connectionName(), kTable, columns);
-    std::string text;
-    for (int r = 1; r < sheet.rowCount(); ++r) {
-        for (int c = 0; c < int(columns.size()); ++c) {
-            if (sheet.isEmpty(r, c)) {
-                copy.addNull();
-                continue;
-            }
-            text.clear();
-            sheet.appendUtf8(r, c, text);
-            copy.addText(text);
-        }
+    const int width = int(columns.size());
+    // The cells come in order, row by row: each row is written as its cells come, an empty
+    // cell as NULL.
+    int row = 1, column = 0;
+    const auto endRow = [&] {
+        for (; column < width; ++column)
+            copy.addNull();
         copy.endRow();
-        if (r % kProgressRows == 0) {
-            m_view->selectRow(r);
+        column = 0;
+        if (row % kProgressRows == 0) {
+            m_view->selectRow(row);
             ui().processEvents();
         }
-    }
+        ++row;
+    };
+    std::string text;
+    sheet.forEachCell([&](int r, int c, platform::CellKind kind, double number, std::string_view utf8) {
+        if (r < 1 || c >= width)
+            return;
+        while (row < r)
+            endRow();
+        for (; column < c; ++column)
+            copy.addNull();
+        if (kind == platform::CellKind::Text) {
+            copy.addText(utf8);
+        } else {
+            text.clear();
+            sheet.appendShown(kind, number, text);
+            copy.addText(text);
+        }
+        ++column;
+    });
+    while (row < sheet.rowCount())
+        endRow();
     copy.finish();
     if (sheet.rowCount() > 1)
         m_view->selectRow(sheet.rowCount() - 1);

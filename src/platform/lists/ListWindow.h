@@ -67,6 +67,7 @@ public:
 
 protected:
     void onShow() override;
+    void hideEvent(QHideEvent* event) override;
     // Shows the descriptor's columns in their order, once the dataset first has its columns.
     void arrangeColumns();
 
@@ -90,6 +91,8 @@ private:
     QHBoxLayout* m_leftButtons = nullptr;
     QHBoxLayout* m_links = nullptr;
     bool m_arranged = false;
+    bool m_dsWasOpen = false;
+    bool m_readSinceHidden = false; // the rows were read (opened, refreshed) since the last hide
 };
 
 // Registers the member under its class name in the window registry.

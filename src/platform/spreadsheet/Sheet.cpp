@@ -5,7 +5,9 @@
 #include <QTime>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace platform {
@@ -15,10 +17,24 @@ namespace {
 const QDate kEpoch(1899, 12, 30);
 const std::int64_t kMsPerDay = 86400000;
 
+// 15 significant digits as spreadsheets show them, without a trailing ".0".
+void appendNumber(double v, std::string& out) {
+    char buffer[64];
+    if (v == 0) {
+        out.push_back('0'); // also -0
+        return;
+    }
+    const auto end =
+        std::fabs(v) < 1e15 && v == std::trunc(v)
+            ? std::to_chars(buffer, buffer + sizeof buffer, static_cast<long long>(v)).ptr
+            : std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::general, 15).ptr;
+    out.append(buffer, std::size_t(end - buffer));
+}
+
 QString numberText(double v) {
-    if (v == 0)
-        return "0"; // also -0
-    return QString::number(v, 'g', 15);
+    std::string s;
+    appendNumber(v, s);
+    return QString::fromLatin1(s.data(), qsizetype(s.size()));
 }
 
 // Milliseconds since the epoch, rounded to the second as spreadsheets show moments.
@@ -194,16 +210,8 @@ QString Sheet::text(int row, int column) const {
         return c->number != 0 ? "TRUE" : "FALSE";
     case CellKind::Date:
     case CellKind::DateTime:
-    case CellKind::Time: {
-        const QDateTime m = momentOf(c->number + m_origin);
-        if (!m.isValid())
-            return numberText(c->number);
-        if (c->kind == CellKind::Date)
-            return m.date().toString("yyyy-MM-dd");
-        if (c->kind == CellKind::Time)
-            return m.time().toString("HH:mm:ss");
-        return m.toString("yyyy-MM-dd HH:mm:ss");
-    }
+    case CellKind::Time:
+        return momentText(c->kind, c->number);
     }
     return {};
 }
@@ -220,7 +228,27 @@ void Sheet::appendUtf8(int row, int column, std::string& out) const {
     if (c && c->kind == CellKind::Text)
         out.append(textOf(*c));
     else if (c)
-        out.append(text(row, column).toStdString());
+        appendShown(c->kind, c->number, out);
+}
+
+void Sheet::appendShown(CellKind kind, double number, std::string& out) const {
+    if (kind == CellKind::Number)
+        appendNumber(number, out);
+    else if (kind == CellKind::Bool)
+        out.append(number != 0 ? "TRUE" : "FALSE");
+    else if (kind != CellKind::Empty && kind != CellKind::Text)
+        out.append(momentText(kind, number).toStdString());
+}
+
+QString Sheet::momentText(CellKind kind, double serial) const {
+    const QDateTime m = momentOf(serial + m_origin);
+    if (!m.isValid())
+        return numberText(serial);
+    if (kind == CellKind::Date)
+        return m.date().toString("yyyy-MM-dd");
+    if (kind == CellKind::Time)
+        return m.time().toString("HH:mm:ss");
+    return m.toString("yyyy-MM-dd HH:mm:ss");
 }
 
 QVariant Sheet::value(int row, int column) const {
@@ -271,6 +299,30 @@ void Sheet::setText(int row, int column, const QString& text) {
     m_cells.insert(it, c);
     m_rowCount = std::max(m_rowCount, row + 1);
     m_columnCount = std::max(m_columnCount, column + 1);
+}
+
+void Sheet::save(QDataStream& out) const {
+    const auto bytes = [](const void* data, std::size_t size) {
+        return QByteArray::fromRawData(static_cast<const char*>(data), qsizetype(size));
+    };
+    out << m_name << qint32(m_rowCount) << qint32(m_columnCount) << m_origin
+        << bytes(m_cells.data(), m_cells.size() * sizeof(Cell)) << bytes(m_texts.data(), m_texts.size())
+        << (m_sharedTexts ? bytes(m_sharedTexts->data(), m_sharedTexts->size()) : QByteArray());
+}
+
+void Sheet::load(QDataStream& in) {
+    clear();
+    qint32 rows = 0, columns = 0;
+    QByteArray cells, texts, shared;
+    in >> m_name >> rows >> columns >> m_origin >> cells >> texts >> shared;
+    if (in.status() != QDataStream::Ok || cells.size() % qsizetype(sizeof(Cell)) != 0)
+        throw SpreadsheetError(QString("Foaia %1 nu a putut fi citita.").arg(m_name));
+    m_cells.resize(std::size_t(cells.size()) / sizeof(Cell));
+    std::memcpy(m_cells.data(), cells.constData(), std::size_t(cells.size()));
+    m_texts.assign(texts.constData(), std::size_t(texts.size()));
+    m_sharedTexts = std::make_shared<const std::string>(shared.constData(), std::size_t(shared.size()));
+    m_rowCount = rows;
+    m_columnCount = columns;
 }
 
 QStringList columnNames(const Sheet& sheet) {

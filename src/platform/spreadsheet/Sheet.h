@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDataStream>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -42,6 +43,8 @@ public:
     QString text(int row, int column) const;
     // The same text as UTF-8 appended to `out` (the bulk loader's way, without a QString).
     void appendUtf8(int row, int column, std::string& out) const;
+    // The text of a cell that is not a text, from what forEachCell gives.
+    void appendShown(CellKind kind, double number, std::string& out) const;
     // double, bool, QDate, QDateTime, QTime or QString; invalid when empty.
     QVariant value(int row, int column) const;
     // Rewrites a cell as text (a header made into a column name).
@@ -51,6 +54,10 @@ public:
     // of a moment, 1 or 0 for a boolean) and its text.
     void forEachCell(const std::function<void(int row, int column, CellKind kind, double number,
                                               std::string_view text)>& f) const;
+
+    // The sheet as bytes and back (a reading done in another process hands its sheet over).
+    void save(QDataStream& out) const;
+    void load(QDataStream& in);
 
     // Bytes held, for the benchmarks.
     std::size_t memoryBytes() const;
@@ -94,6 +101,7 @@ private:
     static_assert(sizeof(Cell) == 16);
 
     static bool before(const Cell& a, const Cell& b);
+    QString momentText(CellKind kind, double serial) const;
     const Cell* find(int row, int column) const;
     void add(int row, int column, CellKind kind);
     std::string_view textOf(const Cell& c) const {

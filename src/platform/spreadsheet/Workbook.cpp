@@ -6,7 +6,16 @@
 #include <QFileInfo>
 #include <QTemporaryFile>
 
+#include <QDataStream>
+#include <QElapsedTimer>
+
 #include <new>
+
+#include <cerrno>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace platform {
 
@@ -199,8 +208,126 @@ Workbook readBytes(std::string_view bytes, const QString& path, const SheetChoic
     return wb;
 }
 
+namespace {
+
+bool g_isolated = true;
+
+QByteArray saved(const Workbook& book) {
+    QByteArray out;
+    QDataStream stream(&out, QIODevice::WriteOnly);
+    stream << true << book.sheetNames() << book.rangeNames() << qint32(book.activeSheet()) << book.hasSheet();
+    if (book.hasSheet())
+        book.sheet().save(stream);
+    return out;
+}
+
+QByteArray failure(const QString& text) {
+    QByteArray out;
+    QDataStream stream(&out, QIODevice::WriteOnly);
+    stream << false << text;
+    return out;
+}
+
+// Reads the whole pipe, giving up after `seconds`; false on a time-out.
+bool readAll(int fd, QByteArray& bytes, int seconds) {
+    QElapsedTimer clock;
+    clock.start();
+    char buffer[1 << 16];
+    for (;;) {
+        pollfd p{fd, POLLIN, 0};
+        const int ready = poll(&p, 1, 1000);
+        if (ready == 0 && clock.elapsed() > seconds * 1000)
+            return false;
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready <= 0)
+            continue;
+        const ssize_t n = read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return true;
+        bytes.append(buffer, qsizetype(n));
+    }
+}
+
+} // namespace
+
+void Workbook::setIsolated(bool isolated) {
+    g_isolated = isolated;
+}
+
+// The libraries trust what a damaged file declares and may read past their buffers (liborcus
+// stops the process on its own assertions, freexl reads beyond its strings): a file is read in
+// a child process, which hands the workbook over through a pipe, so that no file can end the
+// program. A child that dies or hangs means a damaged file.
+Workbook readIsolated(std::string_view bytes, const QString& path, const SheetChoice& choice,
+                      const QString& label) {
+    const int kSeconds = 300;
+    const QString name = label.isEmpty() ? QString("selectat") : label;
+    const auto damaged = [&name](int code) {
+        return SpreadsheetError(
+            QString("Fisierul %1 este deteriorat sau incomplet si nu poate fi citit (cod %2).")
+                .arg(name)
+                .arg(code));
+    };
+    int fds[2];
+    if (pipe(fds) != 0)
+        throw damaged(errno);
+    const pid_t pid = fork();
+    if (pid < 0) {
+        close(fds[0]);
+        close(fds[1]);
+        throw damaged(errno);
+    }
+    if (pid == 0) {
+        close(fds[0]);
+        QByteArray out;
+        try {
+            out = saved(readBytes(bytes, path, choice, label));
+        } catch (const SpreadsheetError& e) {
+            out = failure(e.text());
+        } catch (...) {
+            out = failure(damaged(0).text());
+        }
+        for (qsizetype sent = 0; sent < out.size();) {
+            const ssize_t n = write(fds[1], out.constData() + sent, std::size_t(out.size() - sent));
+            if (n <= 0 && errno != EINTR)
+                _exit(3);
+            sent += qMax<ssize_t>(n, 0);
+        }
+        _exit(0);
+    }
+    close(fds[1]);
+    QByteArray answer;
+    const bool finished = readAll(fds[0], answer, kSeconds);
+    close(fds[0]);
+    if (!finished)
+        kill(pid, SIGKILL);
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (!finished || !WIFEXITED(status) || WEXITSTATUS(status) != 0 || answer.isEmpty())
+        throw damaged(WIFSIGNALED(status) ? -WTERMSIG(status) : -1);
+    QDataStream stream(answer);
+    bool ok = false;
+    stream >> ok;
+    if (!ok) {
+        QString text;
+        stream >> text;
+        throw SpreadsheetError(text);
+    }
+    Workbook book;
+    qint32 active = 0;
+    stream >> book.m_sheetNames >> book.m_rangeNames >> active >> book.m_kept;
+    book.m_active = active;
+    if (book.m_kept)
+        book.m_sheet.load(stream);
+    return book;
+}
+
 Workbook Workbook::fromBytes(std::string_view bytes, const SheetChoice& choice, const QString& label) {
-    return readBytes(bytes, {}, choice, label);
+    return g_isolated ? readIsolated(bytes, {}, choice, label) : readBytes(bytes, {}, choice, label);
 }
 
 Workbook Workbook::read(const QString& path, const SheetChoice& choice) {
@@ -212,12 +339,13 @@ Workbook Workbook::read(const QString& path, const SheetChoice& choice) {
         throw SpreadsheetError(QString("Fisierul %1 nu poate fi deschis: %2").arg(path, file.errorString()));
     if (file.size() == 0)
         throw SpreadsheetError(QString("Fisierul %1 este gol.").arg(label));
+    const auto reader = g_isolated ? readIsolated : readBytes;
     const uchar* mapped = file.map(0, file.size());
     if (mapped)
-        return readBytes(std::string_view(reinterpret_cast<const char*>(mapped), std::size_t(file.size())),
-                         path, choice, label);
+        return reader(std::string_view(reinterpret_cast<const char*>(mapped), std::size_t(file.size())), path,
+                      choice, label);
     const QByteArray bytes = file.readAll();
-    return readBytes(std::string_view(bytes.constData(), std::size_t(bytes.size())), path, choice, label);
+    return reader(std::string_view(bytes.constData(), std::size_t(bytes.size())), path, choice, label);
 }
 
 } // namespace platform

@@ -35,6 +35,9 @@ public:
     // The same from the file's bytes (fuzzing); `label` names the file in messages.
     static Workbook fromBytes(std::string_view bytes, const SheetChoice& choice, const QString& label = {});
     static SpreadsheetFormat detect(std::string_view head, const QString& label);
+    // Files are read in a child process (see readIsolated); the fuzzer reads in its own, where
+    // it sees what the libraries do.
+    static void setIsolated(bool isolated);
 
     QStringList sheetNames() const { return m_sheetNames; }
     // Named ranges, each with a "$" (their names as table names never clash with sheets').
@@ -48,6 +51,7 @@ public:
 
 private:
     friend class WorkbookBuilder;
+    friend Workbook readIsolated(std::string_view, const QString&, const SheetChoice&, const QString&);
     QStringList m_sheetNames;
     QStringList m_rangeNames;
     int m_active = 0;
