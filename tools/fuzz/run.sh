@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Fuzzes the spreadsheet-reading layer with libFuzzer, one format at a time:
 #   tools/fuzz/run.sh FORMAT SECONDS [WORKDIR]      FORMAT: xlsx, ods or xls
+# FUZZ_FLAGS adds libFuzzer options, e.g. "-fork=1 -ignore_crashes=1" to go on past a crash
+# inside a library (the program reads files in a child process, so such a crash only refuses
+# the file there).
 # Builds the target with clang (address and undefined-behaviour sanitizers) from the layer's
 # sources, seeds it with files of our own writers and runs it for SECONDS on one core. Crashing
 # inputs land in WORKDIR/crashes; add each as a case to tests/platform/tst_spreadsheet.cpp.
@@ -24,4 +27,4 @@ fi
 "$work/bin/make_seeds" "$work/seeds"
 cd "$work/crashes/$format"
 ASAN_OPTIONS=${ASAN_OPTIONS:-quarantine_size_mb=64} exec "$work/bin/fuzz_spreadsheet" -max_total_time="$seconds" -max_len=65536 -rss_limit_mb=4096 -timeout=25 \
-  -print_final_stats=1 "$work/corpus/$format" "$work/seeds/$format"
+  -print_final_stats=1 ${FUZZ_FLAGS:-} "$work/corpus/$format" "$work/seeds/$format"

@@ -5,6 +5,7 @@
 #include "core/data/TdmZelto.h"
 #include "platform/data/Dataset.h"
 #include "platform/spreadsheet/Workbook.h"
+#include "platform/ui/ActionButton.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/HelpLink.h"
 #include "platform/ui/UiServices.h"
@@ -82,12 +83,7 @@ TfrmActualizareCana::TfrmActualizareCana(QWidget* parent) : Window("TfrmActualiz
 
     auto* top = new QHBoxLayout;
     const auto button = [&](const QString& caption, void (TfrmActualizareCana::*action)()) {
-        auto* b = new QPushButton(caption, this);
-        b->setObjectName(caption);
-        b->setAutoDefault(false);
-        connect(b, &QPushButton::clicked, this,
-                [this, action] { platform::guarded([&] { (this->*action)(); }); });
-        top->addWidget(b);
+        top->addWidget(platform::actionButton(caption, this, [this, action] { (this->*action)(); }));
     };
     button("Alege fisier EXCEL", &TfrmActualizareCana::chooseFile);
     auto* choice = new QVBoxLayout;

@@ -5,6 +5,7 @@
 #include "core/data/TdmZelto.h"
 #include "platform/data/BulkCopy.h"
 #include "platform/data/SqlText.h"
+#include "platform/ui/ActionButton.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/UiServices.h"
 
@@ -42,12 +43,7 @@ TfrmImportExcelCodLaProducator::TfrmImportExcelCodLaProducator(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     auto* buttons = new QHBoxLayout;
     const auto button = [&](const QString& caption, void (TfrmImportExcelCodLaProducator::*action)()) {
-        auto* b = new QPushButton(caption, this);
-        b->setObjectName(caption);
-        b->setAutoDefault(false);
-        connect(b, &QPushButton::clicked, this,
-                [this, action] { platform::guarded([&] { (this->*action)(); }); });
-        buttons->addWidget(b);
+        buttons->addWidget(platform::actionButton(caption, this, [this, action] { (this->*action)(); }));
     };
     button("Importa Fisier Excel", &TfrmImportExcelCodLaProducator::importFile);
     button("Update cod_la_producator", &TfrmImportExcelCodLaProducator::updateCodes);

@@ -1,6 +1,7 @@
 #include "ListWindow.h"
 
 #include "platform/data/Dataset.h"
+#include "platform/ui/ActionButton.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/HelpLink.h"
 #include "platform/ui/WindowRegistry.h"
