@@ -1,6 +1,6 @@
 // The stock and movement views on the demo shop, opened as the article list opens them, and the
 // warehouse stock picker behind the estimate's material "...".
-#include "../service/EstimateFixture.h"
+#include "service/EstimateFixture.h"
 #include "articles/Windows.h"
 #include "core/grid/GridExportBar.h"
 #include "platform/data/Dataset.h"
