@@ -17,15 +17,17 @@ void registerWindows() {
     platform::WindowRegistry& registry = platform::windows();
     registry.registerWindow("TfrmArticolForma", [] { return new TfrmArticolForma; });
     registry.registerWindow("TfrmArticol", [] { return new TfrmArticol; });
-    registry.registerWindow("TfrmImportExcelCodLaProducator", [] { return new TfrmImportExcelCodLaProducator; });
+    registry.registerWindow("TfrmImportExcelCodLaProducator",
+                            [] { return new TfrmImportExcelCodLaProducator; });
     registry.registerWindow("TfrmActualizareCana", [] { return new TfrmActualizareCana; });
     registry.registerWindow("TfrmListareArticol_etichete_cod_bare",
                             [] { return new TfrmListareArticol_etichete_cod_bare; });
     for (const platform::ListDescriptor& d :
          {articleUpdateDescriptor(), articlePickerDescriptor(), supplierPricesDescriptor(),
           partnerArticlesDescriptor(), supplierCatalogueDescriptor(), priceGroupsDescriptor(),
-          priceHistoryDescriptor(), repricingDescriptor(), currentStockDescriptor(), stockSituationDescriptor(),
-          stockCardDescriptor(), receiptsDescriptor(), warehouseStockDescriptor()})
+          priceHistoryDescriptor(), repricingDescriptor(), currentStockDescriptor(),
+          stockSituationDescriptor(), stockCardDescriptor(), receiptsDescriptor(),
+          warehouseStockDescriptor()})
         platform::registerList(d);
 }
 

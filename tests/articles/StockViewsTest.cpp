@@ -1,6 +1,5 @@
 // The stock and movement views on the demo shop, opened as the article list opens them, and the
 // warehouse stock picker behind the estimate's material "...".
-#include "service/EstimateFixture.h"
 #include "articles/Windows.h"
 #include "core/grid/GridExportBar.h"
 #include "platform/data/Dataset.h"
@@ -8,6 +7,7 @@
 #include "platform/lists/ListWindow.h"
 #include "platform/ui/WindowRegistry.h"
 #include "platform/widgets/DataGrid.h"
+#include "service/EstimateFixture.h"
 #include "service/estimate/TfrmDevize_Auto.h"
 #include "support/ListWindows.h"
 

@@ -21,6 +21,8 @@ platform::ListDescriptor labelSource() {
         "where cod_bare is not null order by articol",
         {}, {}, "TSR");
     d.localColumns = {"da_nu_listare"};
+    // The ticks belong to this showing only.
+    d.hidden = [](platform::ListWindow& w) { w.dataset()->close(); };
     d.navigator = false;
     d.okButton = false;
     d.columns = {{"da_nu_listare", "Listare"},
@@ -46,8 +48,6 @@ TfrmListareArticol_etichete_cod_bare::TfrmListareArticol_etichete_cod_bare(QWidg
       m_labels({"id", "articol", "cod_bare", "pret", "pret_cu_tva", "um"}) {
     addButton("Listeaza Eticheta", [this] { printLabels("Eticheta"); });
     addButton("Listeaza CB", [this] { printLabels("CodBareLista"); });
-    // The ticks belong to this showing only.
-    connect(this, &QDialog::finished, dataset(), [this] { dataset()->close(); });
 }
 
 void TfrmListareArticol_etichete_cod_bare::fillLabels() {

@@ -185,9 +185,7 @@ ListDescriptor receiptsDescriptor() {
         platform::BusyCursor busy;
         bind(ds);
     };
-    d.setup = [](ListWindow& w) {
-        QObject::connect(&w, &QDialog::finished, w.dataset(), [ds = w.dataset()] { ds->close(); });
-    };
+    d.hidden = [](ListWindow& w) { w.dataset()->close(); };
     return d;
 }
 

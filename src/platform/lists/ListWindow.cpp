@@ -263,11 +263,6 @@ void ListWindow::queryInactive() {
     reopen(m_desc.inactiveSql);
 }
 
-void ListWindow::hideEvent(QHideEvent* event) {
-    m_readSinceHidden = false;
-    Window::hideEvent(event);
-}
-
 void ListWindow::onShow() {
     if (m_desc.queryOnShow) {
         query();
@@ -295,6 +290,7 @@ void ListWindow::onShow() {
 }
 
 void ListWindow::hideEvent(QHideEvent* event) {
+    m_readSinceHidden = false;
     Window::hideEvent(event);
     // Minimising is not closing.
     if (!event->spontaneous() && m_desc.hidden)
