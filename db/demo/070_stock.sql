@@ -14,14 +14,18 @@ INSERT INTO doc (data_doc, tip_doc, nr_doc, emitent, operator, moneda, curs, par
 VALUES (current_date - 20, 'NIR', '41', 'ZELTO', 'ZELTO', 'Lei', 1, 'Bardi Auto SRL', 'Sediu Cluj', 'M5',
         (current_date - 20)::timestamp + interval '11 hours', current_date + 10,
         'Stoc în consignație la Someș Trans, Parc auto Apahida', true, (current_date - 20)::timestamp, 'JC');
+-- The parts are ones whose M1 receipts vouchers have partly used and that were invoiced, so that
+-- their stock card shows every kind of movement.
 INSERT INTO doc_poz (data_doc, tip_doc, nr_doc, scv, articol, um, cant, pret, cant_sold)
-SELECT current_date - 20, 'NIR', '41', row_number() OVER (ORDER BY a.articol), a.articol, a.um, q.cant,
-       round((a.pret_intrare_lei * 1.04)::numeric, 2), q.cant
-  FROM articol a
-  JOIN (VALUES ('Electromotor TRW TRW-0291 (Dacia Logan/Sandero)', 3),
-               ('Lichid parbriz Mahle MHL-0392 (Renault Clio/Megane)', 40),
-               ('Ulei motor 5W30 TRW TRW-0372 (Renault Clio/Megane)', 60),
-               ('Freon R134a Bosch BSH-0402 (Renault Clio/Megane)', 10)) q(articol, cant) ON q.articol = a.articol;
+SELECT current_date - 20, 'NIR', '41', p.n, p.articol, p.um, p.cant, round((p.pret_intrare_lei * 1.04)::numeric, 2), p.cant
+  FROM (SELECT row_number() OVER (ORDER BY a.articol) AS n, a.articol, a.um, a.pret_intrare_lei,
+               CASE WHEN a.um IN ('l', 'kg') THEN 40 ELSE 3 END AS cant
+          FROM articol a
+         WHERE EXISTS (SELECT 1 FROM doc_poz r JOIN doc d USING (data_doc, tip_doc, nr_doc)
+                        WHERE r.articol = a.articol AND r.tip_doc = 'NIR' AND d.magazie_dest = 'M1'
+                          AND r.cant_sold > 0 AND r.cant_sold < r.cant)
+           AND EXISTS (SELECT 1 FROM doc_poz f WHERE f.articol = a.articol AND f.tip_doc = 'FactCI')
+         ORDER BY a.articol LIMIT 4) p;
 UPDATE serie_doc SET nr_curent = 41 WHERE tip_doc = 'NIR' AND magazie = '';
 
 -- First-aid kit medicines, named by their CNPM code in the medicines list.

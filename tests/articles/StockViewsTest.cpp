@@ -19,8 +19,6 @@ using test::values;
 
 namespace {
 
-const QString kStarter = "Electromotor TRW TRW-0291 (Dacia Logan/Sandero)";
-
 // The view shown on an article, as the article list's tools menu shows it.
 ListWindow* showOn(const QString& window, const QString& articol) {
     ListWindow* w = test::list(window);
@@ -48,6 +46,13 @@ private slots:
     void init() {
         fx = std::make_unique<test::EstimateFixture>();
         articles::registerWindows();
+        // A part the shop keeps in M1 and a customer's work point keeps in M5 (the demo's
+        // consignment receipt), received, partly used by vouchers and invoiced.
+        kStarter =
+            fx->scalar(
+                  "select articol from doc_poz where tip_doc = 'NIR' and nr_doc = '41' order by scv limit 1")
+                .toString();
+        QVERIFY(!kStarter.isEmpty());
     }
     void cleanup() {
         platform::windows().destroyAll();
@@ -78,8 +83,9 @@ private slots:
                     "(Renault Clio/Megane)'");
         w->hide();
         showOn("TfrmUJ_Stoc_Curent", "Freon R134a Bosch BSH-0402 (Renault Clio/Megane)");
-        QVERIFY(ds->recordCount() >= 2);
-        QVERIFY(cell(ds, 0, "rabat").isNull());
+        QVERIFY(ds->recordCount() >= 1);
+        for (int r = 0; r < ds->recordCount(); ++r)
+            QVERIFY(cell(ds, r, "rabat").isNull());
     }
 
     // The sale value by document type: invoices, customer delivery notes and cash receipts take
@@ -156,7 +162,7 @@ private slots:
         service::TfrmDevize_Auto* e = fx->open(nr);
         Dataset* stock = platform::pickerListDataset("TfrmStoc_curent_ma");
         QVERIFY(stock);
-        fx->ui->onModal("TfrmStoc_curent_ma", [](QDialog* d) {
+        fx->ui->onModal("TfrmStoc_curent_ma", [this](QDialog* d) {
             auto* w = static_cast<ListWindow*>(d);
             if (w->grid()->isColumnVisible("pret"))
                 return int(QDialog::Rejected);
@@ -168,7 +174,8 @@ private slots:
         QCOMPARE(stock->param("magazie").toString(), QString("M1"));
         QVERIFY(!values(stock, "magazie_sursa").contains("M5"));
         QCOMPARE(e->dsMat()->value("articol").toString(), kStarter);
-        QCOMPARE(e->dsMat()->value("um").toString(), QString("buc"));
+        QCOMPARE(e->dsMat()->value("um").toString(),
+                 fx->scalar("select um from articol where articol = '" + kStarter + "'").toString());
         QVERIFY(e->dsMat()->value("pret").toDouble() > 0);
         QVERIFY(e->dsMat()->post());
         QCOMPARE(fx->scalar("select count(*) from doc_poz where tip_doc = 'DevAuto' and nr_doc = '" + nr +
@@ -184,6 +191,7 @@ private slots:
 
 private:
     std::unique_ptr<test::EstimateFixture> fx;
+    QString kStarter;
 };
 
 QTEST_MAIN(StockViewsTest)
