@@ -79,11 +79,13 @@ private slots:
         QVERIFY(w->findChild<core::GridExportBar*>());
 
         // A sale price of 0 leaves the rebate empty; the window follows the article it is shown on.
-        fx->db.exec("update articol set pret_vanz_lei = 0 where articol = 'Freon R134a Bosch BSH-0402 "
-                    "(Renault Clio/Megane)'");
+        const QString other = fx->scalar("select articol from doc_poz where tip_doc = 'NIR' and nr_doc = "
+                                         "'41' order by scv desc limit 1")
+                                  .toString();
+        fx->db.exec("update articol set pret_vanz_lei = 0 where articol = '" + other + "'");
         w->hide();
-        showOn("TfrmUJ_Stoc_Curent", "Freon R134a Bosch BSH-0402 (Renault Clio/Megane)");
-        QVERIFY(ds->recordCount() >= 1);
+        showOn("TfrmUJ_Stoc_Curent", other);
+        QCOMPARE(ds->recordCount(), 2);
         for (int r = 0; r < ds->recordCount(); ++r)
             QVERIFY(cell(ds, r, "rabat").isNull());
     }
