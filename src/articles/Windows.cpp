@@ -3,12 +3,16 @@
 #include "classif/ClassificationLists.h"
 #include "costs/CostObjects.h"
 #include "editor/TfrmArticolForma.h"
+#include "imports/TfrmActualizareCana.h"
+#include "imports/TfrmImportExcelCodLaProducator.h"
+#include "labels/TfrmListareArticol_etichete_cod_bare.h"
 #include "list/ArticleGridWindows.h"
 #include "list/TfrmArticol.h"
 #include "platform/lists/ListWindow.h"
 #include "platform/ui/WindowRegistry.h"
 #include "prices/PriceWindows.h"
 #include "satellites/ArticleSatellites.h"
+#include "stock/StockViews.h"
 
 namespace articles {
 
@@ -16,12 +20,19 @@ void registerWindows() {
     platform::WindowRegistry& registry = platform::windows();
     registry.registerWindow("TfrmArticolForma", [] { return new TfrmArticolForma; });
     registry.registerWindow("TfrmArticol", [] { return new TfrmArticol; });
+    registry.registerWindow("TfrmImportExcelCodLaProducator",
+                            [] { return new TfrmImportExcelCodLaProducator; });
+    registry.registerWindow("TfrmActualizareCana", [] { return new TfrmActualizareCana; });
+    registry.registerWindow("TfrmListareArticol_etichete_cod_bare",
+                            [] { return new TfrmListareArticol_etichete_cod_bare; });
     registry.registerWindow("TfrmArticolAlteInformatii", [] { return new TfrmArticolAlteInformatii; });
     for (const platform::ListDescriptor& d :
-         QList<platform::ListDescriptor>{articleUpdateDescriptor(), articlePickerDescriptor(),
-                                         supplierPricesDescriptor(), partnerArticlesDescriptor(),
-                                         supplierCatalogueDescriptor(), priceGroupsDescriptor(),
-                                         priceHistoryDescriptor(), repricingDescriptor()} +
+         QList<platform::ListDescriptor>{
+             articleUpdateDescriptor(), articlePickerDescriptor(), supplierPricesDescriptor(),
+             partnerArticlesDescriptor(), supplierCatalogueDescriptor(), priceGroupsDescriptor(),
+             priceHistoryDescriptor(), repricingDescriptor(), currentStockDescriptor(),
+             stockSituationDescriptor(), stockCardDescriptor(), receiptsDescriptor(),
+             warehouseStockDescriptor()} +
              classificationDescriptors() + costObjectDescriptors() + satelliteDescriptors())
         platform::registerList(d);
 }
