@@ -355,9 +355,10 @@ void PartnersTest::registryButtonsAndPages() {
                                   "http://anaf.local/RegPlataDefalcataTVA/", "http://anaf.local/ContIBANTVA/",
                                   "Mailto:comenzi@materom.ro"}));
     qunsetenv("RUVAZUR_ANAF_URL");
-    // Satellite windows come with their own issue: no button stands for a window not there.
-    QVERIFY(!form->findChild<QPushButton*>("Puncte de Lucru"));
+    // The satellite windows are there; the two that are not part of the program are never offered.
+    QVERIFY(form->findChild<QPushButton*>("Puncte de Lucru"));
     QVERIFY(!form->findChild<QPushButton*>("Limita de Creditare"));
+    QVERIFY(!form->findChild<QPushButton*>("Delegati"));
 }
 
 void PartnersTest::zeltoLabel() {
@@ -525,8 +526,6 @@ void PartnersTest::exportAndOpen() {
     w->exportBar()->openButton()->click();
     QCOMPARE(fixture->ui->shellCalls.last(), qMakePair(QString("Open"), file));
     QCOMPARE(fixture->ui->texts("error"), QStringList{"Fisier Inexistent!"});
-    // Further actions come with their windows.
-    QVERIFY(w->menuItems().isEmpty());
 }
 
 QTEST_MAIN(PartnersTest)
