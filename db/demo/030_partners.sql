@@ -126,9 +126,9 @@ SELECT p.partener, 'Banca Transilvania', 'RO49BTRL01301202925689XX' FROM partene
 INSERT INTO part_mon_conta (partener, moneda, conts_client, conta_client, conts_furn, conta_furn)
 SELECT partener, 'Lei', '4111', '4111', '401', '401' FROM partener WHERE da_nu_persoana_juridica AND tara = 'RO';
 
--- Private customers recorded as legal persons by mistake, with invoices of the autumn (for the
--- legal-person correction).
-UPDATE partener SET da_nu_persoana_juridica = true WHERE partener IN ('Popescu Dan', 'Sabău Simona');
+-- Private customers recorded as legal persons by mistake, with documents since the accounting
+-- close (for the legal-person correction).
+UPDATE partener SET da_nu_persoana_juridica = true WHERE partener IN ('Nagy Gheorghe', 'Szabó Raluca');
 
 -- The parts supplier's order portal.
 INSERT INTO partener_ftp_user (partener, user_name, user_pass)

@@ -399,11 +399,11 @@ void ViewsTest::legalPersonCorrection_data() {
     QTest::addColumn<bool>("yes");
     QTest::addColumn<QStringList>("selected");
     QTest::addColumn<QStringList>("corrected");
-    QTest::newRow("both") << true << QStringList({"Popescu Dan", "Sabău Simona"})
-                          << QStringList({"Popescu Dan", "Sabău Simona"});
-    QTest::newRow("one") << true << QStringList{"Sabău Simona"} << QStringList{"Sabău Simona"};
+    QTest::newRow("both") << true << QStringList({"Nagy Gheorghe", "Szabó Raluca"})
+                          << QStringList({"Nagy Gheorghe", "Szabó Raluca"});
+    QTest::newRow("one") << true << QStringList{"Szabó Raluca"} << QStringList{"Szabó Raluca"};
     QTest::newRow("none selected") << true << QStringList() << QStringList();
-    QTest::newRow("answered no") << false << QStringList({"Popescu Dan"}) << QStringList();
+    QTest::newRow("answered no") << false << QStringList({"Nagy Gheorghe"}) << QStringList();
 }
 
 // The period starts at the accounting close date; "Cauta" proposes the partners, "Modifica"
@@ -412,19 +412,17 @@ void ViewsTest::legalPersonCorrection() {
     QFETCH(bool, yes);
     QFETCH(QStringList, selected);
     QFETCH(QStringList, corrected);
-    core::session().accountingCloseDate = QDate(2026, 9, 30);
+    core::session().accountingCloseDate = QDate(2026, 11, 1);
     partnerList()->show();
     partnerList()->openMenuItem("Corectare da_nu_persoana_juridica");
     QVERIFY(fixture->ui->modalShown.isEmpty());
     auto* w = list("TfrmCorectareDaNuPersoanaJuridica");
     QVERIFY(w->isVisible());
-    QCOMPARE(w->findChild<QDateEdit*>("DataInceput")->date(), QDate(2026, 9, 30));
+    QCOMPARE(w->findChild<QDateEdit*>("DataInceput")->date(), QDate(2026, 11, 1));
     QCOMPARE(w->findChild<QDateEdit*>("DataSfarsit")->date(), QDate(2026, 12, 12));
     QVERIFY(!w->dataset()->isOpen());
     w->findChild<QPushButton*>("Cauta")->click();
-    QStringList proposed = values(w->dataset(), "partener");
-    proposed.sort();
-    QCOMPARE(proposed, QStringList({"Popescu Dan", "Sabău Simona"}));
+    QCOMPARE(values(w->dataset(), "partener"), QStringList({"Nagy Gheorghe", "Szabó Raluca"}));
     QCOMPARE(fixture->ui->busyDepth, 0);
 
     QList<int> rows;
@@ -441,7 +439,7 @@ void ViewsTest::legalPersonCorrection() {
                  : QStringList{});
     QCOMPARE(
         db("select coalesce(string_agg(partener, ',' order by partener), '') from partener where partener in "
-           "('Popescu Dan', 'Sabău Simona') and not da_nu_persoana_juridica"),
+           "('Nagy Gheorghe', 'Szabó Raluca') and not da_nu_persoana_juridica"),
         corrected.join(','));
     QCOMPARE(fixture->ui->busyDepth, 0);
 }
@@ -450,7 +448,7 @@ void ViewsTest::legalPersonCorrection() {
 void ViewsTest::legalPersonCorrectionStopsAtAFailedUpdate() {
     fixture->db.exec(
         "create function keep_pj() returns trigger language plpgsql as "
-        "$$ begin if new.partener = 'Popescu Dan' then raise exception 'partener blocat'; end if; "
+        "$$ begin if new.partener = 'Szabó Raluca' then raise exception 'partener blocat'; end if; "
         "return new; end $$");
     fixture->db.exec(
         "create trigger keep_pj before update on partener for each row execute function keep_pj()");
@@ -460,25 +458,17 @@ void ViewsTest::legalPersonCorrectionStopsAtAFailedUpdate() {
     auto* w = list("TfrmCorectareDaNuPersoanaJuridica");
     w->findChild<QDateEdit*>("DataInceput")->setDate(QDate(2020, 1, 1));
     w->findChild<QPushButton*>("Cauta")->click();
-    const QStringList proposed = values(w->dataset(), "partener");
-    QCOMPARE(QSet<QString>(proposed.begin(), proposed.end()),
-             QSet<QString>({"Pop Maria", "Popescu Dan", "Sabău Simona"}));
+    QCOMPARE(values(w->dataset(), "partener"), QStringList({"Nagy Gheorghe", "Pop Maria", "Szabó Raluca"}));
     w->grid()->selectRows({0, 1, 2});
     w->findChild<QPushButton*>("Modifica")->click();
-    // Those before the failed one, in the grid's order, are corrected.
-    QStringList expected;
-    for (const QString& partner : proposed.mid(0, proposed.indexOf("Popescu Dan")))
-        expected << partner;
     const QStringList texts = fixture->ui->texts();
     QCOMPARE(texts.size(), 3);
     QCOMPARE(texts[1], QString("S-a updatat da_nu_persoana_juridica pentru partenerii selectati!"));
-    QVERIFY2(texts[2].startsWith("Eroare:  Popescu Dan ") && texts[2].contains("partener blocat"),
+    QVERIFY2(texts[2].startsWith("Eroare:  Szabó Raluca ") && texts[2].contains("partener blocat"),
              qPrintable(texts[2]));
-    expected.sort();
-    QCOMPARE(
-        db("select coalesce(string_agg(partener, ',' order by partener), '') from partener where partener in "
-           "('Pop Maria', 'Popescu Dan', 'Sabău Simona') and not da_nu_persoana_juridica"),
-        expected.join(','));
+    QCOMPARE(db("select string_agg(partener, ',' order by partener) from partener where partener in "
+                "('Pop Maria', 'Nagy Gheorghe', 'Szabó Raluca') and not da_nu_persoana_juridica"),
+             QString("Nagy Gheorghe,Pop Maria"));
 }
 
 void ViewsTest::legalPersonCorrectionReportsAFailedRoutine() {
