@@ -105,6 +105,10 @@ void TestGrid::displayFormats_data() {
                             << "0.30";
     QTest::newRow("zero section") << QVariant(0) << "0.00;-0.00;zero"
                                   << "zero";
+    QTest::newRow("quoted zero section") << QVariant(0.0) << "#,##0;-#,##0;'0'"
+                                         << "0";
+    QTest::newRow("quoted text beside digits") << dec("-12.5") << "0.0' lei';-0.0' lei (\"minus\")'"
+                                               << "-12.5 lei (\"minus\")";
     QTest::newRow("date") << QVariant(QDate(2024, 3, 1)) << "dd.MM.yyyy"
                           << "01.03.2024";
     QTest::newRow("decimal as read") << dec("0.30") << ""
