@@ -578,7 +578,11 @@ void DataGrid::syncCurrentFromView(const QModelIndex& current) {
     const int dsRow = m_model->datasetRow(current.row());
     if (dsRow < 0 || dsRow == m_ds->currentRow())
         return;
-    if (!m_ds->moveTo(dsRow)) // the pending edit could not be posted: stay on its row
+    // The view is already there, with the rows the user selected (Ctrl/Shift) kept.
+    m_syncing = true;
+    const bool moved = m_ds->moveTo(dsRow);
+    m_syncing = false;
+    if (!moved) // the pending edit could not be posted: stay on its row
         syncCurrentFromDataset(m_ds->currentRow());
 }
 
