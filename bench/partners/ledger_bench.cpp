@@ -4,7 +4,7 @@
 // alone (the routine, then every row of the ledger).
 // Runs alternate ours / libpq; medians of RUNS (default 15), the ratio as the median of the
 // pairs' ratios.
-//   bench_ledger HOST PORT DATABASE [RUNS]    (offscreen; bench/partners/ledger.sh prepares one)
+//   bench_ledger HOST PORT DATABASE [RUNS]    (offscreen; bench/partners/run.sh ledger prepares one)
 
 #include "BenchSupport.h"
 #include "core/data/TdmZelto.h"
@@ -49,12 +49,7 @@ int ledgerThroughLibpq(PGconn* c, const std::string& statement, const std::strin
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    if (argc < 4) {
-        std::fprintf(stderr, "usage: %s HOST PORT DATABASE [RUNS]\n", argv[0]);
-        return 2;
-    }
-    const QString host = argv[1], port = argv[2], database = argv[3];
-    const int runs = argc > 4 ? std::max(3, atoi(argv[4])) : 15;
+    const auto [host, port, database, runs] = bench::args(argc, argv);
 
     bench::useDatabase(host, port, database);
     core::loadIssuerSession(core::dmZelto().dsEmitent("ZELTO"));

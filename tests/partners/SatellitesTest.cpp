@@ -1,4 +1,5 @@
 #include "partners/Satellites.h"
+#include "PartnerTestSupport.h"
 #include "company/Windows.h"
 #include "core/data/TdmZelto.h"
 #include "core/grid/GridExport.h"
@@ -37,19 +38,13 @@ using namespace platform;
 using partners::TfrmPartenerForma;
 using test::choose;
 using test::list;
+using test::partnerEditor;
+using test::sqlText;
 using test::values;
 
 namespace {
 
 const QString kFleet = "Transilvania Logistic SRL";
-
-TfrmPartenerForma* editor() {
-    return windows().get<TfrmPartenerForma>("TfrmPartenerForma");
-}
-
-QString quoted(const QString& s) {
-    return "'" + QString(s).replace("'", "''") + "'";
-}
 
 } // namespace
 
@@ -57,16 +52,8 @@ QString quoted(const QString& s) {
 class SatellitesTest : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() {
-        company::registerWindows();
-        partners::registerWindows();
-        registry::registerWindows();
-        core::registerExportWindow();
-    }
-    void init() {
-        fixture = std::make_unique<test::CoreFixture>();
-        core::loadIssuerSession(core::dmZelto().dsEmitent("ZELTO"));
-    }
+    void initTestCase() { test::registerPartnerWindows(); }
+    void init() { fixture = test::zeltoSession(); }
     void cleanup() {
         windows().destroyAll();
         fixture.reset();
@@ -95,7 +82,7 @@ private slots:
 private:
     // The satellite window shown for a partner loaded in the editor, as on screen.
     ListWindow* openFor(const QString& window, const QString& partner) {
-        editor()->load(partner);
+        partnerEditor()->load(partner);
         ListWindow* w = list(window);
         w->show();
         return w;
@@ -135,8 +122,8 @@ void SatellitesTest::editorButtonsOpenTheirWindows() {
     QFETCH(QString, button);
     QFETCH(QString, window);
     QFETCH(bool, modal);
-    editor()->load(kFleet);
-    auto* b = editor()->findChild<QPushButton*>(button);
+    partnerEditor()->load(kFleet);
+    auto* b = partnerEditor()->findChild<QPushButton*>(button);
     QVERIFY2(b, qPrintable(button));
     b->click();
     QCOMPARE(fixture->ui->modalShown, modal ? QStringList{window} : QStringList{});
@@ -155,7 +142,7 @@ void SatellitesTest::everyListBelongsToTheEditorsPartner() {
         const int expected =
             fixture->db
                 .scalar(QString("select count(*) from %1 where partener = %2%3")
-                            .arg(d.table, quoted(kFleet), hasInactive ? " and not discontinued" : ""))
+                            .arg(d.table, sqlText(kFleet), hasInactive ? " and not discontinued" : ""))
                 .toInt();
         QCOMPARE(ds->recordCount(), expected);
         for (const QString& partner : values(ds, "partener"))
@@ -174,7 +161,7 @@ void SatellitesTest::followersFollowTheEditorsRow() {
     Dataset* contacts = openFor("TfrmPartenerContact", kFleet)->dataset();
     Dataset* banks = openFor("TfrmPartener_Banca", kFleet)->dataset();
     QCOMPARE(values(contacts, "partener").value(0), kFleet);
-    editor()->load("Someș Trans SRL");
+    partnerEditor()->load("Someș Trans SRL");
     QCOMPARE(values(contacts, "persoana_contact"), QStringList{"Szabó Attila"});
     QCOMPARE(values(banks, "partener").value(0), kFleet);
     list("TfrmPartener_Banca")->hide();
@@ -182,7 +169,7 @@ void SatellitesTest::followersFollowTheEditorsRow() {
     QCOMPARE(values(banks, "partener").value(0), QString("Someș Trans SRL"));
 
     // A partner being typed has nothing yet.
-    QVERIFY(editor()->dataset()->insert());
+    QVERIFY(partnerEditor()->dataset()->insert());
     QVERIFY(contacts->isEmpty());
 }
 
@@ -218,7 +205,7 @@ void SatellitesTest::newRowsTakeTheirDefaults() {
 // A withdrawn contact is hidden but keeps its line number: the new one comes after it.
 void SatellitesTest::contactLineFollowsTheHighestOne() {
     fixture->db.exec("insert into partener_contact (partener, scv, persoana_contact, discontinued) values (" +
-                     quoted(kFleet) + ", 3, 'Fost sofer', true)");
+                     sqlText(kFleet) + ", 3, 'Fost sofer', true)");
     ListWindow* w = openFor("TfrmPartenerContact", kFleet);
     Dataset* ds = w->dataset();
     QCOMPARE(ds->recordCount(), 2);
@@ -296,8 +283,8 @@ void SatellitesTest::pickers() {
     QFETCH(QString, picker);
     QFETCH(QVariantMap, chosen);
     QFETCH(QVariantMap, expected);
-    fixture->db.exec("insert into partener_eu_banca (partener, banca, cont_banca) values (" + quoted(kFleet) +
-                     ", 'Banca Transilvania', 'RO49BTRL01301202925689XX')");
+    fixture->db.exec("insert into partener_eu_banca (partener, banca, cont_banca) values (" +
+                     sqlText(kFleet) + ", 'Banca Transilvania', 'RO49BTRL01301202925689XX')");
     ListWindow* w = openFor(window, kFleet);
     Dataset* ds = w->dataset();
     QVERIFY(!ds->isEmpty());
@@ -314,7 +301,7 @@ void SatellitesTest::pickers() {
     for (auto it = expected.begin(); it != expected.end(); ++it) {
         QStringList where;
         for (const QString& k : key)
-            where << k + " = " + quoted(ds->value(k).toString());
+            where << k + " = " + sqlText(ds->value(k).toString());
         QCOMPARE(db(QString("select %1 from %2 where %3")
                         .arg(it.key(), w->descriptor().table, where.join(" and "))),
                  it.value().toString());
@@ -326,7 +313,7 @@ void SatellitesTest::pickers() {
 void SatellitesTest::accountPickerOffersTheRowsCurrencyAndPrefix() {
     fixture->db.exec("insert into conta (conts, conta, moneda, den_conta) values ('4111', '4111.USD', 'USD', "
                      "'Clienti USD'), ('5121', '5121.EUR', 'EUR', 'Banca EUR')");
-    fixture->db.exec("update part_mon_conta set moneda = 'EUR' where partener = " + quoted(kFleet));
+    fixture->db.exec("update part_mon_conta set moneda = 'EUR' where partener = " + sqlText(kFleet));
     ListWindow* w = openFor("TfrmPartenerConta", kFleet);
     QStringList offered;
     const auto pickAccount = [&](const QString& button, const QString& filter, const QVariantMap& row) {
@@ -355,7 +342,7 @@ void SatellitesTest::accountPickerOffersTheRowsCurrencyAndPrefix() {
     QCOMPARE(db("select concat_ws('|', conts_client, conta_client, conts_furn, conta_furn, conts_avzf, "
                 "conta_avzf) "
                 "from part_mon_conta where partener = " +
-                quoted(kFleet)),
+                sqlText(kFleet)),
              QString("4111|4111.EUR|409|409|409|409"));
 }
 
@@ -378,7 +365,7 @@ void SatellitesTest::salesAgentOfAWorkPointIsACommissionAgent() {
     QVERIFY(!issuers->isOpen());
     QVERIFY(w->dataset()->post());
     // Saved rows are read again.
-    QCOMPARE(db("select comisionar from partener_punct_lucru where partener = " + quoted(kFleet) +
+    QCOMPARE(db("select comisionar from partener_punct_lucru where partener = " + sqlText(kFleet) +
                 " and partener_punct_lucru = 'Depozit Jucu'"),
              QString("MIHAI"));
 }
@@ -405,7 +392,7 @@ void SatellitesTest::bankAccountIbanWarnsButSaves() {
     QCOMPARE(
         db("select concat_ws('|', partener, moneda, da_nu_implicit, discontinued) from partener_banca where "
            "cont_banca = " +
-           quoted(iban)),
+           sqlText(iban)),
         kFleet + "|f|f");
 }
 
@@ -507,8 +494,8 @@ void SatellitesTest::insolvencyNoteTakesIssuerAndDate() {
 // and a save whose log fails stays saved with the error shown.
 void SatellitesTest::turnoverChangesAreLogged() {
     const QString partner = "Baterii Expert SRL";
-    editor()->load(partner);
-    editor()->findChild<QPushButton*>("Cifra de Afaceri")->click();
+    partnerEditor()->load(partner);
+    partnerEditor()->findChild<QPushButton*>("Cifra de Afaceri")->click();
     ListWindow* w = list("TfrmPartenerCifraAfaceri");
     QCOMPARE(w->findChild<QLineEdit*>("partener")->text(), partner);
     QVERIFY(w->findChild<QLineEdit*>("partener")->isReadOnly());
@@ -544,7 +531,7 @@ void SatellitesTest::turnoverChangesAreLogged() {
     QVERIFY(ds->setValue("cifra_afaceri", 4700000));
     QVERIFY(ds->post());
     QVERIFY(fixture->ui->lastText().contains("no_log"));
-    QCOMPARE(db("select cifra_afaceri from partener_cifra_afaceri where partener = " + quoted(partner) +
+    QCOMPARE(db("select cifra_afaceri from partener_cifra_afaceri where partener = " + sqlText(partner) +
                 " and data_schimbare_plafon = '2026-03-01'"),
              QString("4700000"));
 }
@@ -552,36 +539,36 @@ void SatellitesTest::turnoverChangesAreLogged() {
 // What is typed or picked beside the editor goes into the editor's row, which the editor saves;
 // the reporting name closes with the editor.
 void SatellitesTest::editorFieldWindowsEditTheEditorsRow() {
-    editor()->load(kFleet);
-    editor()->findChild<QPushButton*>("Alte Informatii")->click();
+    partnerEditor()->load(kFleet);
+    partnerEditor()->findChild<QPushButton*>("Alte Informatii")->click();
     QDialog* other = windows().window("Tfrmpartener_AlteInformatii");
     auto* code = other->findChild<QLineEdit*>("cod_incasare_non_cash");
     QTest::keyClicks(code, "NC-77");
-    QCOMPARE(editor()->dataset()->state(), DatasetState::Edit);
+    QCOMPARE(partnerEditor()->dataset()->state(), DatasetState::Edit);
     fixture->ui->onModal("TfrmTip_Benef_taxe", [](QDialog* d) {
         Dataset* ds = static_cast<ListWindow*>(d)->dataset();
         return ds->first() ? int(QDialog::Accepted) : int(QDialog::Rejected);
     });
     other->findChild<QToolButton*>("pick_TfrmTip_Benef_taxe")->click();
-    const QString kind = editor()->dataset()->value("tip_benef_taxe").toString();
+    const QString kind = partnerEditor()->dataset()->value("tip_benef_taxe").toString();
     QVERIFY(!kind.isEmpty());
     // Article accounting groups come with their window.
     QVERIFY(other->findChild<QToolButton*>("pick_TfrmGr_art_contare")->isHidden());
-    QVERIFY(editor()->dataset()->post());
+    QVERIFY(partnerEditor()->dataset()->post());
     QCOMPARE(
         db("select concat_ws('|', cod_incasare_non_cash, tip_benef_taxe) from partener where partener = " +
-           quoted(kFleet)),
+           sqlText(kFleet)),
         "NC-77|" + kind);
 
-    editor()->show();
-    editor()->findChild<QPushButton*>("Partener Raportare")->click();
+    partnerEditor()->show();
+    partnerEditor()->findChild<QPushButton*>("Partener Raportare")->click();
     QDialog* reporting = windows().window("TfrmPartenerRaportare");
     QVERIFY(reporting->isVisible());
     QTest::keyClicks(reporting->findChild<QLineEdit*>("partener_corect"), "TRANSILVANIA LOGISTIC");
-    QVERIFY(editor()->dataset()->post());
-    editor()->close();
+    QVERIFY(partnerEditor()->dataset()->post());
+    partnerEditor()->close();
     QVERIFY(!reporting->isVisible());
-    QCOMPARE(db("select partener_corect from partener where partener = " + quoted(kFleet)),
+    QCOMPARE(db("select partener_corect from partener where partener = " + sqlText(kFleet)),
              QString("TRANSILVANIA LOGISTIC"));
 }
 

@@ -1,3 +1,4 @@
+#include "PartnerTestSupport.h"
 #include "company/Windows.h"
 #include "core/data/TdmZelto.h"
 #include "core/grid/GridExportBar.h"
@@ -35,21 +36,12 @@ using partners::TfrmPartener;
 using partners::TfrmPartenerForma;
 using test::choose;
 using test::list;
+using test::partnerEditor;
+using test::partnerList;
+using test::sqlText;
 using test::values;
 
 namespace {
-
-TfrmPartener* partnerList() {
-    return windows().get<TfrmPartener>("TfrmPartener");
-}
-
-TfrmPartenerForma* editor() {
-    return windows().get<TfrmPartenerForma>("TfrmPartenerForma");
-}
-
-QString quoted(const QString& s) {
-    return "'" + QString(s).replace("'", "''") + "'";
-}
 
 // An amount as the views show it, in the workstation's number format.
 QString money(double amount) {
@@ -63,16 +55,8 @@ QString money(double amount) {
 class ViewsTest : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() {
-        company::registerWindows();
-        partners::registerWindows();
-        registry::registerWindows();
-        core::registerExportWindow();
-    }
-    void init() {
-        fixture = std::make_unique<test::CoreFixture>();
-        core::loadIssuerSession(core::dmZelto().dsEmitent("ZELTO"));
-    }
+    void initTestCase() { test::registerPartnerWindows(); }
+    void init() { fixture = test::zeltoSession(); }
     void cleanup() {
         core::setReportOutput({});
         windows().destroyAll();
@@ -120,7 +104,7 @@ private:
         fixture->db.exec(
             "insert into doc (data_doc, tip_doc, nr_doc, partener, moneda, curs, val_mon) values "
             "('2026-11-20', 'FactCI', 'EUR-1', " +
-            quoted(partner) + ", 'EUR', 4.97, 90)");
+            sqlText(partner) + ", 'EUR', 4.97, 90)");
     }
 
     std::unique_ptr<test::CoreFixture> fixture;
@@ -245,7 +229,7 @@ void ViewsTest::productsSoldAreStockArticlesOnly() {
     fixture->db.exec(
         "insert into doc_poz (data_doc, tip_doc, nr_doc, scv, articol, cant, pret) select data_doc, "
         "tip_doc, nr_doc, 99, 'Kit promotional', 1, 10 from doc where tip_doc = 'FactCI' and partener = " +
-        quoted(partner));
+        sqlText(partner));
     QStringList kinds;
     int stocked = -1;
     openFromList("ProduseVandute", partner, "TfrmProduseVandute", [&](ListWindow* w) {
@@ -258,7 +242,7 @@ void ViewsTest::productsSoldAreStockArticlesOnly() {
     QCOMPARE(kinds, QStringList({"BC", "FactCI"}));
     QCOMPARE(stocked, db("select count(*) from view_uj_fisamag f join articol a using (articol) where "
                          "a.da_nu_stocabil and f.partener = " +
-                         quoted(partner))
+                         sqlText(partner))
                           .toInt());
     QVERIFY(stocked > 0);
 }
@@ -320,7 +304,7 @@ void ViewsTest::editorPicksFromThePartnerLists() {
     QFETCH(QString, column);
     QFETCH(QString, expected);
     const QString partner = "Transilvania Logistic SRL";
-    editor()->load(partner);
+    partnerEditor()->load(partner);
     QString code = expected;
     fixture->ui->onModal(window, [&](QDialog* d) {
         Dataset* ds = static_cast<ListWindow*>(d)->dataset();
@@ -330,12 +314,12 @@ void ViewsTest::editorPicksFromThePartnerLists() {
         code = ds->fieldValue(ds->currentRow(), 0).toString();
         return int(QDialog::Accepted);
     });
-    auto* pick = editor()->findChild<QToolButton*>("pick_" + window);
+    auto* pick = partnerEditor()->findChild<QToolButton*>("pick_" + window);
     QVERIFY(pick && !pick->isHidden());
     pick->click();
     QVERIFY(!code.isEmpty());
-    QVERIFY(editor()->dataset()->post());
-    QCOMPARE(db(QString("select %1 from partener where partener = %2").arg(column, quoted(partner))), code);
+    QVERIFY(partnerEditor()->dataset()->post());
+    QCOMPARE(db(QString("select %1 from partener where partener = %2").arg(column, sqlText(partner))), code);
 }
 
 // New ones go at the end; none is deleted; an unsaved change keeps the window open.
