@@ -98,6 +98,12 @@ private:
         partnerList()->openMenuItem(item);
     }
     QString db(const QString& sql) const { return fixture->db.scalar(sql).toString(); }
+    double amount(const QString& sql) const { return fixture->db.scalar(sql).toDouble(); }
+    // What was collected of an invoice of the demo.
+    static QString collectedSql(const QString& invoice) {
+        return "(select sum(val_mon) from doc where tip_doc_baza = 'FactCI' and nr_doc_baza = '" + invoice +
+               "')";
+    }
     // An open invoice in EUR of 90, revalued at the rate of 5.
     void euroInvoice(const QString& partner) {
         fixture->db.exec("insert into curs (data_curs, moneda, curs_bnr) values ('2030-01-01', 'EUR', 5)");
@@ -128,10 +134,15 @@ void ViewsTest::openDocumentsOfThePartner() {
              << w->findChild<QLineEdit*>("MonedaReferinta")->text()
              << w->findChild<QLineEdit*>("CursReferinta")->text();
     });
-    QCOMPARE(seen, QStringList({"1", "RUV1018", money(3242.57), money(1621.28), "1621.29", "2026 - 10",
-                                db("select extract(year from data_ins) from partener where partener = 'Hoia "
-                                   "Events SRL'"),
-                                "Lei", "Lei", "1"}));
+    const double invoiced = amount("select val_mon from doc where tip_doc = 'FactCI' and nr_doc = 'RUV1018'");
+    const double collected = amount(collectedSql("RUV1018"));
+    QVERIFY(collected > 0 && collected < invoiced);
+    QCOMPARE(seen,
+             QStringList({"1", "RUV1018", money(invoiced), money(invoiced - collected),
+                          db("select cast(" + collectedSql("RUV1018") + " as numeric(18,2))"), "2026 - 10",
+                          db("select extract(year from data_ins) from partener where partener = 'Hoia "
+                             "Events SRL'"),
+                          "Lei", "Lei", "1"}));
     QCOMPARE(fixture->ui->modalShown, QStringList{"TfrmRestIncPlCrt"});
 }
 
@@ -201,10 +212,13 @@ void ViewsTest::ledgerHasARunningBalance() {
                              m->datasetData(r, ds->fieldIndex("sold")).toString());
         rows << w->grid()->footerText("val_mon") << w->grid()->footerText("val_mon_inc");
     });
-    QCOMPARE(rows, QStringList({"RUV1011 " + money(6000.45) + "  " + money(6000.45),
-                                "RUV1019 " + money(923.12) + "  " + money(6923.57),
-                                "RUV1019  " + money(923.12) + " " + money(6000.45), money(6923.57),
-                                money(923.12)}));
+    const double first = amount("select val_mon from doc where tip_doc = 'FactCI' and nr_doc = 'RUV1011'");
+    const double second = amount("select val_mon from doc where tip_doc = 'FactCI' and nr_doc = 'RUV1019'");
+    const double collected = amount(collectedSql("RUV1019"));
+    QCOMPARE(rows, QStringList({"RUV1011 " + money(first) + "  " + money(first),
+                                "RUV1019 " + money(second) + "  " + money(first + second),
+                                "RUV1019  " + money(collected) + " " + money(first + second - collected),
+                                money(first + second), money(collected)}));
 }
 
 // A routine that fails shows its error and no ledger, never another partner's.
@@ -274,7 +288,9 @@ void ViewsTest::viewsExportAndPrint() {
         bar->openButton()->click();
         w->findChild<QPushButton*>("Print")->click();
     });
-    QVERIFY(exported.contains(("\"" + money(6923.57) + "\"").toUtf8()));
+    const double balance = amount("select sum(val_mon) from doc where tip_doc = 'FactCI' and partener = "
+                                  "'Transilvania Logistic SRL'");
+    QVERIFY(exported.contains(("\"" + money(balance) + "\"").toUtf8()));
     QCOMPARE(fixture->ui->shellCalls.value(0).second, dir.filePath("fisa.csv"));
     QVERIFY2(printed.contains("FisaClient") && printed.contains("RUV1019"), qPrintable(printed));
 }
