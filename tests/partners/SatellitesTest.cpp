@@ -552,8 +552,9 @@ void SatellitesTest::editorFieldWindowsEditTheEditorsRow() {
     other->findChild<QToolButton*>("pick_TfrmTip_Benef_taxe")->click();
     const QString kind = partnerEditor()->dataset()->value("tip_benef_taxe").toString();
     QVERIFY(!kind.isEmpty());
-    // Article accounting groups come with their window.
-    QVERIFY(other->findChild<QToolButton*>("pick_TfrmGr_art_contare")->isHidden());
+    // Article accounting groups are offered once their window is there.
+    QCOMPARE(other->findChild<QToolButton*>("pick_TfrmGr_art_contare")->isHidden(),
+             !windows().isRegistered("TfrmGr_art_contare"));
     QVERIFY(partnerEditor()->dataset()->post());
     QCOMPARE(
         db("select concat_ws('|', cod_incasare_non_cash, tip_benef_taxe) from partener where partener = " +
