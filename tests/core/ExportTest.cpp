@@ -3,7 +3,7 @@
 #include "core/grid/ProgressAnimation.h"
 #include "core/grid/Tfrm_Export_Grid.h"
 #include "platform/data/Dataset.h"
-#include "platform/spreadsheet/SpreadsheetReader.h"
+#include "platform/spreadsheet/Workbook.h"
 #include "platform/widgets/DatasetModel.h"
 #include "support/CoreFixture.h"
 #include "support/ScriptedUi.h"
@@ -54,15 +54,15 @@ private slots:
         const auto model = groupedModel();
         const QString path = dir.filePath("e.xlsx");
         exportModel(*model, ExportFormat::Excel, path, true);
-        const platform::SheetData sheet = platform::SpreadsheetReader::readFirst(path);
-        QCOMPARE(sheet.rows.size(), 1 + 2 + 3);
-        QCOMPARE(sheet.rows[0][0].toString(), QString("articol"));
-        QCOMPARE(sheet.rows[2][0].toString(), QString("Ulei 5W30 \"Castrol\""));
-        QCOMPARE(sheet.rows[2][1].typeId(), QMetaType::Double);
-        QCOMPARE(sheet.rows[2][1].toDouble(), 4.5);
-        // 1 December 2026 as a spreadsheet serial day number
-        QCOMPARE(sheet.rows[2][2].toDouble(), double(QDate(1899, 12, 30).daysTo(QDate(2026, 12, 1))));
-        QCOMPARE(sheet.rows[5][3].toString(), QString("ș ț ă"));
+        const platform::Workbook book = platform::Workbook::read(path);
+        const platform::Sheet& sheet = book.sheet();
+        QCOMPARE(sheet.rowCount(), 1 + 2 + 3);
+        QCOMPARE(sheet.text(0, 0), QString("articol"));
+        QCOMPARE(sheet.text(2, 0), QString("Ulei 5W30 \"Castrol\""));
+        QCOMPARE(sheet.value(2, 1).typeId(), QMetaType::Double);
+        QCOMPARE(sheet.value(2, 1).toDouble(), 4.5);
+        QCOMPARE(sheet.value(2, 2).toDate(), QDate(2026, 12, 1));
+        QCOMPARE(sheet.text(5, 3), QString("ș ț ă"));
     }
 
     void collapsedWritesOnlyGroupRows() {
@@ -131,12 +131,13 @@ private slots:
         exportModel(model, ExportFormat::Csv, dir.filePath("all.csv"), true);
         QCOMPARE(lines("all.csv").size(), 1 + total);
         exportModel(model, ExportFormat::Excel, dir.filePath("all.xlsx"), true);
-        const platform::SheetData sheet = platform::SpreadsheetReader::readFirst(dir.filePath("all.xlsx"));
-        QCOMPARE(sheet.rows.size(), 1 + total);
+        const platform::Workbook book = platform::Workbook::read(dir.filePath("all.xlsx"));
+        const platform::Sheet& sheet = book.sheet();
+        QCOMPARE(sheet.rowCount(), 1 + total);
         ds.first();
-        QCOMPARE(sheet.rows[1][2].typeId(), QMetaType::Double);
-        QCOMPARE(sheet.rows[1][2].toDouble(), ds.value("pret").value<platform::Decimal>().toDouble());
-        QCOMPARE(sheet.rows[1][3].toBool(), ds.value("discontinued").toBool());
+        QCOMPARE(sheet.value(1, 2).typeId(), QMetaType::Double);
+        QCOMPARE(sheet.value(1, 2).toDouble(), ds.value("pret").value<platform::Decimal>().toDouble());
+        QCOMPARE(sheet.value(1, 3).toBool(), ds.value("discontinued").toBool());
 
         model.setGroupBy({"um"});
         model.setGroupSummaries({{"pret", platform::Summary::Count, ""}});
