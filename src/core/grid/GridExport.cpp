@@ -94,6 +94,20 @@ public:
     }
 };
 
+// The columns a row is written with: every column but the passwords.
+class ExportedColumns : public RowReader {
+public:
+    ExportedColumns(const RowReader& row, const QVector<int>& columns) : m_row(row), m_columns(columns) {}
+    int columns() const override { return int(m_columns.size()); }
+    QVariant value(int c) const override { return m_row.value(m_columns[c]); }
+    QString display(int c) const override { return m_row.display(m_columns[c]); }
+    QString plain(int c) const override { return m_row.plain(m_columns[c]); }
+
+private:
+    const RowReader& m_row;
+    const QVector<int>& m_columns;
+};
+
 bool isNumber(const QVariant& v) {
     switch (v.typeId()) {
     case QMetaType::Int:
@@ -324,18 +338,29 @@ std::unique_ptr<Writer> writerFor(ExportFormat format, const QString& path) {
     return nullptr;
 }
 
-QStringList headers(const QAbstractItemModel& m) {
-    QStringList out;
+// Every column of the model, but never a password column of a dataset grid.
+QVector<int> exportedColumns(const QAbstractItemModel& m) {
+    const auto* grid = qobject_cast<const platform::DatasetModel*>(&m);
+    QVector<int> out;
     for (int c = 0; c < m.columnCount(); ++c)
+        if (!grid || !grid->dataset() || !grid->dataset()->fields()[c].secret)
+            out << c;
+    return out;
+}
+
+QStringList headers(const QAbstractItemModel& m, const QVector<int>& columns) {
+    QStringList out;
+    for (const int c : columns)
         out << m.headerData(c, Qt::Horizontal).toString();
     return out;
 }
 
 class Walker {
 public:
-    Walker(Writer& w, const std::function<void()>& progress) : m_w(w), m_progress(progress) {}
+    Walker(Writer& w, const QVector<int>& columns, const std::function<void()>& progress)
+        : m_w(w), m_columns(columns), m_progress(progress) {}
     void write(const RowReader& r) {
-        m_w.row(r);
+        m_w.row(ExportedColumns(r, m_columns));
         if (++m_rows % 2000 == 0 && m_progress)
             m_progress();
     }
@@ -376,6 +401,7 @@ public:
 
 private:
     Writer& m_w;
+    const QVector<int>& m_columns;
     const std::function<void()>& m_progress;
     qint64 m_rows = 0;
 };
@@ -408,8 +434,9 @@ void exportModel(const QAbstractItemModel& model, ExportFormat format, const QSt
         const_cast<QAbstractItemModel&>(model).fetchMore(QModelIndex());
 
     std::unique_ptr<Writer> writer = writerFor(format, path);
-    writer->begin(headers(model));
-    Walker walker(*writer, progress);
+    const QVector<int> columns = exportedColumns(model);
+    writer->begin(headers(model, columns));
+    Walker walker(*writer, columns, progress);
     if (grid)
         walker.dataset(*grid, expanded);
     else

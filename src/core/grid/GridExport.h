@@ -28,8 +28,9 @@ private:
 };
 
 // Writes every row of a grid's model (a tree model's group rows with their rows below when
-// `expanded`, only the group rows otherwise) with its column titles. Numbers stay numbers
-// and dates stay dates in the spreadsheet; the csv quotes every value and separates by tabs.
+// `expanded`, only the group rows otherwise) with its column titles; a dataset grid's password
+// columns are left out. Numbers stay numbers and dates stay dates in the spreadsheet; the csv
+// quotes every value and separates by tabs.
 // `progress` is called now and then so the interface can repaint.
 void exportModel(const QAbstractItemModel& model, ExportFormat format, const QString& path, bool expanded,
                  const std::function<void()>& progress = {});

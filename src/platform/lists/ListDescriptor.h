@@ -24,6 +24,7 @@ struct ListColumn {
     int length = 0;         // characters the window holds; 0: the table's declared size
     bool mandatory = false; // refused on save when empty, even where the table has a default
     bool untyped = false;   // shown and written, but filled by the window, never typed
+    bool secret = false;    // a password: masked, never exported, printed or copied
 
     ListColumn text(int characters) const {
         ListColumn c = *this;
@@ -40,6 +41,11 @@ struct ListColumn {
         c.untyped = true;
         return c;
     }
+    ListColumn masked() const {
+        ListColumn c = *this;
+        c.secret = true;
+        return c;
+    }
 };
 
 // A "..." in a column's cells: opens `window` with the picker protocol and copies its
@@ -53,6 +59,9 @@ struct ListPicker {
     // as it was (the check says why).
     std::function<bool()> mayTake = {};
     QString role = {}; // told to the picker (the partner list shows it)
+    // What the picked list shows for this pick, from the row picked into (its currency...);
+    // none: the list as it is.
+    std::function<PickQuery(const Dataset&)> query = {};
 };
 
 // The row a member belongs to: the current row of another window's dataset (the partner
@@ -67,6 +76,15 @@ struct ListOwner {
     bool follow = false;
 };
 
+// An audit trail of a member's changes: `log(row, action)` runs after every save with
+// `saved` and before every delete with `deleted`. A delete whose log cannot be written is
+// refused; a save whose log fails stays saved, and the error is shown.
+struct ListAudit {
+    QString saved;
+    QString deleted;
+    std::function<void(const Dataset&, const QString& action)> log;
+};
+
 // Rows forming a tree through a parent column: the parent is picked in `window` (its `from`
 // column, the member's key when empty), and a save that would put a row under itself or under
 // one of its own descendants is refused.
@@ -79,8 +97,8 @@ struct ListTree {
 // Rows of another table under the grid, following the list's current row (master and
 // detail): a new detail row takes the list's values named by `link`.
 struct ListDetail {
-    QString sql;                         // with one parameter per link
-    QString table;                       // written through `key`
+    QString sql;   // with one parameter per link
+    QString table; // written through `key`
     QStringList key;
     QList<QPair<QString, QString>> link; // detail parameter and column <- list column
     QList<ListColumn> columns;
@@ -106,10 +124,12 @@ struct ListDescriptor {
     QString closeGuard;        // G: message refusing to close during an insert or edit
     QStringList filterColumns; // F: " Filtru " box over these columns
     QString filterCaption = " Filtru ";
-    bool trimFilter = false;   // F: the typed text is trimmed before it filters
-    bool filterRow = false;    // R: filter row in the grid
-    bool newRowActive = false; // N: a new row gets discontinued = false
-    bool readOnly = false;     // the grid neither inserts, edits nor deletes
+    bool trimFilter = false;      // F: the typed text is trimmed before it filters
+    bool filterRow = false;       // R: filter row in the grid
+    bool newRowActive = false;    // N: a new row gets discontinued = false
+    bool readOnly = false;        // the grid neither inserts, edits nor deletes
+    bool noDelete = false;        // rows are added and changed, never deleted
+    bool rereadAfterSave = false; // every saved row is read again (computed and related columns)
     bool navigator = true;
     bool rowAutoHeight = false;    // rows grow to fit their text
     bool fitColumnsOnShow = false; // columns fitted to their contents on every show, not only the first
@@ -126,6 +146,7 @@ struct ListDescriptor {
 
     QList<ListPicker> pickers;
     ListOwner owner;   // none when its window is empty
+    ListAudit audit;   // none when it has no log
     ListTree tree;     // none when it has no parent column
     ListDetail detail; // none when it has no statement
     // A member's own new-row values, after the family's.

@@ -65,6 +65,8 @@ ListWindow::ListWindow(const ListDescriptor& d, QWidget* parent) : Window(d.wind
             m_ds->setRequired(c.name, true);
         if (c.untyped)
             m_ds->setUserReadOnly(c.name);
+        if (c.secret)
+            m_ds->setSecret(c.name);
     }
     m_ds->hooks.onNewRecord = [this](Dataset& ds) {
         if (m_desc.newRowActive)
@@ -99,7 +101,7 @@ ListWindow::ListWindow(const ListDescriptor& d, QWidget* parent) : Window(d.wind
     // Windows register at start-up, before any window exists: a picker that is not there
     // now will not come later, so its column simply takes a typed code.
     for (const ListPicker& p : d.pickers)
-        addPickButton(*m_grid, p.column, p.window, p.copy, {}, p.role, p.mayTake);
+        addPickButton(*m_grid, p.column, p.window, p.copy, {}, p.role, p.mayTake, p.query);
     if (!d.tree.parentColumn.isEmpty())
         addPickButton(*m_grid, d.tree.parentColumn, d.tree.window,
                       {{d.tree.parentColumn, d.tree.from.isEmpty() ? d.key.value(0) : d.tree.from}});
@@ -113,6 +115,7 @@ ListWindow::ListWindow(const ListDescriptor& d, QWidget* parent) : Window(d.wind
     if (d.navigator && !d.readOnly) {
         m_navigator = new RecordNavigator(m_ds, this);
         m_navigator->setInsertAppends(true); // new rows go at the end of the list
+        m_navigator->setButtonVisible(RecordNavigator::Delete, !d.noDelete);
         m_buttons->addWidget(m_navigator);
     }
     if (d.counter) {
@@ -176,17 +179,32 @@ void ListWindow::buildDetail(QVBoxLayout* layout) {
     layout->addWidget(navigator);
 }
 
-// The member's own values and the tree's check before every save.
+// The tree's check and the member's own values before every save; the audit log and the
+// re-reading of saved rows after it.
 void ListWindow::installSaveHooks() {
-    if (m_desc.tree.parentColumn.isEmpty() && !m_desc.beforeSave)
-        return;
-    m_ds->hooks.beforePost = [this](Dataset& ds) {
-        if (!m_desc.tree.parentColumn.isEmpty() && !treeAllows(ds))
-            return false;
-        if (m_desc.beforeSave)
-            m_desc.beforeSave(ds);
-        return true;
-    };
+    if (!m_desc.tree.parentColumn.isEmpty() || m_desc.beforeSave)
+        m_ds->hooks.beforePost = [this](Dataset& ds) {
+            if (!m_desc.tree.parentColumn.isEmpty() && !treeAllows(ds))
+                return false;
+            if (m_desc.beforeSave)
+                m_desc.beforeSave(ds);
+            return true;
+        };
+    const ListAudit audit = m_desc.audit;
+    const bool reread = m_desc.rereadAfterSave;
+    if (audit.log || reread)
+        m_ds->hooks.afterPost = [audit, reread](Dataset& ds) {
+            // The row is saved: a log that fails says so and the row stays as saved.
+            if (audit.log)
+                guarded([&] { audit.log(ds, audit.saved); });
+            if (reread)
+                ds.refresh();
+        };
+    if (audit.log)
+        m_ds->hooks.beforeDelete = [audit](Dataset& ds) {
+            audit.log(ds, audit.deleted); // a row goes only once its deletion is logged
+            return true;
+        };
 }
 
 // Walks up from the chosen parent: meeting the row itself means the row would sit under
@@ -197,11 +215,12 @@ bool ListWindow::treeAllows(Dataset& ds) {
     if (parent.isNull() || parent.toString().isEmpty())
         return true;
     Dataset chain(m_desc.connection);
-    chain.setSql(QString("with recursive up(k, depth) as (select cast(:parent as text), 0 union all "
-                         "select cast(t.%2 as text), up.depth + 1 from %1 t join up on cast(t.%3 as text) = up.k "
-                         "where t.%2 is not null and up.depth < 10000) "
-                         "select count(*) as n from up where k = cast(:self as text)")
-                     .arg(m_desc.table, m_desc.tree.parentColumn, key));
+    chain.setSql(
+        QString("with recursive up(k, depth) as (select cast(:parent as text), 0 union all "
+                "select cast(t.%2 as text), up.depth + 1 from %1 t join up on cast(t.%3 as text) = up.k "
+                "where t.%2 is not null and up.depth < 10000) "
+                "select count(*) as n from up where k = cast(:self as text)")
+            .arg(m_desc.table, m_desc.tree.parentColumn, key));
     chain.setParam("parent", parent);
     chain.setParam("self", ds.value(key));
     if (!chain.open())
@@ -422,8 +441,8 @@ ListDescriptor makeList(const QString& window, const QString& caption, const QSt
 ListDescriptor member(const QString& window, const QString& caption, const QString& table,
                       const QStringList& key, const QString& traits, const QList<ListColumn>& columns) {
     ListDescriptor d =
-        makeList(window, caption, QString("select * from %1 order by %2").arg(table, key.join(", ")), table, key,
-                 traits);
+        makeList(window, caption, QString("select * from %1 order by %2").arg(table, key.join(", ")), table,
+                 key, traits);
     d.columns = columns;
     return d;
 }
