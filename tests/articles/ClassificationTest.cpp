@@ -1,15 +1,14 @@
 // The article classification lists and the cost objects, registered as the program registers
 // them (with the company windows and the partner list they pick from), against the demo database.
 #include "ArticleFixture.h"
+#include "PickedLists.h"
 #include "articles/classif/ClassificationLists.h"
 #include "articles/costs/CostObjects.h"
 #include "articles/editor/TfrmArticolForma.h"
-#include "company/Windows.h"
 #include "core/grid/GridExportBar.h"
 #include "core/grid/GridPrinting.h"
 #include "core/grid/Tfrm_Export_Grid.h"
 #include "core/report/LocalReport.h"
-#include "partners/Windows.h"
 #include "platform/data/Dataset.h"
 #include "platform/lists/ListWindow.h"
 #include "platform/ui/Window.h"
@@ -45,12 +44,7 @@ class ClassificationTest : public QObject {
 private slots:
     void init() {
         fx = std::make_unique<test::ArticleFixture>();
-        static bool registered = false;
-        if (!registered) {
-            company::registerWindows();
-            partners::registerWindows();
-            registered = true;
-        }
+        test::registerPickedLists();
     }
     void cleanup() { fx.reset(); }
 

@@ -1,9 +1,8 @@
 // The windows of the editor's article, opened by the editor's buttons as the program registers
 // them, against the demo database.
 #include "ArticleFixture.h"
+#include "PickedLists.h"
 #include "articles/editor/TfrmArticolForma.h"
-#include "company/Windows.h"
-#include "partners/Windows.h"
 #include "platform/data/Dataset.h"
 #include "platform/lists/ListWindow.h"
 #include "platform/ui/WindowRegistry.h"
@@ -48,12 +47,7 @@ class SatellitesTest : public QObject {
 private slots:
     void init() {
         fx = std::make_unique<test::ArticleFixture>();
-        static bool registered = false;
-        if (!registered) {
-            company::registerWindows();
-            partners::registerWindows();
-            registered = true;
-        }
+        test::registerPickedLists();
         fx->db.exec("insert into articol_detalii_animale (articol, sex, categorie) values ('" + kOil +
                     "', 'F', 'Animale')");
     }
