@@ -2,6 +2,7 @@
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/DatasetModel.h"
 #include "platform/widgets/DbWidgets.h"
+#include "platform/widgets/RecordNavigator.h"
 #include "support/GridTyping.h"
 
 #include <QApplication>
@@ -45,6 +46,8 @@ private slots:
     void passingThroughAnEditorKeepsEveryDigit();
     void filterRowReadsTypedNumbers();
     void readOnlyColumnsTakeNoTyping();
+    void navigatorTakesTheCellBeingTyped_data();
+    void navigatorTakesTheCellBeingTyped();
 };
 
 void TestTyping::typedAndStored_data() {
@@ -206,3 +209,42 @@ void TestTyping::readOnlyColumnsTakeNoTyping() {
 
 QTEST_MAIN(TestTyping)
 #include "tst_typing.moc"
+
+void TestTyping::navigatorTakesTheCellBeingTyped_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("number") << "7,5"
+                            << "7.5";
+    QTest::newRow("cleared") << ""
+                             << "NULL";
+}
+
+// The navigator's buttons take no focus, so the cell being typed in is still open when one is
+// pressed: Post saves what it shows, Cancel drops it.
+void TestTyping::navigatorTakesTheCellBeingTyped() {
+    QFETCH(QString, typed);
+    QFETCH(QString, stored);
+    DataGrid grid;
+    grid.setDataset(ds.get());
+    RecordNavigator navigator(ds.get());
+    grid.show();
+    const auto typeWithoutLeaving = [&](const QString& text) {
+        QVERIFY(ds->edit());
+        QLineEdit* editor = test::openCellEditor(grid, "qty");
+        QVERIFY(editor);
+        editor->selectAll();
+        QTest::keyClick(editor, Qt::Key_Delete);
+        QTest::keyClicks(editor, text);
+    };
+    typeWithoutLeaving(typed);
+    navigator.press(RecordNavigator::Post);
+    QCOMPARE(ds->state(), DatasetState::Browse);
+    QCOMPARE(this->stored("qty"), stored);
+
+    typeWithoutLeaving("9");
+    navigator.press(RecordNavigator::Cancel);
+    QCoreApplication::processEvents();
+    QCOMPARE(ds->state(), DatasetState::Browse);
+    QCOMPARE(this->stored("qty"), stored);
+    QVERIFY(fx->ui->messages.isEmpty());
+}

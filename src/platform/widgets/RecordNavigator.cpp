@@ -2,10 +2,14 @@
 
 #include "platform/ui/Guard.h"
 #include "platform/ui/UiServices.h"
+#include "platform/widgets/DataGrid.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QStyle>
+#include <QTableView>
 #include <QToolButton>
 
 namespace platform {
@@ -28,6 +32,26 @@ const ButtonInfo buttonInfo[RecordNavigator::ButtonCount] = {
     {"Anulare", QStyle::SP_DialogCancelButton, "x"},
     {"Refresh", QStyle::SP_BrowserReload, "@"},
 };
+
+// The buttons take no focus, so a cell of this dataset's grid still being typed in has not
+// given its text to the row yet: it does now, as leaving the cell would (Cancel drops it, as
+// Escape would).
+void finishCellBeingTyped(const Dataset* ds, bool keep) {
+    QWidget* focus = QApplication::focusWidget();
+    DataGrid* grid = nullptr;
+    for (QWidget* w = focus; w && !grid; w = w->parentWidget())
+        grid = qobject_cast<DataGrid*>(w);
+    // Cell editors live on the viewport; the filter row does not.
+    if (!grid || grid->dataset() != ds || !grid->view()->viewport()->isAncestorOf(focus))
+        return;
+    if (keep) {
+        focus->clearFocus();
+    } else {
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(focus, &escape);
+    }
+}
+
 } // namespace
 
 RecordNavigator::RecordNavigator(Dataset* dataset, QWidget* parent) : QWidget(parent) {
@@ -97,6 +121,7 @@ void RecordNavigator::setInsertAppends(bool on) {
 void RecordNavigator::press(Button b) {
     if (!m_buttons[b]->isEnabled() || !m_ds)
         return;
+    finishCellBeingTyped(m_ds, b != Cancel);
     guarded([&] { act(b); });
     updateButtons();
 }
