@@ -1,6 +1,7 @@
 #include "platform/widgets/DataGrid.h"
 
 #include "platform/ui/UiServices.h"
+#include "platform/ui/Window.h"
 #include "platform/ui/WindowRegistry.h"
 #include "platform/widgets/DatasetModel.h"
 #include "platform/widgets/GridView.h"
@@ -130,6 +131,10 @@ void DataGrid::rebuildColumns() {
             m_view->setColumnHidden(c, !fields[c].visible);
     applyDesignedColumns();
     updateStrips();
+    // The window translated its captions when it became active; columns that come later are
+    // translated as they come.
+    if (n > 0)
+        Window::translatePart(this);
 }
 
 int DataGrid::stripHeight() {
@@ -232,6 +237,7 @@ QLineEdit* DataGrid::filterEdit(int c) {
 QLabel* DataGrid::footerLabel(int c) {
     if (!m_footerLabels[c]) {
         auto* label = new QLabel(m_footerTexts[c], m_footerStrip);
+        markAsData(label);
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         m_footerLabels[c] = label;
     }
@@ -475,7 +481,7 @@ void DataGrid::showHeaderMenu(const QPoint& pos) {
     QMenu menu(this);
     QMenu* columns = menu.addMenu(tr("Coloane"));
     for (int c = 0; c < int(m_ds->fields().size()); ++c) {
-        QAction* a = columns->addAction(m_ds->fields()[c].caption);
+        QAction* a = columns->addAction(m_model->caption(c));
         a->setCheckable(true);
         a->setChecked(!m_view->isColumnHidden(c));
         connect(a, &QAction::toggled, this,
@@ -485,8 +491,8 @@ void DataGrid::showHeaderMenu(const QPoint& pos) {
         const QString name = m_ds->fields()[clicked].name;
         menu.addAction(tr("Filtru: egal cu valoarea curenta"), this,
                        [this, name] { setColumnFilter(name, m_ds->value(name)); });
-        menu.addAction(tr("Filtru: contine..."), this, [this, name] {
-            if (const auto text = ui().input(tr("Filtru"), m_ds->field(name).caption, QString()))
+        menu.addAction(tr("Filtru: contine..."), this, [this, name, clicked] {
+            if (const auto text = ui().input(tr("Filtru"), m_model->caption(clicked), QString()))
                 setColumnFilter(FilterCondition::contains(name, *text));
         });
         if (m_columnFilters.contains(name.toLower()))

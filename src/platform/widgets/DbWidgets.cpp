@@ -1,5 +1,6 @@
 #include "platform/widgets/DbWidgets.h"
 
+#include "platform/ui/Window.h"
 #include "platform/widgets/DisplayFormat.h"
 
 namespace platform {
@@ -132,6 +133,7 @@ void DbComboBox::fillFrom() {
 
 DbLabel::DbLabel(Dataset* ds, const QString& column, QWidget* parent)
     : QLabel(parent), m_link(new FieldLink(this, ds, column)) {
+    markAsData(this);
     m_link->show = [this](const QVariant& v) { setText(formatValue(v, m_link->field().displayFormat)); };
     m_link->refresh();
 }

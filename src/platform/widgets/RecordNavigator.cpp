@@ -1,6 +1,7 @@
 #include "platform/widgets/RecordNavigator.h"
 
 #include "platform/ui/UiServices.h"
+#include "platform/ui/Window.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -136,6 +137,7 @@ QString recordCounterText(Dataset& ds, CounterSpacing spacing) {
 }
 
 void bindCounter(QLabel* label, Dataset* ds, CounterSpacing spacing) {
+    markAsData(label);
     const auto update = [label, ds, spacing] { label->setText(recordCounterText(*ds, spacing)); };
     QObject::connect(ds, &Dataset::currentChanged, label, update);
     QObject::connect(ds, &Dataset::dataReloaded, label, update);
