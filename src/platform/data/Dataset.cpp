@@ -112,6 +112,7 @@ void Dataset::close() {
         return;
     cancel();
     dropSource();
+    m_fetchError.clear();
     m_store->clear();
     m_view.clear();
     m_current = -1;
@@ -169,6 +170,7 @@ bool Dataset::execute() {
         return false;
     // A pending result of this dataset is given up before its statement runs again.
     dropSource();
+    m_fetchError.clear();
     QString error;
     std::unique_ptr<RowSource> source = runStatement(db, m_sql, m_params, &error);
     if (!source) {
@@ -222,8 +224,10 @@ void Dataset::appendFetched(int count) {
     if (read < count) {
         const QString error = m_source->error();
         dropSource();
-        if (!error.isEmpty())
+        if (!error.isEmpty()) {
+            m_fetchError = error;
             reportError(error);
+        }
     }
 }
 
