@@ -1,11 +1,11 @@
 #include "EstimateFixture.h"
 
+#include "ProgramWindows.h"
 #include "core/data/TdmZelto.h"
-#include "core/report/TfrmAlegeTipizat.h"
 #include "core/startup/Startup.h"
 #include "platform/data/Dataset.h"
+#include "platform/lists/ListWindow.h"
 #include "platform/ui/WindowRegistry.h"
-#include "service/estimate/EstimateWindows.h"
 #include "service/estimate/TfrmDevize_Auto.h"
 
 #include <QTest>
@@ -15,8 +15,7 @@ namespace test {
 EstimateFixture::EstimateFixture(const QString& issuer) : CoreFixture(issuer) {
     static bool registered = false;
     if (!registered) {
-        service::registerEstimateWindows();
-        core::registerTemplateChooser();
+        program::registerWindows();
         registered = true;
     }
     core::loadIssuerSession(core::dmZelto().dsEmitent(issuer));
@@ -35,6 +34,23 @@ service::TfrmDevize_Auto* EstimateFixture::open(const QString& nrDoc) {
     w->openEstimate(nrDoc.isEmpty() ? QDate() : estimateDate(nrDoc), "DevAuto", nrDoc);
     w->show();
     return w;
+}
+
+ArticleListStandIn::ArticleListStandIn() {
+    if (platform::windows().isRegistered("TfrmArticol"))
+        return;
+    platform::ListDescriptor d;
+    d.windowName = "TfrmArticol";
+    d.connection = "conZELTO";
+    d.sql = "select * from articol order by articol";
+    d.readOnly = true;
+    platform::registerList(d);
+    m_registered = true;
+}
+
+ArticleListStandIn::~ArticleListStandIn() {
+    if (m_registered)
+        platform::windows().unregisterWindow("TfrmArticol");
 }
 
 void set(platform::Dataset& ds, const QString& column, const QVariant& value) {

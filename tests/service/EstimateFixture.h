@@ -15,7 +15,8 @@ class TfrmDevize_Auto;
 
 namespace test {
 
-// A fresh database with the issuer's session loaded and the estimate windows registered.
+// A fresh database with the issuer's session loaded and the program's windows registered as
+// the program registers them.
 class EstimateFixture : public CoreFixture {
 public:
     explicit EstimateFixture(const QString& issuer = "ZELTO");
@@ -28,6 +29,18 @@ public:
     service::TfrmDevize_Auto* window() const;
 
     QVariant scalar(const QString& sql) const { return db.scalar(sql); }
+};
+
+// While it lives, an article list named as the program's (a plain list of every article with
+// an "Ok") stands in for the one the program does not have yet; with the program's own it
+// does nothing.
+class ArticleListStandIn {
+public:
+    ArticleListStandIn();
+    ~ArticleListStandIn();
+
+private:
+    bool m_registered = false;
 };
 
 // Sets a value, failing the test when the dataset refuses it.

@@ -19,6 +19,8 @@ public:
     static WindowRegistry& instance();
 
     void registerWindow(const QString& name, Factory factory);
+    // Forgets the window's factory and deletes its instance.
+    void unregisterWindow(const QString& name);
     bool isRegistered(const QString& name) const;
     bool exists(const QString& name) const;
 

@@ -1,0 +1,30 @@
+#include "ProgramWindows.h"
+
+#include "core/startup/Startup.h"
+
+#ifdef RUVAZUR_HAS_company
+#include "company/Windows.h"
+#endif
+#ifdef RUVAZUR_HAS_vehicles
+#include "vehicles/Windows.h"
+#endif
+#ifdef RUVAZUR_HAS_service
+#include "service/Windows.h"
+#endif
+
+namespace program {
+
+void registerWindows() {
+    core::registerCoreWindows();
+#ifdef RUVAZUR_HAS_company
+    company::registerWindows();
+#endif
+#ifdef RUVAZUR_HAS_vehicles
+    vehicles::registerWindows();
+#endif
+#ifdef RUVAZUR_HAS_service
+    service::registerWindows();
+#endif
+}
+
+} // namespace program
