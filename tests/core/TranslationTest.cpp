@@ -10,11 +10,14 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -90,7 +93,7 @@ private slots:
         QCOMPARE(grid->footerText("cant"), QString("3"));
 
         const QList<Entry> dict = {{"EN", "salveaza", "Save"},
-                                   {"EN", "articol", "Article"},
+                                   {"EN", "articol", "Article of the estimate line"},
                                    {"EN", "3", "three"},
                                    {"EN", "save", "Store"}};
         TTraducere::translate(&w, dict, "EN");
@@ -100,8 +103,11 @@ private slots:
         QCOMPARE(check->text(), QString("Save"));
         QCOMPARE(tabs->tabText(0), QString("Save"));
         platform::DatasetModel* model = grid->model();
-        QCOMPARE(model->headerData(0, Qt::Horizontal).toString(), QString("Article"));
+        QCOMPARE(model->headerData(0, Qt::Horizontal).toString(), QString("Article of the estimate line"));
         QCOMPARE(model->headerData(1, Qt::Horizontal).toString(), QString("cant"));
+        // The column makes room for its longer title.
+        QVERIFY(grid->view()->columnWidth(0) > QFontMetrics(grid->view()->horizontalHeader()->font())
+                                                   .horizontalAdvance("Article of the estimate line"));
         QCOMPARE(bound->text(), QString("Salveaza"));
         QCOMPARE(edit->text(), QString("Salveaza"));
         QCOMPARE(model->index(0, 0).data().toString(), QString("Salveaza"));
@@ -112,10 +118,10 @@ private slots:
         // The next activation starts from the translated texts: "Save" is itself a key here.
         TTraducere::translate(&w, dict, "EN");
         QCOMPARE(button->text(), QString("Store"));
-        QCOMPARE(model->headerData(0, Qt::Horizontal).toString(), QString("Article"));
+        QCOMPARE(model->headerData(0, Qt::Horizontal).toString(), QString("Article of the estimate line"));
         // A caption set over a column stays when the dataset reads its rows again.
         QVERIFY(ds.requery());
-        QCOMPARE(model->headerData(0, Qt::Horizontal).toString(), QString("Article"));
+        QCOMPARE(model->headerData(0, Qt::Horizontal).toString(), QString("Article of the estimate line"));
     }
 
     void windowsTranslateOnActivationFromTheDatabase() {

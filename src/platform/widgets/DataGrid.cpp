@@ -104,6 +104,8 @@ void DataGrid::setDataset(Dataset* ds) {
         applySpans();
         syncCurrentFromDataset(m_ds->currentRow());
     });
+    connect(m_model, &QAbstractItemModel::headerDataChanged, this,
+            [this](Qt::Orientation, int first, int last) { fitCaptions(first, last); });
     connect(ds, &Dataset::rowChanged, this, &DataGrid::updateFooter);
     connect(ds, &Dataset::rowRemoved, this, &DataGrid::updateFooter);
     connect(ds, &Dataset::rowsFetched, this, &DataGrid::updateFooter);
@@ -194,6 +196,20 @@ int DataGrid::fittedWidth(int c, bool rows) const {
     for (int r = 0; r < sampled; ++r)
         width = qMax(width, cells.horizontalAdvance(m_model->index(r, c).data().toString()) + 8);
     return width;
+}
+
+// A caption set after the columns were fitted (a translation) gets the room it needs, beside
+// the sort mark and the cell button; a column already wide enough stays as it is.
+void DataGrid::fitCaptions(int first, int last) {
+    const QFontMetrics head(m_view->horizontalHeader()->font());
+    for (int c = qMax(first, 0); c <= last && c < m_model->columnCount(); ++c) {
+        if (m_view->isColumnHidden(c))
+            continue;
+        const int button = hasCellButton(m_ds->fields()[c].name) ? 22 : 0;
+        const int needed = qMin(head.horizontalAdvance(m_model->caption(c)) + 36 + button, 280);
+        if (m_view->columnWidth(c) < needed)
+            m_view->setColumnWidth(c, needed);
+    }
 }
 
 void DataGrid::setMaxLength(const QString& col, int length) {
