@@ -1,6 +1,10 @@
 #!/usr/bin/env bash
 # A private PostgreSQL 15 cluster in a folder of its own.
-#   pg-cluster.sh start FOLDER PORT   initialise (first time) and start; creates login zelto/vaprik
+#   pg-cluster.sh start FOLDER PORT [--scratch]   initialise (first time) and start; creates login
+#                                     zelto/vaprik. The server keeps its durable defaults, since a
+#                                     shop may type its day's work into it; --scratch (tests and
+#                                     benchmarks) trades durability for speed with fsync=off
+#   pg-cluster.sh restart FOLDER      restart it with the same settings (fast shutdown)
 #   pg-cluster.sh stop FOLDER         stop it (fast shutdown)
 #   pg-cluster.sh free-port [FROM]    print a TCP port nobody listens on
 # The server runs as the postgres user when started by root (initdb refuses root).
@@ -19,7 +23,8 @@ free_port() {
 }
 
 start() {
-  local dir=$1 port=$2
+  local dir=$1 port=$2 durability=""
+  [ "${3:-}" = "--scratch" ] && durability="-c fsync=off"
   [[ "$port" =~ ^[0-9]+$ ]] || { echo "port must be a number: $port" >&2; exit 2; }
   mkdir -p "$dir"
   [ "$(id -u)" -eq 0 ] && chown postgres:postgres "$dir"
@@ -29,11 +34,16 @@ start() {
       --auth-local=trust --auth-host=scram-sha-256 >"$dir.initdb.log" 2>&1 ||
       { cat "$dir.initdb.log" >&2; exit 1; }
   fi
+  # A server already running with the other durability is started again with the asked one.
+  if as_owner "$PGBIN/pg_ctl" -D "$dir" status >/dev/null 2>&1 &&
+     [ "$(grep -c 'fsync=off' "$dir/postmaster.opts" 2>/dev/null)" != "$([ -n "$durability" ] && echo 1 || echo 0)" ]; then
+    as_owner "$PGBIN/pg_ctl" -D "$dir" -m fast -w stop >/dev/null
+  fi
   if as_owner "$PGBIN/pg_ctl" -D "$dir" status >/dev/null 2>&1; then
     echo "cluster in $dir already running" >&2
   else
     as_owner "$PGBIN/pg_ctl" -D "$dir" -l "$dir/server.log" -w -t 60 \
-      -o "-p $port -k $dir -c listen_addresses=127.0.0.1 -c fsync=off -c max_connections=200" start >/dev/null
+      -o "-p $port -k $dir -c listen_addresses=127.0.0.1 $durability -c max_connections=200" start >/dev/null
   fi
   as_owner "$PGBIN/psql" -h "$dir" -p "$port" -U postgres -d postgres -qtA -v ON_ERROR_STOP=1 <<'SQL' >/dev/null
 DO $$ BEGIN
@@ -46,6 +56,11 @@ GRANT pg_signal_backend TO zelto;
 SQL
 }
 
+restart() {
+  local dir=$1
+  as_owner "$PGBIN/pg_ctl" -D "$dir" -m fast -w -t 60 restart >/dev/null
+}
+
 stop() {
   local dir=$1
   [ -f "$dir/PG_VERSION" ] || return 0
@@ -53,8 +68,9 @@ stop() {
 }
 
 case "${1:-}" in
-  start) start "$2" "$3" ;;
+  start) start "$2" "$3" "${4:-}" ;;
+  restart) restart "$2" ;;
   stop) stop "$2" ;;
   free-port) free_port "${2:-55432}" ;;
-  *) echo "usage: $0 start FOLDER PORT | stop FOLDER | free-port [FROM]" >&2; exit 2 ;;
+  *) echo "usage: $0 start FOLDER PORT [--scratch] | restart FOLDER | stop FOLDER | free-port [FROM]" >&2; exit 2 ;;
 esac

@@ -27,12 +27,14 @@ cleanup() {
 trap cleanup EXIT INT TERM
 
 port=$("$root/scripts/pg-cluster.sh" free-port 57000)
-"$root/scripts/pg-cluster.sh" start "$cluster/data" "$port"
+"$root/scripts/pg-cluster.sh" start "$cluster/data" "$port" --scratch
 "$root/scripts/db-create.sh" "$cluster/data" "$port" ruvazur_template
 PGOPTIONS='-c client_min_messages=warning' PGPASSWORD=vaprik psql -h 127.0.0.1 -p "$port" -U zelto -d postgres -qtA \
   -c "ALTER DATABASE ruvazur_template IS_TEMPLATE true" >/dev/null
 
 export RUVAZUR_TEST_PGHOST=127.0.0.1 RUVAZUR_TEST_PGPORT=$port RUVAZUR_TEST_TEMPLATE=ruvazur_template
+# The connection tests restart the cluster (they run alone, see tests/CMakeLists.txt).
+export RUVAZUR_TEST_PGDATA=$cluster/data
 export ODBCSYSINI="$root/config"
 cd "$build"
 ctest --output-on-failure -j2 "$@"

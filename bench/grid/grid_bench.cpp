@@ -69,7 +69,7 @@ struct BenchUi : UiServices {
     void error(const QString& t) override { std::fprintf(stderr, "error: %s\n", qPrintable(t)); }
     bool question(const QString&) override { return true; }
     std::optional<QString> input(const QString&, const QString&, const QString&) override { return {}; }
-    int execModal(QDialog*) override { return 0; }
+    int runModal(QDialog*) override { return 0; }
     QString saveFileName(const QString&, const QString&, const QString&) override { return {}; }
     QString openFileName(const QString&, const QString&, const QString&) override { return {}; }
     int shellExecute(const QString&, const QString&) override { return 33; }

@@ -12,7 +12,7 @@ folder=${1:-/var/tmp/benchpg/data}
 port=${2:-56500}
 shift $(( $# < 2 ? $# : 2 ))
 trap '"$root/scripts/pg-cluster.sh" stop "$folder"' EXIT
-"$root/scripts/pg-cluster.sh" start "$folder" "$port"
+"$root/scripts/pg-cluster.sh" start "$folder" "$port" --scratch
 export PGPASSWORD=vaprik
 if ! psql -X -qtA -h 127.0.0.1 -p "$port" -U zelto -d scale -c "select 1 from articol limit 1" >/dev/null 2>&1 ||
    [ "$(psql -X -qtA -h 127.0.0.1 -p "$port" -U zelto -d scale -c "select count(*) >= 500000 from articol")" != t ]; then

@@ -154,3 +154,44 @@ BEGIN
     END IF;
   END LOOP;
 END $$;
+
+-- The shop's own internal orders beside the service orders: overheads with a parent order,
+-- tools, and staff trips whose destinations were typed in several spellings (the destination
+-- correction puts them right). A trip carries its booking to-do list.
+INSERT INTO gr_com_int (gr_com_int, discontinued) VALUES ('Regie', false), ('Deplasari', false), ('Deplasare', false), ('Vechi', true);
+INSERT INTO com_int (com_int, den_comanda, data_incep, data_sf, data_emitere, com_int_sup, gr_com_int, tip_com_int,
+                     eu_punct_lucru, loc, moneda, tip_centru_cost, da_nu_regie, val_comanda, emitent_com_int,
+                     tara_plecare, oras_plecare, aeroport_plecare, tara_destinatie, oras_destinatie,
+                     aeroport_destinatie, to_do_list_mod_transport, nume_hotel, da_nu_returnare_piese_inlocuite,
+                     discontinued)
+VALUES
+  ('REGIE-2026', 'Regie generală 2026', '2026-01-01', '2026-12-31', '2026-01-05', NULL, 'Regie', 'Regie',
+   'Sediu Cluj', 'Receptie', 'Lei', 'Regie', true, 180000, 'ZELTO', NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, false, false),
+  ('REGIE-UTIL', 'Utilități atelier Florești', '2026-01-01', '2026-12-31', '2026-01-05', 'REGIE-2026', 'Regie', 'Regie',
+   'Atelier Florești', 'Vopsitorie', 'Lei', 'Regie', true, 36000, 'MIHAI', NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, false, false),
+  ('REGIE-2025', 'Regie generală 2025', '2025-01-01', '2025-12-31', '2025-01-06', NULL, 'Regie', 'Regie',
+   'Sediu Cluj', 'Receptie', 'Lei', 'Regie', true, 165000, 'ZELTO', NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, false, false),
+  ('SDV-2026', 'Scule și dispozitive atelier', '2026-03-01', '2026-10-15', '2026-03-01', NULL, 'Intern', 'Investitie',
+   'Atelier Florești', 'Vopsitorie', 'Lei', 'Productie', false, 24500, 'MIHAI', NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, false, false),
+  ('INSTR-BOSCH', 'Instruire diagnoză Bosch', '2027-02-08', '2027-02-12', '2026-11-20', NULL, 'Deplasari', 'Deplasare',
+   'Sediu Cluj', 'Receptie', 'EUR', 'Regie', false, 2400, 'ZELTO', 'Romania', 'Cluj-Napoca', 'CLJ', 'Germania', 'Karlsruhe',
+   'FKB', 'Avion', 'Hotel am Schloss', true, false),
+  ('INSTR-VAG', 'Curs sisteme VAG', '2027-03-15', '2027-03-19', '2026-12-01', NULL, 'Deplasari', 'Deplasare',
+   'Atelier Florești', 'Vopsitorie', 'EUR', 'Regie', false, 1900, 'MIHAI', 'Romania', 'Cluj-Napoca', 'CLJ', 'germania',
+   'Wolfsburg', 'HAJ', 'Avion', 'Global Inn', true, false),
+  ('TARG-AUTO', 'Târg Automechanika', '2026-09-08', '2026-09-12', '2026-06-10', NULL, 'Deplasari', 'Deplasare',
+   'Sediu Cluj', 'Receptie', 'EUR', 'Regie', false, 3100, 'ZELTO', 'Romania', 'Cluj-Napoca', 'CLJ', 'Germania',
+   'Frankfurt', 'FRA', 'Avion', 'Maritim', true, false),
+  ('VIZITA-HU', 'Vizită furnizor piese', '2027-01-20', '2027-01-21', '2026-12-05', NULL, 'Deplasare', 'Deplasare',
+   'Sediu Cluj', 'Receptie', 'Lei', 'Regie', false, 800, 'JOHN', 'Romania', 'Cluj-Napoca', NULL, 'Ungaria', 'Budapest',
+   NULL, 'Autoturism', NULL, true, false),
+  ('CONF-HU', 'Conferință service independent', '2027-04-02', '2027-04-03', '2026-12-10', NULL, 'Deplasari', 'Deplasare',
+   'Sediu Cluj', 'Receptie', 'Lei', 'Regie', false, 1200, 'ZELTO', 'Romania', 'Cluj-Napoca', NULL, 'Ungaria', 'Budapesta',
+   NULL, 'Autocar', 'Hotel Astoria', true, false),
+  ('ARHIVA-2020', 'Comenzi interne arhivate 2020', '2020-01-01', '2020-12-31', '2020-01-02', NULL, 'Vechi', 'Regie',
+   'Sediu Cluj', 'Receptie', 'Lei', 'Regie', true, 0, 'ZELTO', NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, false, true);
+
+INSERT INTO to_do_list_ag_turism_rezervare (com_int, operatie, data_limita_rezolvare, data_rezolvare, agent_rezolvat, obs)
+VALUES ('INSTR-BOSCH', 'Confirmare rezervare', '2027-01-09', '2026-11-25 11:20', 'ZELTO', 'Confirmat de Bosch Training Center'),
+       ('INSTR-BOSCH', 'Emitere bilete', '2027-02-01', NULL, NULL, 'Zbor CLJ-FKB, 2 persoane'),
+       ('INSTR-VAG', 'Confirmare rezervare', '2027-02-13', NULL, NULL, NULL);

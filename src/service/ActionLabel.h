@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/Guard.h"
+
 #include <QLabel>
 
 #include <functional>
@@ -19,7 +21,7 @@ public:
     void setAction(std::function<void()> action) { m_action = std::move(action); }
     void click() {
         if (m_action)
-            m_action();
+            platform::guarded(m_action);
     }
 
 protected:

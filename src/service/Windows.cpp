@@ -1,6 +1,7 @@
 #include "Windows.h"
 
 #include "estimate/EstimateWindows.h"
+#include "internal/InternalOrders.h"
 #include "orders/OrderWindows.h"
 
 namespace service {
@@ -8,6 +9,7 @@ namespace service {
 void registerWindows() {
     registerOrderWindows();
     registerEstimateWindows();
+    registerInternalOrderWindows();
 }
 
 } // namespace service

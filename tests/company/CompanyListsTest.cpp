@@ -1,4 +1,8 @@
 #include "company/lists/CompanyLists.h"
+#include "company/setup/CompanySetup.h"
+#include "core/grid/GridExportBar.h"
+#include "core/grid/Tfrm_Export_Grid.h"
+#include "core/session/Session.h"
 #include "platform/data/Dataset.h"
 #include "platform/lists/ListWindow.h"
 #include "platform/ui/HelpLink.h"
@@ -6,37 +10,25 @@
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/RecordNavigator.h"
 #include "support/CoreFixture.h"
+#include "support/ListWindows.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace platform;
+using test::choose;
+using test::list;
+using test::shown;
+using test::values;
 
 namespace {
-
-ListWindow* list(const QString& name) {
-    return windows().get<ListWindow>(name);
-}
-
-ListWindow* shown(const QString& name) {
-    ListWindow* w = list(name);
-    w->show();
-    return w;
-}
-
-// The values of a column in the rows the grid shows, in order.
-QStringList values(Dataset* ds, const QString& column) {
-    QStringList out;
-    const int c = ds->fieldIndex(column);
-    for (int r = 0; r < ds->recordCount(); ++r)
-        out << ds->fieldValue(r, c).toString();
-    return out;
-}
 
 // The grid's visible columns from left to right.
 QStringList visibleColumns(ListWindow* w) {
@@ -50,16 +42,6 @@ QStringList visibleColumns(ListWindow* w) {
     return out;
 }
 
-// Modal answer: make the row with these values current and press "Ok".
-test::ScriptedUi::ModalHandler choose(const QVariantMap& row) {
-    return [row](QDialog* d) {
-        auto* w = static_cast<ListWindow*>(d);
-        if (!w->dataset()->locate(row))
-            return int(QDialog::Rejected);
-        return int(QDialog::Accepted);
-    };
-}
-
 } // namespace
 
 class CompanyListsTest : public QObject {
@@ -68,12 +50,14 @@ private slots:
     void init() {
         fixture = std::make_unique<test::CoreFixture>();
         company::registerCompanyLists();
+        company::registerCompanySetup();
     }
     void cleanup() { fixture.reset(); }
 
     // Every member reads its table and shows the described columns in order.
     void everyMemberOpensWithItsColumns() {
-        for (const ListDescriptor& d : company::companyListDescriptors()) {
+        for (const ListDescriptor& d :
+             company::companyListDescriptors() + company::companySetupDescriptors()) {
             ListWindow* w = shown(d.windowName);
             QVERIFY2(w->dataset()->isOpen(), qPrintable(d.windowName));
             QVERIFY2(!w->dataset()->isEmpty(), qPrintable(d.windowName + " has no demo rows"));
@@ -88,7 +72,8 @@ private slots:
                     QCOMPARE(w->dataset()->field(c.name).size, c.length);
             }
             QCOMPARE(w->grid()->columnFilters().contains("discontinued"), d.hideInactive);
-            QCOMPARE(w->okButton() != nullptr, d.okButton);
+            QCOMPARE(w->okButton() != nullptr, d.okButton || d.okCancel);
+            QCOMPARE(w->translateMode() == TranslateMode::OnActivation, d.translate);
             QCOMPARE(w->grid()->isFilterRowVisible(), d.filterRow);
             QCOMPARE(w->filterEdit() != nullptr, !d.filterColumns.isEmpty());
             w->close();
@@ -138,6 +123,62 @@ private slots:
             << "gr_partener_sup"
             << "TfrmGr_partener_sup" << QVariantMap{{"gr_partener", "Furnizori"}}
             << QVariantMap{{"gr_partener_sup", "Furnizori"}};
+        QTest::newRow("warehouse keeper from the issuers")
+            << "TfrmMagazie"
+            << "magazie"
+            << "M2"
+            << "gestionar"
+            << "TfrmEmitenti" << QVariantMap{{"emitent", "MIHAI"}} << QVariantMap{{"gestionar", "MIHAI"}};
+        QTest::newRow("warehouse lock operator from the issuers")
+            << "TfrmMagazie"
+            << "magazie"
+            << "M2"
+            << "operator_blocare"
+            << "TfrmEmitenti" << QVariantMap{{"emitent", "JOHN"}}
+            << QVariantMap{{"operator_blocare", "JOHN"}};
+        QTest::newRow("warehouse work point")
+            << "TfrmMagazie"
+            << "magazie"
+            << "M2"
+            << "eu_punct_lucru"
+            << "TfrmEu_punct_lucru" << QVariantMap{{"eu_punct_lucru", "Atelier Florești"}}
+            << QVariantMap{{"eu_punct_lucru", "Atelier Florești"}};
+        QTest::newRow("place of use work point")
+            << "TfrmLoc"
+            << "loc"
+            << "Receptie"
+            << "eu_punct_lucru"
+            << "TfrmEu_punct_lucru" << QVariantMap{{"eu_punct_lucru", "Atelier Florești"}}
+            << QVariantMap{{"eu_punct_lucru", "Atelier Florești"}};
+        QTest::newRow("work point account cell takes bank and account")
+            << "TfrmEu_punct_lucru"
+            << "eu_punct_lucru"
+            << "Atelier Florești"
+            << "cont_banca_pl"
+            << "TfrmEu_Banca"
+            << QVariantMap{{"banca", "Banca Transilvania"}, {"cont_banca", "RO49BTRL01301202925689XX"}}
+            << QVariantMap{{"banca_pl", "Banca Transilvania"}, {"cont_banca_pl", "RO49BTRL01301202925689XX"}};
+        QTest::newRow("processing point from the work point names")
+            << "TfrmEu_punct_lucru"
+            << "eu_punct_lucru"
+            << "Atelier Florești"
+            << "eu_punct_lucru_procesare"
+            << "TfrmEu_punct_lucru_lookup" << QVariantMap{{"eu_punct_lucru", "Sediu Cluj"}}
+            << QVariantMap{{"eu_punct_lucru_procesare", "Sediu Cluj"}};
+        QTest::newRow("work point type")
+            << "TfrmEu_punct_lucru"
+            << "eu_punct_lucru"
+            << "Sediu Cluj"
+            << "tip_punct_lucru"
+            << "TfrmTip_punct_lucru" << QVariantMap{{"tip_punct_lucru", "Depozit"}}
+            << QVariantMap{{"tip_punct_lucru", "Depozit"}};
+        QTest::newRow("bank account type")
+            << "TfrmEu_Banca"
+            << "cont_banca"
+            << "RO49BTRL01301202925689XX"
+            << "tip_cont_banca"
+            << "TfrmTip_cont_banca" << QVariantMap{{"tip_cont_banca", "Depozit"}}
+            << QVariantMap{{"tip_cont_banca", "Depozit"}};
     }
     void pickerProtocol() {
         QFETCH(QString, opener);
@@ -182,12 +223,17 @@ private slots:
     // A "..." only where its window is registered; the others take a typed code.
     void cellButtonsOnlyForRegisteredPickers() {
         const QList<QPair<QString, QStringList>> withButtons = {
-            {"TfrmMagazie", {"localit", "tip_mag", "jurnal"}},
-            {"TfrmLoc", {"loc_sup", "conts_gest", "conta_gest"}},
+            {"TfrmMagazie",
+             {"localit", "tip_mag", "jurnal", "eu_punct_lucru", "gestionar", "operator_blocare"}},
+            {"TfrmLoc", {"loc_sup", "conts_gest", "conta_gest", "eu_punct_lucru"}},
+            {"TfrmEu_Banca", {"banca", "eu_punct_lucru", "conts", "conta", "jurnal", "tip_cont_banca"}},
         };
+        // Internal orders, partners and activity codes live in other modules, not registered here.
         const QList<QPair<QString, QStringList>> withoutButtons = {
-            {"TfrmMagazie", {"eu_punct_lucru", "gestionar", "operator_blocare", "magazie"}},
-            {"TfrmLoc", {"eu_punct_lucru", "com_int", "loc"}},
+            {"TfrmMagazie", {"magazie"}},
+            {"TfrmLoc", {"com_int", "loc"}},
+            {"TfrmEu_Banca", {"partener_dividende"}},
+            {"TfrmEu_caen", {"cod_caen"}},
         };
         for (const auto& [window, columns] : withButtons)
             for (const QString& c : columns)
@@ -196,13 +242,12 @@ private slots:
             for (const QString& c : columns)
                 QVERIFY2(!list(window)->grid()->hasCellButton(c), qPrintable(window + "." + c));
         // Typed codes are taken as they are.
-        ListWindow* w = shown("TfrmMagazie");
-        QVERIFY(w->dataset()->locate({{"magazie", "M3"}}));
+        ListWindow* w = shown("TfrmLoc");
+        QVERIFY(w->dataset()->locate({{"loc", "Vopsitorie"}}));
         QVERIFY(w->dataset()->edit());
-        QVERIFY(w->dataset()->setValue("gestionar", "MIHAI"));
+        QVERIFY(w->dataset()->setValue("com_int", "10001"));
         QVERIFY(w->dataset()->post());
-        QCOMPARE(fixture->db.scalar("select gestionar from magazie where magazie = 'M3'").toString(),
-                 "MIHAI");
+        QCOMPARE(fixture->db.scalar("select com_int from loc where loc = 'Vopsitorie'").toString(), "10001");
     }
 
     // H: a retired code is not offered, but the rows holding it keep it.
@@ -280,6 +325,33 @@ private slots:
                                    << "Campul Tara (3) este obligatoriu.";
         QTest::newRow("zones without N")
             << "TfrmZona" << QVariantMap{{"discontinued", QVariant()}} << "Campul Zona este obligatoriu.";
+        QTest::newRow("issuers") << "TfrmEmitenti"
+                                 << QVariantMap{{"este_emitent", false},
+                                                {"este_operator", false},
+                                                {"este_comisionar", false},
+                                                {"este_sofer", false},
+                                                {"da_nu_schimbare_pl", false},
+                                                {"da_nu_adaugare_partener", true},
+                                                {"da_nu_adaugare_articol", true},
+                                                {"da_nu_acces_la_politica_pret", true},
+                                                {"da_nu_modif_data_listare", false},
+                                                {"da_nu_acces_limita_creditare", true},
+                                                {"prez_of_stoc_fact_cl", false},
+                                                {"prez_of_stoc_bc", false},
+                                                {"pret_fact_cl_cu_tva", false},
+                                                {"da_nu_fact_pe_calc", false},
+                                                {"da_nu_modif_nr_fact_pe_calc", true},
+                                                {"da_nu_fact_autocopy", false},
+                                                {"da_nu_aviz_autocopy", false},
+                                                {"nr_zile_prezentare_doc", 1},
+                                                {"data_ins", QDate(2026, 12, 12)},
+                                                {"da_nu_fact_ci_rosu", false},
+                                                {"discontinued", false}}
+                                 << "Campul Emitent este obligatoriu.";
+        QTest::newRow("bank account of an issuer without a work point")
+            << "TfrmEu_Banca" << QVariantMap{{"eu_punct_lucru", ""}} << "Campul Banca este obligatoriu.";
+        QTest::newRow("activity code carries the company's fiscal code")
+            << "TfrmEu_caen" << QVariantMap{{"cod_cci", "RO18547290"}} << "Campul CodCAEN este obligatoriu.";
     }
     void newRows() {
         QFETCH(QString, window);
@@ -358,6 +430,14 @@ private slots:
                                               << "search"
                                               << "B_D"
                                               << "banca" << QStringList{};
+        QTest::newRow("company accounts by bank") << "TfrmEu_Banca"
+                                                  << "box:banca"
+                                                  << "br"
+                                                  << "banca" << QStringList{"BRD"};
+        QTest::newRow("company accounts by account") << "TfrmEu_Banca"
+                                                     << "box:cont_banca"
+                                                     << "ro49btrl"
+                                                     << "banca" << QStringList{"Banca Transilvania"};
         QTest::newRow("bank search quote") << "TfrmBanca"
                                            << "search"
                                            << "O'"
@@ -436,6 +516,194 @@ private slots:
         QCOMPARE(w->focusWidget(), expected);
         if (window == "TfrmUm")
             QCOMPARE(w->grid()->view()->currentIndex().column(), w->dataset()->fieldIndex("um"));
+    }
+
+    // An issuer sees every company account but those forbidden to him, so he cannot pick them.
+    void bankAccountsHideTheIssuersForbiddenOnes() {
+        const QString euro =
+            fixture->db.scalar("select cont_banca from eu_banca where moneda = 'EUR'").toString();
+        ListWindow* w = shown("TfrmEu_Banca");
+        QVERIFY(values(w->dataset(), "cont_banca").contains(euro));
+        QCOMPARE(w->focusWidget(), w->filterEdit());
+        w->close();
+        core::session().issuer = "STAGIAR";
+        w->show();
+        QVERIFY(!values(w->dataset(), "cont_banca").contains(euro));
+        QCOMPARE(w->dataset()->recordCount(), 3);
+    }
+
+    // A wrong IBAN is only a warning: the account is saved as typed.
+    void bankAccountIbanWarnsButSaves_data() {
+        QTest::addColumn<QString>("iban");
+        QTest::addColumn<bool>("warned");
+        QTest::newRow("valid") << "RO49AAAA1B31007593840000" << false;
+        QTest::newRow("wrong check digits") << "RO48AAAA1B31007593840000" << true;
+        QTest::newRow("not an account at all") << "cont 'nou' 50%" << true;
+    }
+    void bankAccountIbanWarnsButSaves() {
+        QFETCH(QString, iban);
+        QFETCH(bool, warned);
+        ListWindow* w = shown("TfrmEu_Banca");
+        Dataset* ds = w->dataset();
+        QVERIFY(ds->append());
+        QVERIFY(ds->setValue("banca", "BRD"));
+        QVERIFY(fixture->ui->messages.isEmpty());
+        QVERIFY(ds->setValue("cont_banca", iban));
+        QCOMPARE(fixture->ui->texts("warning"),
+                 warned ? QStringList{"IBAN-ul introdus este incorect!"} : QStringList{});
+        QVERIFY(ds->post());
+        QCOMPARE(fixture->db
+                     .scalar("select count(*) from eu_banca where cont_banca = '" +
+                             QString(iban).replace("'", "''") + "'")
+                     .toInt(),
+                 1);
+    }
+
+    // The work point of an account is picked only by an issuer who may change work points.
+    void bankAccountWorkPointNeedsTheRight() {
+        ListWindow* w = shown("TfrmEu_Banca");
+        Dataset* ds = w->dataset();
+        QVERIFY(ds->locate({{"banca", "BRD"}}));
+        fixture->ui->onModal("TfrmEu_punct_lucru", choose({{"eu_punct_lucru", "Sediu Cluj"}}));
+        QVERIFY(w->grid()->pressCellButton("eu_punct_lucru"));
+        QCOMPARE(fixture->ui->texts("warning"),
+                 QStringList{"Sunteti utilizator fara drept schimbare punct de lucru!"});
+        QCOMPARE(ds->state(), DatasetState::Browse);
+        QCOMPARE(ds->value("eu_punct_lucru").toString(), "Atelier Florești");
+
+        core::session().mayChangeWorkPoint = true;
+        core::session().workPoint = QString("Sediu Cluj");
+        QVERIFY(w->grid()->pressCellButton("eu_punct_lucru"));
+        QVERIFY(ds->post());
+        QCOMPARE(fixture->db.scalar("select eu_punct_lucru from eu_banca where banca = 'BRD'").toString(),
+                 "Sediu Cluj");
+        QVERIFY(ds->append());
+        QCOMPARE(ds->value("eu_punct_lucru").toString(), "Sediu Cluj");
+        ds->cancel();
+    }
+
+    void bankAccountsExportAndOpen() {
+        core::registerExportWindow();
+        QTemporaryDir dir;
+        fixture->ui->fileAnswers << dir.filePath("conturi");
+        fixture->ui->onModal("Tfrm_Export_Grid", [](QDialog* d) {
+            auto* dialog = static_cast<core::Tfrm_Export_Grid*>(d);
+            dialog->setFormat(core::ExportFormat::Csv);
+            dialog->exportGrid();
+            return dialog->result();
+        });
+        ListWindow* w = shown("TfrmEu_Banca");
+        auto* bar = w->findChild<core::GridExportBar*>();
+        QVERIFY(bar && !bar->layoutButton());
+        bar->openButton()->click(); // nothing exported yet
+        QVERIFY(fixture->ui->shellCalls.isEmpty());
+        bar->exportButton()->click();
+        const QString file = dir.filePath("conturi.csv");
+        QCOMPARE(bar->lastExportLabel()->text(), file);
+        QFile written(file);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QVERIFY(written.readAll().contains("Trezoreria Cluj-Napoca"));
+        bar->openButton()->click();
+        QCOMPARE(fixture->ui->shellCalls, (QList<QPair<QString, QString>>{{"Open", file}}));
+    }
+
+    // One log row after every save and before every delete; a row is deleted only once logged,
+    // and a saved row stays saved when its log fails.
+    void turnoverChangesAreLogged() {
+        core::session().workPoint = QString("Sediu Cluj");
+        const auto log = [this] {
+            return fixture->db
+                .scalar("select string_agg(concat_ws('|', actiune, emitent, eu_punct_lucru, obs), ';' order "
+                        "by id) "
+                        "from actiuni_baza_date")
+                .toString();
+        };
+        const auto rows = [this] {
+            return fixture->db.scalar("select count(*) from eu_cifra_afaceri").toInt();
+        };
+        ListWindow* w = shown("TfrmEuCifraAfaceri");
+        Dataset* ds = w->dataset();
+        QVERIFY(!w->okButton());
+        QVERIFY(ds->append());
+        ds->setValue("data_schimbare_plafon", QDate(2026, 1, 1));
+        ds->setValue("da_nu_tva_la_incasare", true);
+        ds->setValue("cifra_afaceri", 7125000);
+        QVERIFY(ds->post());
+        const QString saved = "adaugare/modificare in eu_cifra_afaceri|ZELTO|Sediu Cluj|" +
+                              QLocale::system().toString(QDate(2026, 1, 1), QLocale::ShortFormat) +
+                              " True 7125000";
+        QCOMPARE(log(), saved);
+        QVERIFY(ds->locate({{"data_schimbare_plafon", QDate(2025, 1, 1)}}));
+        QVERIFY(ds->remove());
+        const QString deleted = "stergere in eu_cifra_afaceri|ZELTO|Sediu Cluj|" +
+                                QLocale::system().toString(QDate(2025, 1, 1), QLocale::ShortFormat) +
+                                " False 6020000";
+        QCOMPARE(log(), saved + ";" + deleted);
+        QCOMPARE(rows(), 3);
+
+        fixture->db.exec(
+            "alter table actiuni_baza_date add constraint no_log check (actiune is null) not valid");
+        QVERIFY(ds->locate({{"data_schimbare_plafon", QDate(2026, 1, 1)}}));
+        QVERIFY(ds->edit());
+        ds->setValue("cifra_afaceri", 7200000);
+        QVERIFY(ds->post());
+        QCOMPARE(fixture->ui->texts("error").size(), 1);
+        QCOMPARE(
+            fixture->db.scalar("select count(*) from eu_cifra_afaceri where cifra_afaceri = 7200000").toInt(),
+            1);
+        QVERIFY(!ds->remove());
+        QCOMPARE(rows(), 3);
+
+        fixture->db.exec("alter table actiuni_baza_date drop constraint no_log");
+        fixture->db.exec("create function keep_turnover() returns trigger language plpgsql as "
+                         "$$ begin raise exception 'istoricul se pastreaza'; end $$");
+        fixture->db.exec("create trigger keep before delete on eu_cifra_afaceri "
+                         "for each row execute function keep_turnover()");
+        QVERIFY(!ds->remove());
+        QVERIFY(fixture->ui->lastText().contains("istoricul se pastreaza"));
+        QCOMPARE(rows(), 3);
+        QVERIFY(log().endsWith(";stergere in eu_cifra_afaceri|ZELTO|Sediu Cluj|" +
+                               QLocale::system().toString(QDate(2026, 1, 1), QLocale::ShortFormat) +
+                               " True 7200000"));
+    }
+
+    void activityCodesKeepTheCompanysFiscalCode() {
+        ListWindow* w = shown("TfrmEu_caen");
+        Dataset* ds = w->dataset();
+        QVERIFY(ds->append());
+        QCOMPARE(ds->value("cod_cci").toString(), "RO18547290");
+        ds->setValue("cod_cci", "RO99999999");
+        QCOMPARE(fixture->ui->texts("warning"),
+                 QStringList{"trebuie sa aveti cod_cci declarat in tabela eu"});
+        QCOMPARE(ds->value("cod_cci").toString(), "RO18547290");
+        ds->setValue("cod_caen", "4511");
+        QVERIFY(ds->post());
+        QCOMPARE(ds->value("descriere").toString(), "Comerț cu autoturisme și autovehicule ușoare");
+        QCOMPARE(fixture->db.scalar("select count(*) from eu_caen where cod_cci = 'RO18547290'").toInt(), 4);
+    }
+
+    void issuersFitTheirColumnsOnEveryShow() {
+        ListWindow* w = shown("TfrmEmitenti");
+        QTableView* view = w->grid()->view();
+        const int emitent = w->dataset()->fieldIndex("emitent");
+        const int fitted = view->columnWidth(emitent);
+        view->setColumnWidth(emitent, fitted + 300);
+        w->close();
+        w->show();
+        QCOMPARE(view->columnWidth(emitent), fitted);
+    }
+
+    void workPointNamesHaveOkAndCancel() {
+        ListWindow* w = shown("TfrmEu_punct_lucru_lookup");
+        QCOMPARE(w->dataset()->connectionName(), QString("conZELTO"));
+        QCOMPARE(w->okButton()->text(), "OK");
+        QList<QPushButton*> cancel;
+        for (QPushButton* b : w->findChildren<QPushButton*>())
+            if (b->text() == "Cancel")
+                cancel << b;
+        QCOMPARE(cancel.size(), 1);
+        cancel.first()->click();
+        QCOMPARE(w->result(), int(QDialog::Rejected));
     }
 
     void countryLinksOpenThroughTheShell() {

@@ -16,7 +16,8 @@ CREATE TABLE t_item (
     active boolean NOT NULL DEFAULT true,
     made date,
     stamp timestamp,
-    big int8);
+    big int8,
+    units int);
 CREATE TABLE t_line (
     id serial PRIMARY KEY,
     item_id int NOT NULL REFERENCES t_item ON DELETE CASCADE,

@@ -47,6 +47,10 @@ private slots:
     void openErrors();
     void paramsAreBound();
     void masterDetail();
+    void pendingDetailSavedFirst_data();
+    void pendingDetailSavedFirst();
+    void refusedDetailStopsItsMaster();
+    void hookExceptionsStopAtTheHook();
     void filters_data();
     void filters();
     void filterGroupsAreIndependent();
@@ -430,6 +434,94 @@ void TestDataset::masterDetail() {
     QVERIFY(master->isEmpty());
     QVERIFY(detail.isOpen() && detail.isEmpty()); // no master row: open and empty
     QVERIFY(fx->ui->messages.isEmpty());
+}
+
+// Whatever the master does next (save, re-read, close, a new row, a filter), a detail row typed
+// but not saved is saved first, never dropped.
+void TestDataset::pendingDetailSavedFirst_data() {
+    QTest::addColumn<QString>("action");
+    for (const char* a : {"post", "refresh", "requery", "close", "insert", "filter", "sort"})
+        QTest::newRow(a) << a;
+}
+
+void TestDataset::pendingDetailSavedFirst() {
+    QFETCH(QString, action);
+    fx->db.exec("INSERT INTO t_line (item_id, nr, val) VALUES (1, 1, 1), (1, 2, 2)");
+    auto master = items();
+    Dataset detail("pgConn");
+    detail.setSql("SELECT * FROM t_line WHERE item_id = :item_id ORDER BY nr");
+    detail.setUpdateTable("t_line", {"id"});
+    detail.setMaster(master.get(), {{"item_id", "id"}});
+    QVERIFY(master->open());
+    QVERIFY(master->edit() && master->setValue("name", "Ulei motor 5W30"));
+    QVERIFY(detail.last() && detail.edit() && detail.setValue("val", "2,5"));
+    bool done = false;
+    if (action == "post")
+        done = master->post();
+    else if (action == "refresh")
+        done = master->post() && master->refresh();
+    else if (action == "requery")
+        done = master->requery();
+    else if (action == "close")
+        done = master->close();
+    else if (action == "insert")
+        done = master->insert();
+    else if (action == "filter")
+        done =
+            (master->setFilterGroup("x", {FilterCondition::startsWith("code", "B")}), !master->isEditing());
+    else if (action == "sort")
+        done = (master->setSort({{"name"}}), !master->isEditing());
+    QVERIFY(done);
+    QVERIFY(!detail.isEditing());
+    QCOMPARE(dbValue("SELECT val::text FROM t_line WHERE item_id = 1 AND nr = 2").toString(), "2.50");
+    QCOMPARE(dbValue("SELECT name FROM t_item WHERE code = 'A1'").toString(), "Ulei motor 5W30");
+    QVERIFY2(fx->ui->messages.isEmpty(), qPrintable(fx->ui->lastText()));
+}
+
+// A detail row the data layer refuses to save stops its master's save, move or close: both stay
+// as they are, with the refusal said once.
+void TestDataset::refusedDetailStopsItsMaster() {
+    auto master = items();
+    Dataset detail("pgConn");
+    detail.setSql("SELECT * FROM t_line WHERE item_id = :item_id ORDER BY nr");
+    detail.setUpdateTable("t_line", {"id"});
+    detail.setRequired("val", true);
+    detail.setMaster(master.get(), {{"item_id", "id"}});
+    QVERIFY(master->open());
+    QVERIFY(master->edit() && master->setValue("name", "Ulei motor 5W30"));
+    QVERIFY(detail.append() && detail.setValue("nr", 7));
+    QVERIFY(!master->post());
+    QVERIFY(!master->next());
+    QVERIFY(!master->close());
+    QCOMPARE(master->state(), DatasetState::Edit);
+    QCOMPARE(detail.state(), DatasetState::Insert);
+    QCOMPARE(detail.value("nr").toInt(), 7);
+    QCOMPARE(fx->ui->texts("warning").size(), 3);
+    QCOMPARE(dbValue("SELECT name FROM t_item WHERE code = 'A1'").toString(), "Ulei motor");
+    QVERIFY(detail.setValue("val", 4));
+    QVERIFY(master->post());
+    QCOMPARE(dbValue("SELECT count(*) FROM t_line WHERE item_id = 1 AND nr = 7").toInt(), 1);
+}
+
+// Code behind a dataset may throw (a database error in a lookup): the text reaches the error box,
+// a refusing hook refuses, and the dataset stays usable.
+void TestDataset::hookExceptionsStopAtTheHook() {
+    auto ds = items();
+    const auto boom = [](const char* what) {
+        return [what](auto&&...) -> bool { throw std::runtime_error(what); };
+    };
+    ds->hooks.beforePost = boom("la salvare");
+    ds->hooks.onFieldChanged = [](Dataset&, const QString&) { throw std::runtime_error("la modificare"); };
+    ds->hooks.afterScroll = [](Dataset&) { throw std::runtime_error("la mutare"); };
+    QVERIFY(ds->open());
+    QVERIFY(ds->edit());
+    QVERIFY(ds->setValue("name", "Alt nume"));
+    QVERIFY(!ds->post());
+    QCOMPARE(ds->state(), DatasetState::Edit);
+    ds->hooks.beforePost = {};
+    QVERIFY(ds->next());
+    QCOMPARE(fx->ui->texts("error"), (QStringList{"la mutare", "la modificare", "la salvare", "la mutare"}));
+    QCOMPARE(dbValue("SELECT name FROM t_item WHERE code = 'A1'").toString(), "Alt nume");
 }
 
 void TestDataset::filters_data() {

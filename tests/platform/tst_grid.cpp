@@ -1,17 +1,22 @@
 #include "Fixture.h"
+#include "platform/lists/ListWindow.h"
 #include "platform/ui/Picker.h"
+#include "platform/ui/QtUiServices.h"
 #include "platform/ui/WindowRegistry.h"
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/DatasetModel.h"
 #include "platform/widgets/DisplayFormat.h"
 #include "platform/widgets/GridView.h"
+#include "platform/widgets/RecordNavigator.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QRandomGenerator>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 using namespace platform;
@@ -70,8 +75,12 @@ private slots:
     void footerAndGroupSums();
     void cellButton();
     void editorsHoldTheColumnsLength();
+    void choiceCells();
     void pickButtonOnlyForRegisteredWindows();
     void designedColumnsAndEditorLength();
+    void listWindowAppendsAtTheEnd();
+    void shownListComesUpAsAPicker();
+    void pickIntoAnOpenerThatCannotTakeIt();
     void pickerButtonOnlyForRegisteredWindow();
     void shownColumnsSurviveReopening();
     void layoutRoundTrip();
@@ -350,6 +359,42 @@ void TestGrid::editorsHoldTheColumnsLength() {
     QCOMPARE(grid->focusWidget(), grid->filterCell("name"));
 }
 
+// A drop-down cell offers its choices and the value the row holds; only a changed choice is
+// written, the empty one as null, in the column's own type.
+void TestGrid::choiceCells() {
+    grid->setCellChoices("name", [] { return QStringList{"ulei", "filtru"}; });
+    grid->setCellChoices("units", [] { return QStringList{"360", "365"}; });
+    QTableView* v = grid->view();
+    QAbstractItemDelegate* delegate = v->itemDelegate();
+    const auto editorAt = [&](const QString& column) {
+        const QModelIndex idx = grid->model()->index(0, col(column));
+        v->setCurrentIndex(idx);
+        v->edit(idx);
+        return std::pair{qobject_cast<QComboBox*>(v->indexWidget(idx)), idx};
+    };
+    const QString held = ds->fieldValue(0, col("name")).toString();
+    auto [names, nameCell] = editorAt("name");
+    QVERIFY(names);
+    QCOMPARE(names->itemText(0), QString());
+    QCOMPARE(names->currentText(), held);
+    delegate->setModelData(names, grid->model(), nameCell);
+    QCOMPARE(ds->state(), DatasetState::Browse);
+    names->setCurrentText("filtru");
+    delegate->setModelData(names, grid->model(), nameCell);
+    QCOMPARE(ds->value("name").toString(), "filtru");
+    names->setCurrentIndex(0);
+    delegate->setModelData(names, grid->model(), nameCell);
+    QVERIFY(ds->isNull("name"));
+    v->setCurrentIndex(grid->model()->index(0, col("code")));
+
+    auto [units, unitCell] = editorAt("units");
+    QVERIFY(units);
+    units->setCurrentText("365");
+    delegate->setModelData(units, grid->model(), unitCell);
+    QCOMPARE(ds->value("units"), QVariant(365));
+    ds->cancel();
+}
+
 void TestGrid::pickButtonOnlyForRegisteredWindows() {
     // No picker window: the column takes a typed code.
     QVERIFY(!addPickButton(*grid, "name", "TfrmNuExistaInca", {{"name", "code"}}));
@@ -374,6 +419,90 @@ void TestGrid::pickButtonOnlyForRegisteredWindows() {
     QCOMPARE(ds->value("name").toString(), QString("C3"));
     QCOMPARE(followed, 1);
     ds->cancel();
+    windows().destroyAll();
+}
+
+namespace {
+ListDescriptor itemList() {
+    ListDescriptor d;
+    d.windowName = "TfrmArticoleTest";
+    d.caption = "Articole";
+    d.sql = "SELECT * FROM t_item ORDER BY code";
+    d.table = "t_item";
+    d.key = {"id"};
+    d.columns = {ListColumn{"code", "Cod"}, ListColumn{"name", "Denumire"}};
+    setTraits(d, "SPG");
+    return d;
+}
+} // namespace
+
+// In a list, a new row goes at the end, from the navigator and from Down on the last row, and is
+// the current row; Down on a new row nobody typed into adds no other.
+void TestGrid::listWindowAppendsAtTheEnd() {
+    ListWindow w(itemList());
+    w.show();
+    Dataset* items = w.dataset();
+    QVERIFY(items->first());
+    w.navigator()->press(RecordNavigator::Insert);
+    QCOMPARE(items->state(), DatasetState::Insert);
+    QCOMPARE(items->currentRow(), items->recordCount() - 1);
+    QCOMPARE(w.grid()->view()->currentIndex().row(), items->currentRow());
+    QVERIFY(items->setValue("code", "Z9"));
+    QTest::keyClick(w.grid()->view(), Qt::Key_Down);
+    QCOMPARE(items->state(), DatasetState::Insert);
+    QCOMPARE(items->recNo(), 7);
+    QTest::keyClick(w.grid()->view(), Qt::Key_Down);
+    QCOMPARE(items->recordCount(), 7);
+    QCOMPARE(fx->db.scalar("SELECT count(*) FROM t_item WHERE code = 'Z9'").toInt(), 1);
+    items->cancel();
+}
+
+// A list already on screen (opened from a menu), then asked for by a "..." button: it comes up
+// modal and re-read; asked for again from inside itself, it says so instead of nesting.
+void TestGrid::shownListComesUpAsAPicker() {
+    registerList(itemList());
+    QDialog* list = windows().window("TfrmArticoleTest");
+    list->show();
+    fx->db.exec("INSERT INTO t_item (code, name) VALUES ('F6', 'Lichid frana')");
+    int rowsSeen = 0;
+    Dataset* nested = reinterpret_cast<Dataset*>(1);
+    fx->ui->onModal("TfrmArticoleTest", [&](QDialog* shown) {
+        auto* w = static_cast<ListWindow*>(shown);
+        rowsSeen = w->dataset()->recordCount();
+        nested = pickRow("TfrmArticoleTest");
+        w->dataset()->locate({{"code", "F6"}});
+        return int(QDialog::Accepted);
+    });
+    Dataset* picked = pickRow("TfrmArticoleTest");
+    QVERIFY(picked);
+    QCOMPARE(picked->value("name").toString(), "Lichid frana");
+    QCOMPARE(rowsSeen, 6);
+    QVERIFY(!nested);
+    QCOMPARE(fx->ui->texts("warning"), QStringList{"Fereastra Articole este deja deschisa."});
+
+    // On the desktop: the window shown without being modal comes up modal.
+    list->show();
+    QtUiServices desktop;
+    bool modal = false;
+    QTimer::singleShot(0, list, [&] {
+        modal = list->isVisible() && list->isModal();
+        list->accept();
+    });
+    QCOMPARE(desktop.execModal(list), int(QDialog::Accepted));
+    QVERIFY(modal);
+    windows().destroyAll();
+}
+
+// The opener's row cannot go into edit: the data layer says why, and nothing changes.
+void TestGrid::pickIntoAnOpenerThatCannotTakeIt() {
+    registerList(itemList());
+    fx->ui->onModal("TfrmArticoleTest", [](QDialog*) { return int(QDialog::Accepted); });
+    Dataset readOnly("pgConn");
+    readOnly.setSql("SELECT * FROM t_item ORDER BY code");
+    QVERIFY(readOnly.open());
+    QVERIFY(!pickInto("TfrmArticoleTest", readOnly, {{"name", "name"}}));
+    QCOMPARE(fx->ui->texts("error"), QStringList{"Aceste date nu pot fi modificate."});
+    QCOMPARE(readOnly.state(), DatasetState::Browse);
     windows().destroyAll();
 }
 

@@ -5,10 +5,12 @@
 #include "platform/ui/WindowRegistry.h"
 #include "platform/widgets/DataGrid.h"
 #include "support/CoreFixture.h"
+#include "support/GridTyping.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 
 using namespace platform;
@@ -223,6 +225,34 @@ private slots:
             fixture->db.scalar("select tarif_lei || ' ' || moneda from tarif_asigurator where tip_operatie = "
                                "'Geometrie' and gr_pret_manopera_service = 'Autoturisme medii'"),
             QVariant("160.5 EUR"));
+    }
+
+    // "Query" with a row typed but not saved: the row is saved first (the time typed the Romanian
+    // way), or, when it cannot be, the query waits with the row still in edit.
+    void queryKeepsAPendingRow() {
+        QVERIFY(windows().show("TfrmArticol_Operatii"));
+        ListWindow* w = list("TfrmArticol_Operatii");
+        Dataset* ds = w->dataset();
+        QPushButton* query = nullptr;
+        for (QPushButton* b : w->findChildren<QPushButton*>())
+            if (b->text() == "Query")
+                query = b;
+        QVERIFY(query);
+        QVERIFY(ds->first());
+        const QString operation = ds->value("articol").toString();
+        test::typeIntoCell(*w->grid(), "timp_unitar", "1,25");
+        query->click();
+        QVERIFY(!ds->isEditing());
+        QCOMPARE(fixture->db.scalar("select timp_unitar from articol where articol = '" + operation + "'"),
+                 QVariant(1.25));
+        QVERIFY(ds->locate({{"articol", operation}}));
+        test::typeIntoCell(*w->grid(), "timp_unitar", "1 ora");
+        fixture->ui->clear();
+        query->click();
+        QVERIFY(ds->isEditing());
+        QCOMPARE(fixture->ui->texts("warning").size(), 1);
+        QCOMPARE(ds->value("articol").toString(), operation);
+        ds->cancel();
     }
 
 private:

@@ -6,12 +6,14 @@
 #include "platform/ui/Picker.h"
 #include "platform/ui/WindowRegistry.h"
 #include "platform/widgets/DataGrid.h"
+#include "platform/widgets/DisplayFormat.h"
 #include "platform/widgets/RecordNavigator.h"
 #include "report/PdfProbe.h"
 #include "report/ReportEngine.h"
 #include "service/estimate/EstimatePrint.h"
 #include "service/estimate/TfrmDevize_Auto.h"
 #include "service/estimate/TfrmDoc_poz_det_manop.h"
+#include "support/GridTyping.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -65,6 +67,9 @@ private slots:
     void refusedSaveKeepsTheRow_data();
     void refusedSaveKeepsTheRow();
     void closingGuard();
+    void headerSaveKeepsThePendingLine();
+    void readOnlyHeaderFieldsTakeNoTyping();
+    void typedNumbersInTheHeader();
     void splitFollowsTheLabourLine();
     void printRefused_data();
     void printRefused();
@@ -503,6 +508,73 @@ void TestEstimate::closingGuard() {
         ds->cancel();
     }
     QVERIFY(w->close());
+}
+
+// Obs changed in the header, a quantity typed the Romanian way into material line 2 and left
+// pending, then the header saved: the line is saved first, with one and a half, not fifteen.
+void TestEstimate::headerSaveKeepsThePendingLine() {
+    TfrmDevize_Auto* w = fx->open("10058");
+    auto* obs = w->findChild<QLineEdit*>("obs_txt");
+    QVERIFY(obs);
+    obs->setFocus();
+    QTest::keyClicks(obs, " - revine luni");
+    Dataset* mat = w->dsMat();
+    QVERIFY(mat->recordCount() >= 2);
+    QVERIFY(mat->moveTo(1));
+    const int scv = mat->value("scv").toInt();
+    test::typeIntoCell(*w->gridMat(), "cant", "1,5");
+    QCOMPARE(mat->state(), platform::DatasetState::Edit);
+    w->navDoc()->press(RecordNavigator::Post);
+    QVERIFY2(fx->ui->messages.isEmpty(), qPrintable(fx->ui->lastText()));
+    QVERIFY(!mat->isEditing() && !w->dsDoc()->isEditing());
+    QCOMPARE(
+        fx->scalar(QString("select cant from doc_poz where tip_doc='DevAuto' and nr_doc='10058' and scv=%1")
+                       .arg(scv))
+            .toDouble(),
+        1.5);
+    QVERIFY(fx->scalar("select obs_txt from doc where tip_doc='DevAuto' and nr_doc='10058'")
+                .toString()
+                .endsWith(" - revine luni"));
+}
+
+// Tip, PL, Emitent, Operator and Valoare are shown, never typed into, whatever the header does.
+void TestEstimate::readOnlyHeaderFieldsTakeNoTyping() {
+    TfrmDevize_Auto* w = fx->open("10058");
+    Dataset* doc = w->dsDoc();
+    const QStringList shownOnly{"tip_doc", "eu_punct_lucru", "emitent", "operator", "val_mon_marfa"};
+    for (const RecordNavigator::Button step : {RecordNavigator::Edit, RecordNavigator::Insert}) {
+        w->navDoc()->press(step);
+        QVERIFY(doc->isEditing());
+        for (const QString& name : shownOnly) {
+            auto* field = w->findChild<QLineEdit*>(name);
+            QVERIFY2(field && field->isReadOnly(), qPrintable(name));
+        }
+        auto* issuer = w->findChild<QLineEdit*>("emitent");
+        issuer->setFocus();
+        QTest::keyClicks(issuer, "X");
+        QCOMPARE(doc->value("emitent").toString(), "ZELTO");
+        w->navDoc()->press(RecordNavigator::Cancel);
+    }
+    QCOMPARE(w->findChild<QLineEdit*>("val_mon_marfa")->text(),
+             platform::formatValue(doc->value("val_mon_marfa"), ",0.00"));
+    QVERIFY(w->findChild<QLineEdit*>("val_mon_marfa")->text().contains('.'));
+}
+
+// A number typed into a bound edit of the header is read as typed, or refused and kept there.
+void TestEstimate::typedNumbersInTheHeader() {
+    TfrmDevize_Auto* w = fx->open("10058");
+    Dataset* ext = w->dsDocDevauto();
+    QVERIFY(!ext->isEmpty());
+    auto* km = w->findChild<QLineEdit*>("km_bord");
+    QVERIFY(km);
+    test::typeInto(*km, "12,5");
+    QVERIFY(fx->ui->lastText().contains("numere intregi"));
+    QCOMPARE(km->text(), "12,5");
+    QVERIFY(!ext->post());
+    test::typeInto(*km, "128 500");
+    QVERIFY(ext->post());
+    QCOMPARE(fx->scalar("select km_bord from doc_devauto where tip_doc='DevAuto' and nr_doc='10058'").toInt(),
+             128500);
 }
 
 void TestEstimate::splitFollowsTheLabourLine() {

@@ -4,6 +4,7 @@
 #include "core/menu/TfrmMenuService.h"
 #include "core/session/Session.h"
 #include "platform/data/Dataset.h"
+#include "platform/lists/ListWindow.h"
 #include "platform/ui/WindowRegistry.h"
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/DatasetModel.h"
@@ -12,6 +13,8 @@
 #include "service/analysis/TfrmDevize_Auto_Cauta.h"
 #include "service/estimate/TfrmDevize_Auto.h"
 #include "service/followup/FollowUp.h"
+#include "service/internal/InternalOrders.h"
+#include "service/internal/OrderSearch.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -25,6 +28,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
 using platform::Dataset;
 using service::TfrmDevize_Auto;
@@ -123,19 +127,28 @@ void TestFollowUp::voucherIssued() {
     QVERIFY(fx->ui->texts().isEmpty());
 }
 
+// "Comanda" comes from the internal-order picker, with its place of use.
 void TestFollowUp::voucherForAnotherOrder() {
+    service::registerInternalOrderWindows();
     TfrmDevize_Auto* w = fx->open("10057");
+    fx->ui->onModal("TfrmCom_int", [](QDialog* d) {
+        auto& orders = *static_cast<platform::ListWindow*>(d);
+        service::orderSearch(orders)->textEdit()->setText("regie-util");
+        service::orderSearch(orders)->searchButton()->click();
+        return orders.dataset()->recordCount() == 1 ? int(QDialog::Accepted) : int(QDialog::Rejected);
+    });
     fx->ui->onModal("TfrmEmitBCNIR", [&](QDialog* d) {
-        auto* dialog = static_cast<service::TfrmEmitBCNIR*>(d);
-        dialog->comIntEdit()->setText("10056");
-        dialog->locEdit()->setText("Atelier Mecanica");
+        auto* pick = d->findChild<QToolButton*>("pick_TfrmCom_int");
+        if (!pick || pick->isHidden())
+            return int(QDialog::Rejected);
+        pick->click();
         return test::pressOk(d);
     });
     w->bonDeConsum();
     QCOMPARE(fx->scalar("select com_int || '/' || coalesce(loc, '-') || '/' || nr_doc_baza from doc where "
                         "tip_doc='BC' and nr_doc='BC115'")
                  .toString(),
-             "10056/Atelier Mecanica/10057");
+             "REGIE-UTIL/Vopsitorie/10057");
 }
 
 void TestFollowUp::invoiceFromLabourOnly() {

@@ -32,7 +32,7 @@ std::optional<QString> ScriptedUi::input(const QString&, const QString& prompt, 
     return inputAnswers.isEmpty() ? std::nullopt : inputAnswers.takeFirst();
 }
 
-int ScriptedUi::execModal(QDialog* window) {
+int ScriptedUi::runModal(QDialog* window) {
     modalShown << window->objectName();
     const auto handler = m_handlers.constFind(window->objectName());
     if (handler == m_handlers.constEnd())

@@ -54,13 +54,15 @@ public:
     bool question(const QString& text) override;
     std::optional<QString> input(const QString& caption, const QString& prompt,
                                  const QString& defaultValue) override;
-    int execModal(QDialog* window) override;
     QString saveFileName(const QString&, const QString&, const QString&) override { return nextFile(); }
     QString openFileName(const QString&, const QString&, const QString&) override { return nextFile(); }
     int shellExecute(const QString& verb, const QString& target) override;
     QDateTime now() const override { return clock; }
     void setBusy(bool busy) override;
     void processEvents() override {}
+
+protected:
+    int runModal(QDialog* window) override;
 
 private:
     QString nextFile() { return fileAnswers.isEmpty() ? QString() : fileAnswers.takeFirst(); }

@@ -1,5 +1,7 @@
 #include "CompanyLists.h"
 
+#include "ListMembers.h"
+
 #include "platform/lists/ListWindow.h"
 #include "platform/ui/HelpLink.h"
 #include "platform/widgets/DataGrid.h"
@@ -16,35 +18,23 @@ using platform::ListPicker;
 using platform::ListWindow;
 using C = ListColumn;
 
-namespace {
-
-const C kInactiv{"discontinued", "Inactiv"};
-
-// A member over all columns of `table`, ordered by its key, on the native connection.
 ListDescriptor member(const QString& window, const QString& caption, const QString& table,
                       const QStringList& key, const QString& traits, const QList<ListColumn>& columns) {
-    ListDescriptor d;
-    d.windowName = window;
-    d.caption = caption;
-    d.table = table;
-    d.key = key;
-    d.sql = QString("select * from %1 order by %2").arg(table, key.join(", "));
+    ListDescriptor d = platform::makeList(window, caption,
+                                          QString("select * from %1 order by %2").arg(table, key.join(", ")),
+                                          table, key, traits);
     d.columns = columns;
-    platform::setTraits(d, traits);
     return d;
 }
 
-ListPicker pick(const QString& column, const QString& window, const QString& from = {}) {
+ListPicker pick(const QString& column, const QString& window, const QString& from) {
     return {column, window, {{column, from.isEmpty() ? column : from}}};
 }
 
-// Either account cell opens the accounts list and takes the synthetic and analytic account.
 QList<ListPicker> pickAccounts(const QString& synthetic, const QString& analytic) {
     const platform::PickCopy both{{synthetic, "conts"}, {analytic, "conta"}};
     return {{synthetic, "TfrmConta", both}, {analytic, "TfrmConta", both}};
 }
-
-} // namespace
 
 QString isoCountryCodesUrl() {
     const QString configured = qEnvironmentVariable("RUVAZUR_ISO_URL");

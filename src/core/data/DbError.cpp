@@ -1,11 +1,11 @@
 #include "DbError.h"
 
+#include "platform/data/SqlText.h"
+
 namespace core {
 
 DbError DbError::from(const QSqlError& error) {
-    QString text = error.databaseText().trimmed();
-    if (text.isEmpty())
-        text = error.text().trimmed();
+    QString text = platform::serverMessage(error).trimmed();
     const QString driver = error.driverText().trimmed();
     if (!driver.isEmpty() && !text.contains(driver))
         text += "\n" + driver;

@@ -1,30 +1,48 @@
 #include "Sql.h"
 
 #include "DbError.h"
+#include "platform/data/Connection.h"
 #include "platform/data/Dataset.h"
 
+#include <QSqlError>
 #include <QSqlQuery>
 
 namespace core::sql {
 
 namespace {
-QSqlQuery run(const QSqlDatabase& db, const QString& statement, const QVariantMap& params) {
-    // A dataset still fetching lazily on this connection reads its rows first.
-    platform::finishPendingFetches(db.connectionName());
-    QSqlQuery q(db);
+bool runOnce(QSqlQuery& q, const QString& statement, const QVariantMap& params) {
     q.setForwardOnly(true);
     if (!q.prepare(statement))
-        throw DbError::from(q.lastError());
+        return false;
     for (auto it = params.constBegin(); it != params.constEnd(); ++it)
         q.bindValue(':' + it.key(), it.value());
-    if (!q.exec())
-        throw DbError::from(q.lastError());
-    return q;
+    return q.exec();
+}
+
+// A read is retried once over the connection opened again after it was lost; a statement with
+// effects is not (it may have reached the server), but the user's next try goes through.
+QSqlQuery run(const QSqlDatabase& db, const QString& statement, const QVariantMap& params, bool read) {
+    // A dataset still fetching lazily on this connection reads its rows first.
+    platform::finishPendingFetches(db.connectionName());
+    platform::reopenIfKnownDead(db.connectionName());
+    QSqlQuery q(db);
+    if (runOnce(q, statement, params))
+        return q;
+    const QSqlError error = q.lastError();
+    const bool reopened = platform::reopenIfLost(db.connectionName());
+    if (!reopened)
+        throw DbError::from(error);
+    if (!read)
+        throw DbError(platform::failedWriteMessage(error, true));
+    QSqlQuery again(db);
+    if (!runOnce(again, statement, params))
+        throw DbError::from(again.lastError());
+    return again;
 }
 } // namespace
 
 QList<QSqlRecord> rows(const QSqlDatabase& db, const QString& statement, const QVariantMap& params) {
-    QSqlQuery q = run(db, statement, params);
+    QSqlQuery q = run(db, statement, params, true);
     QList<QSqlRecord> out;
     while (q.next())
         out.append(q.record());
@@ -32,12 +50,19 @@ QList<QSqlRecord> rows(const QSqlDatabase& db, const QString& statement, const Q
 }
 
 QSqlRecord firstRow(const QSqlDatabase& db, const QString& statement, const QVariantMap& params) {
-    QSqlQuery q = run(db, statement, params);
+    QSqlQuery q = run(db, statement, params, true);
     return q.next() ? q.record() : QSqlRecord();
 }
 
 void exec(const QSqlDatabase& db, const QString& statement, const QVariantMap& params) {
-    run(db, statement, params);
+    run(db, statement, params, false);
+}
+
+void execDirect(const QSqlDatabase& db, const QString& statement) {
+    platform::finishPendingFetches(db.connectionName());
+    QSqlQuery q(db);
+    if (!q.exec(statement))
+        throw DbError::from(q.lastError());
 }
 
 bool boolValue(const QSqlRecord& r, const QString& column) {

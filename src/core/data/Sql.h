@@ -8,12 +8,16 @@
 
 namespace core::sql {
 
-// One statement with named parameters, always bound; throws DbError on failure.
+// One statement with named parameters, always bound; throws DbError on failure. When the
+// connection was lost (server restart), it is opened again; rows() and firstRow() are reads and
+// run once more over it, exec() is for statements with effects and is never sent twice.
 QList<QSqlRecord> rows(const QSqlDatabase& db, const QString& statement, const QVariantMap& params = {});
 // The first row, or an empty record when there is none.
 QSqlRecord firstRow(const QSqlDatabase& db, const QString& statement, const QVariantMap& params = {});
-// A statement whose result is not read.
+// A statement with effects (a write, a routine that writes); its result is not read.
 void exec(const QSqlDatabase& db, const QString& statement, const QVariantMap& params = {});
+// A statement without parameters sent as written (the server prepares no CREATE or DROP).
+void execDirect(const QSqlDatabase& db, const QString& statement);
 
 // A column read from a record regardless of the driver's representation.
 bool boolValue(const QSqlRecord& r, const QString& column);

@@ -32,7 +32,11 @@ void TdmZelto::configure(const QString& server, const QString& database, const Q
 
     m_ado = core::adoConnectionString(database, server, port);
     QSqlDatabase odbc = ensureAdded(kConZELTO, "QODBC");
-    odbc.setDatabaseName(odbcConnectionString(m_ado));
+    // The command time-out: the server ends a statement that runs longer, and the connection
+    // stays usable (psqlODBC runs ConnSettings on every connect, reconnects included).
+    odbc.setDatabaseName(
+        odbcConnectionString(m_ado) +
+        QString("ConnSettings={SET statement_timeout=%1};").arg(kCommandTimeoutSeconds * 1000));
     odbc.setConnectOptions("SQL_ATTR_LOGIN_TIMEOUT=120;SQL_ATTR_CONNECTION_TIMEOUT=120");
     odbc.setNumericalPrecisionPolicy(QSql::HighPrecision);
 

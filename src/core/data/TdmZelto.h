@@ -17,6 +17,7 @@ class TdmZelto {
 public:
     static constexpr const char* kConZELTO = "conZELTO"; // ODBC, "PostgreSQL Unicode"
     static constexpr const char* kPgConn = "pgConn";     // native protocol
+    static constexpr int kCommandTimeoutSeconds = 120;   // of conZELTO's statements
 
     static TdmZelto& instance();
 

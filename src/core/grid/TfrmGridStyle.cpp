@@ -184,7 +184,8 @@ void TfrmGridStyle::onShow() {
 }
 
 void TfrmGridStyle::reload() {
-    m_ds->close();
+    if (!m_ds->close())
+        return;
     m_ds->setParam("pGrid", m_gridName);
     if (m_ds->open() && !m_sized) {
         m_sized = true;

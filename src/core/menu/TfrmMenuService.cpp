@@ -1,4 +1,5 @@
 #include "TfrmMenuService.h"
+#include "platform/ui/Guard.h"
 
 #include "core/data/DbError.h"
 #include "core/data/Sql.h"
@@ -170,7 +171,7 @@ void TfrmMenuService::activateItem(QTreeWidgetItem* item) {
 void TfrmMenuService::dispatch(const QString& key) {
     const auto action = dispatchTable().constFind(key);
     if (action != dispatchTable().constEnd())
-        (*action)();
+        platform::guarded(*action);
 }
 
 void TfrmMenuService::closeEvent(QCloseEvent* event) {

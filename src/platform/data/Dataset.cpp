@@ -1,8 +1,10 @@
 #include "platform/data/Dataset.h"
 
+#include "platform/data/Connection.h"
 #include "platform/data/Normalize.h"
 #include "platform/data/RowSource.h"
 #include "platform/data/RowStore.h"
+#include "platform/ui/Guard.h"
 #include "platform/ui/UiServices.h"
 
 #include <QSqlDatabase>
@@ -30,6 +32,12 @@ void finishPendingFetches(const QString& connectionName, const Dataset* except) 
     for (Dataset* d : pending)
         if (d != except)
             d->fetchAll();
+}
+
+void abandonPendingFetches(const QString& connectionName) {
+    const QList<Dataset*> pending = pendingCursors().value(connectionName);
+    for (Dataset* d : pending)
+        d->connectionLost();
 }
 
 Dataset::Dataset(const QString& connectionName, QObject* parent)
@@ -75,8 +83,17 @@ void Dataset::setDisplayFormat(const QString& column, const QString& format) {
 
 void Dataset::setReadOnly(const QString& column, bool readOnly) {
     m_overrides[column.toLower()].readOnly = readOnly;
-    if (const int i = fieldIndex(column); i >= 0)
+    if (const int i = fieldIndex(column); i >= 0) {
         m_fields[i].readOnly = readOnly || !m_catalogue.contains(column.toLower());
+        m_fields[i].userReadOnly =
+            m_fields[i].readOnly || m_overrides[column.toLower()].userReadOnly.value_or(false);
+    }
+}
+
+void Dataset::setUserReadOnly(const QString& column, bool readOnly) {
+    m_overrides[column.toLower()].userReadOnly = readOnly;
+    if (const int i = fieldIndex(column); i >= 0)
+        m_fields[i].userReadOnly = readOnly || m_fields[i].readOnly;
 }
 
 void Dataset::setRequired(const QString& column, bool required) {
@@ -107,7 +124,16 @@ bool Dataset::open() {
     return true;
 }
 
-void Dataset::close() {
+bool Dataset::close() {
+    if (!isOpen())
+        return true;
+    if (!checkBrowseMode())
+        return false;
+    discard();
+    return true;
+}
+
+void Dataset::discard() {
     if (!isOpen())
         return;
     cancel();
@@ -126,7 +152,7 @@ bool Dataset::requery() {
     if (!checkBrowseMode())
         return false;
     if (!execute()) {
-        close();
+        discard();
         return false;
     }
     if (m_state == DatasetState::Inactive)
@@ -144,7 +170,7 @@ bool Dataset::refresh() {
     const QVariantList key = currentKey();
     const int oldRow = m_current;
     if (!execute()) {
-        close();
+        discard();
         return false;
     }
     rebuildView();
@@ -155,30 +181,37 @@ bool Dataset::refresh() {
 }
 
 // Runs the statement, builds the columns and fetches the first page. Leaves the old rows in
-// place when it fails.
+// place when it fails. A read is retried once when its connection was lost and opened again.
 bool Dataset::execute() {
+    QString error;
+    if (executeOnce(&error))
+        return true;
+    if (reopenIfLost(m_connectionName) && executeOnce(&error))
+        return true;
+    reportError(error);
+    return false;
+}
+
+bool Dataset::executeOnce(QString* error) {
     QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
     // Connections open on the first use of a dataset that names them.
     if (!db.isOpen() && !db.open()) {
         const QSqlError e = db.lastError();
-        reportError(e.databaseText().isEmpty() ? e.text() : e.databaseText());
+        *error = e.databaseText().isEmpty() ? e.text() : e.databaseText();
         return false;
     }
     QMap<QString, Field> table;
     finishPendingFetches(m_connectionName, this);
-    if (!loadCatalogue(table))
+    if (!loadCatalogue(table, error))
         return false;
     // A pending result of this dataset is given up before its statement runs again.
     dropSource();
     m_fetchError.clear();
-    QString error;
-    std::unique_ptr<RowSource> source = runStatement(db, m_sql, m_params, &error);
-    if (!source) {
-        reportError(error);
+    std::unique_ptr<RowSource> source = runStatement(db, m_sql, m_params, error);
+    if (!source)
         return false;
-    }
     buildFields(source->columns(), table);
-    if (!validateKeys(table)) {
+    if (!validateKeys(error)) {
         source->abandon();
         return false;
     }
@@ -246,16 +279,21 @@ void Dataset::setCurrent(int row, bool force) {
     if (!moved && !force)
         return;
     emit currentChanged(row);
-    if (hooks.afterScroll)
-        hooks.afterScroll(*this);
+    runHook(hooks.afterScroll, *this);
+}
+
+void Dataset::connectionLost() {
+    if (!m_source)
+        return;
+    dropSource();
+    m_fetchError = tr("Legatura cu serverul de baze de date s-a intrerupt inainte ca toate randurile sa fie "
+                      "citite. Reincarcati datele (Refresh).");
+    reportError(m_fetchError);
 }
 
 bool Dataset::moveTo(int row) {
     if (!isOpen() || !checkBrowseMode())
         return false;
-    for (const auto& d : std::as_const(m_details))
-        if (d && !d->checkBrowseMode())
-            return false;
     while (row >= int(m_view.size()) && m_source)
         fetchMore();
     if (m_view.isEmpty())

@@ -3,6 +3,7 @@
 #include "platform/data/Decimal.h"
 #include "platform/data/Field.h"
 #include "platform/data/FilterCondition.h"
+#include "platform/ui/Guard.h"
 
 #include <QMap>
 #include <QObject>
@@ -91,6 +92,9 @@ public:
     void setVisible(const QString& column, bool visible);
     void setDisplayFormat(const QString& column, const QString& format);
     void setReadOnly(const QString& column, bool readOnly);
+    // A column shown but never typed into, in the grid or a bound widget, whatever the state;
+    // code may still set it (defaults, pickers) and it is written like the others.
+    void setUserReadOnly(const QString& column, bool readOnly = true);
     // A column the window requires although the table would take a null or its default.
     void setRequired(const QString& column, bool required);
     // Characters a window holds in a text column (its editors stop there); 0: the declared size.
@@ -100,7 +104,10 @@ public:
     // Runs the statement and shows the first row. SQL or catalogue error: ui().error(text),
     // stays closed, returns false.
     bool open();
-    void close();
+    // Saves a pending row first (its details' too); false, open and editing, when that save is
+    // refused. discard() closes whatever is pending (the program ends, the connection is gone).
+    bool close();
+    void discard();
     bool isOpen() const { return m_state != DatasetState::Inactive; }
     DatasetState state() const { return m_state; }
     // Re-reads the same statement and returns to the same row by key (first row if gone).
@@ -145,11 +152,16 @@ public:
     // consults the time-zone database for every value); false for null or another kind.
     bool timestampParts(int row, int column, QDate* date, QTime* time) const;
     // Only in Edit/Insert and on a writable column (else ui().error and false). The value is
-    // normalised to the column's kind. Emits fieldChanged and calls onFieldChanged.
+    // normalised to the column's kind; text for a column of another kind is read as typed (see
+    // parseTyped): text that does not read is refused with ui().warning, kept as typed
+    // (unparsedText) and the row cannot be saved until it is corrected or cancelled. Emits
+    // fieldChanged and calls onFieldChanged.
     bool setValue(const QString& column, const QVariant& value);
+    // Text typed into the current row that did not read as the column's kind.
+    std::optional<QString> unparsedText(int column) const;
 
     // --- editing --------------------------------------------------------------------------
-    bool edit();   // false when read-only or empty
+    bool edit();   // false, with the reason in ui().error, when read-only or empty
     bool insert(); // new row before the current one
     bool append(); // new row at the end
     bool post();
@@ -157,9 +169,12 @@ public:
     bool remove();
     bool isModified() const { return m_modified; }
     bool isEditing() const { return m_state == DatasetState::Edit || m_state == DatasetState::Insert; }
-    // Posts a pending edit before something else happens (moves, master scrolls). True when
-    // nothing is pending any more.
+    // Posts a pending edit, its details' first, before something else happens (moves, master
+    // scrolls, refreshes, re-queries, closes). An edit that changed nothing is cancelled. True
+    // when nothing is pending any more; false with the refusing row still in edit.
     bool checkBrowseMode();
+    // The connection went away while rows were still pending: keep what was read, say so.
+    void connectionLost();
 
     DatasetHooks hooks;
 
@@ -205,9 +220,10 @@ private:
     using Row = QVector<QVariant>;
 
     bool execute();
-    bool loadCatalogue(QMap<QString, Field>& table);
+    bool executeOnce(QString* error);
+    bool loadCatalogue(QMap<QString, Field>& table, QString* error);
     void buildFields(const QVector<Field>& columns, const QMap<QString, Field>& table);
-    bool validateKeys(const QMap<QString, Field>& table);
+    bool validateKeys(QString* error);
     void appendFetched(int count);
     void dropSource();
     void rebuildView(bool narrowed = false);
@@ -223,6 +239,10 @@ private:
     bool postInsert();
     bool postUpdate();
     bool checkRequired();
+    bool checkTyped();
+    bool saveDetails();
+    std::unique_ptr<QSqlQuery> runWrite(const QString& sql, const QVariantList& values);
+    template <class Hook, class... Args> bool runHook(const Hook& hook, Args&&... args);
     bool applyReturned(QSqlQuery& q);
     QVariantList currentKey() const;
     bool goToKey(const QVariantList& key);
@@ -241,7 +261,7 @@ private:
     bool m_catalogueLoaded = false;
     struct FieldOverride {
         std::optional<QString> caption, displayFormat;
-        std::optional<bool> visible, readOnly, required;
+        std::optional<bool> visible, readOnly, userReadOnly, required;
         std::optional<int> size;
     };
     QMap<QString, FieldOverride> m_overrides;
@@ -262,6 +282,10 @@ private:
     Row m_editRow;            // the row being edited or inserted
     int m_editSlot = -1;      // its slot
     QVector<bool> m_assigned; // columns set since edit()/insert()
+    struct Unparsed {
+        QString text, error;
+    };
+    QHash<int, Unparsed> m_unparsed; // typed text of the edited row that did not read
     bool m_modified = false;
 
     FilterConditions m_filter;
@@ -275,9 +299,16 @@ private:
     QList<QPointer<Dataset>> m_details;
 };
 
+// A hook's exception stops at the hook: its text reaches the error box. False when it threw.
+template <class Hook, class... Args> bool Dataset::runHook(const Hook& hook, Args&&... args) {
+    return !hook || guarded([&] { hook(std::forward<Args>(args)...); });
+}
+
 // Reads to the end every dataset cursor still pending on a connection. QPSQL drops a pending
 // result when another statement runs on the same connection; datasets call this themselves,
 // code running its own QSqlQuery on a connection shared with open datasets calls it first.
 void finishPendingFetches(const QString& connectionName, const Dataset* except = nullptr);
+// The connection is gone: every dataset still reading from it keeps what it read and says so.
+void abandonPendingFetches(const QString& connectionName);
 
 } // namespace platform

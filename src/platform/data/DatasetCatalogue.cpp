@@ -33,7 +33,7 @@ bool asBool(const QVariant& v) {
 
 // Reads the update table's columns once per setUpdateTable (the schema does not change while
 // the program runs, and details re-open on every master scroll).
-bool Dataset::loadCatalogue(QMap<QString, Field>& table) {
+bool Dataset::loadCatalogue(QMap<QString, Field>& table, QString* error) {
     if (m_updateTable.isEmpty() || m_catalogueLoaded) {
         table = m_catalogue;
         return true;
@@ -42,7 +42,7 @@ bool Dataset::loadCatalogue(QMap<QString, Field>& table) {
     q.prepare(catalogueSql);
     q.addBindValue(m_updateTable);
     if (!q.exec()) {
-        reportError(q.lastError().text());
+        *error = q.lastError().text();
         return false;
     }
     while (q.next()) {
@@ -55,12 +55,12 @@ bool Dataset::loadCatalogue(QMap<QString, Field>& table) {
         table.insert(f.name.toLower(), f);
     }
     if (table.isEmpty()) {
-        reportError(tr("Tabela de actualizare %1 nu exista.").arg(m_updateTable));
+        *error = tr("Tabela de actualizare %1 nu exista.").arg(m_updateTable);
         return false;
     }
     for (const QString& k : std::as_const(m_keyColumns)) {
         if (!table.contains(k.toLower())) {
-            reportError(tr("Coloana cheie %1 nu exista in tabela %2.").arg(k, m_updateTable));
+            *error = tr("Coloana cheie %1 nu exista in tabela %2.").arg(k, m_updateTable);
             return false;
         }
     }
@@ -70,16 +70,16 @@ bool Dataset::loadCatalogue(QMap<QString, Field>& table) {
 }
 
 // Key columns must be read by the statement, or no row could be written back.
-bool Dataset::validateKeys(const QMap<QString, Field>&) {
+bool Dataset::validateKeys(QString* error) {
     if (m_updateTable.isEmpty())
         return true;
     if (m_keyColumns.isEmpty()) {
-        reportError(tr("Tabela de actualizare %1 nu are cheie declarata.").arg(m_updateTable));
+        *error = tr("Tabela de actualizare %1 nu are cheie declarata.").arg(m_updateTable);
         return false;
     }
     for (const QString& k : std::as_const(m_keyColumns)) {
         if (fieldIndex(k) < 0) {
-            reportError(tr("Coloana cheie %1 lipseste din interogare.").arg(k));
+            *error = tr("Coloana cheie %1 lipseste din interogare.").arg(k);
             return false;
         }
     }
@@ -104,6 +104,7 @@ void Dataset::buildFields(const QVector<Field>& columns, const QMap<QString, Fie
         f.visible = o.visible.value_or(f.visible);
         f.displayFormat = o.displayFormat.value_or(f.displayFormat);
         f.readOnly = f.readOnly || !table.contains(lower) || o.readOnly.value_or(false);
+        f.userReadOnly = f.readOnly || o.userReadOnly.value_or(false);
         f.required = o.required.value_or(f.required);
         if (o.size.value_or(0) > 0)
             f.size = *o.size;

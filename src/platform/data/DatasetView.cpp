@@ -203,7 +203,7 @@ void Dataset::setMaster(Dataset* master, const QList<QPair<QString, QString>>& p
     connect(master, &Dataset::dataReloaded, this, &Dataset::followMaster);
     connect(master, &Dataset::stateChanged, this, [this](DatasetState s) {
         if (s == DatasetState::Inactive)
-            close();
+            discard(); // a master closes only after its details saved
     });
 }
 
@@ -215,8 +215,10 @@ void Dataset::followMaster() {
     const bool masterRow = masterHasRow();
     for (const auto& [param, column] : std::as_const(m_masterParams))
         setParam(param, masterRow ? m_master->value(column) : QVariant());
-    if (isEditing())
-        cancel(); // the master only moves after its details posted, so this is an abandoned row
+    // The master moves only after its details saved (checkBrowseMode); should a row still be
+    // pending, it is saved now, or stays in edit with its message instead of being dropped.
+    if (isEditing() && !checkBrowseMode())
+        return;
     if (isOpen())
         requery();
     else

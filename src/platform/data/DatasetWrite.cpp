@@ -1,14 +1,18 @@
 // Editing and the one-row writes.
+#include "platform/data/Connection.h"
 #include "platform/data/Dataset.h"
 #include "platform/data/Normalize.h"
 #include "platform/data/RowStore.h"
 #include "platform/data/SqlText.h"
+#include "platform/data/TypedText.h"
 #include "platform/ui/UiServices.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+
+#include <limits>
 
 namespace platform {
 
@@ -44,8 +48,12 @@ QString castParam(const Field& f) {
 bool Dataset::edit() {
     if (m_state == DatasetState::Edit || m_state == DatasetState::Insert)
         return true;
-    if (!isOpen() || isReadOnly() || isEmpty())
+    if (!isOpen() || isReadOnly() || isEmpty()) {
+        reportError(!isOpen()      ? tr("Datele nu sunt deschise.")
+                    : isReadOnly() ? tr("Aceste date nu pot fi modificate.")
+                                   : tr("Nu exista nicio inregistrare de modificat."));
         return false;
+    }
     m_editSlot = currentSlot();
     m_original = m_store->values(m_editSlot);
     m_editRow = m_original;
@@ -80,8 +88,7 @@ bool Dataset::startInsert(int viewPos) {
     m_current = -2;
     setCurrent(viewPos, true);
     fillFromMaster();
-    if (hooks.onNewRecord)
-        hooks.onNewRecord(*this);
+    runHook(hooks.onNewRecord, *this);
     m_modified = false; // defaults alone do not make a row worth saving
     return true;
 }
@@ -93,21 +100,45 @@ bool Dataset::setValue(const QString& column, const QVariant& value) {
                           : tr("Campul %1 nu poate fi modificat.").arg(m_fields[c].caption));
         return false;
     }
+    QVariant v;
+    if (value.typeId() == QMetaType::QString && !isTextKind(m_fields[c].kind)) {
+        const TypedValue typed = parseTyped(value.toString(), m_fields[c]);
+        if (!typed.ok()) {
+            // What was typed stays in the row, which cannot be saved until it is mended.
+            m_unparsed.insert(c, {value.toString(), typed.error});
+            emit rowChanged(m_current);
+            ui().warning(typed.error);
+            return false;
+        }
+        v = typed.value;
+    } else {
+        v = normalizeValue(value, m_fields[c]);
+    }
+    const bool wasUnparsed = m_unparsed.remove(c) > 0;
     QVariant& slot = m_editRow[c];
-    const QVariant v = normalizeValue(value, m_fields[c]);
     m_assigned[c] = true;
-    if (sameValue(slot, v) && slot.isNull() == v.isNull())
+    if (sameValue(slot, v) && slot.isNull() == v.isNull()) {
+        if (wasUnparsed)
+            emit rowChanged(m_current);
         return true;
+    }
     slot = v;
     m_modified = true;
     emit rowChanged(m_current);
     emit fieldChanged(m_fields[c].name);
-    if (hooks.onFieldChanged)
-        hooks.onFieldChanged(*this, m_fields[c].name);
+    runHook(hooks.onFieldChanged, *this, m_fields[c].name);
     return true;
 }
 
+std::optional<QString> Dataset::unparsedText(int column) const {
+    const auto it = m_unparsed.constFind(column);
+    if (!isEditing() || it == m_unparsed.constEnd())
+        return std::nullopt;
+    return it->text;
+}
+
 void Dataset::cancel() {
+    m_unparsed.clear();
     if (m_state == DatasetState::Edit) {
         m_editSlot = -1; // the stored row was never touched
         m_editRow.clear();
@@ -135,12 +166,31 @@ void Dataset::cancel() {
 }
 
 bool Dataset::checkBrowseMode() {
+    if (!saveDetails())
+        return false;
     if (!isEditing())
         return true;
-    if (m_modified)
+    if (m_modified || !m_unparsed.isEmpty())
         return post();
     cancel();
     return true;
+}
+
+bool Dataset::saveDetails() {
+    for (const auto& d : std::as_const(m_details))
+        if (d && d->isOpen() && !d->checkBrowseMode())
+            return false;
+    return true;
+}
+
+bool Dataset::checkTyped() {
+    if (m_unparsed.isEmpty())
+        return true;
+    int first = std::numeric_limits<int>::max();
+    for (auto it = m_unparsed.cbegin(); it != m_unparsed.cend(); ++it)
+        first = qMin(first, it.key());
+    ui().warning(m_unparsed.value(first).error);
+    return false;
 }
 
 bool Dataset::checkRequired() {
@@ -155,13 +205,18 @@ bool Dataset::checkRequired() {
 }
 
 bool Dataset::post() {
+    // Pending detail rows are saved before their master, so a header's save never drops a line.
+    if (!saveDetails())
+        return false;
     if (!isEditing())
         return true;
-    if (hooks.beforePost && !hooks.beforePost(*this))
+    if (!checkTyped())
+        return false;
+    bool allowed = true;
+    if (hooks.beforePost && (!guarded([&] { allowed = hooks.beforePost(*this); }) || !allowed))
         return false;
     if (!checkRequired())
         return false;
-    finishPendingFetches(m_connectionName);
     const bool ok = m_state == DatasetState::Insert ? postInsert() : postUpdate();
     if (!ok)
         return false;
@@ -169,14 +224,14 @@ bool Dataset::post() {
     m_modified = false;
     setState(DatasetState::Browse);
     emit rowChanged(m_current);
-    if (hooks.afterPost)
-        hooks.afterPost(*this);
+    runHook(hooks.afterPost, *this);
     emit dataReloaded();
     return true;
 }
 
 // The posted row goes into storage and the edit buffer is done with.
 void Dataset::commitEdit() {
+    m_unparsed.clear();
     m_store->replace(m_editSlot, m_editRow);
     m_editSlot = -1;
     m_editRow.clear();
@@ -197,16 +252,8 @@ bool Dataset::postInsert() {
         cols.isEmpty() ? QString("INSERT INTO %1 DEFAULT VALUES RETURNING *").arg(quotedTable(m_updateTable))
                        : QString("INSERT INTO %1 (%2) VALUES (%3) RETURNING *")
                              .arg(quotedTable(m_updateTable), cols.join(", "), marks.join(", "));
-    QSqlQuery q(QSqlDatabase::database(m_connectionName, false));
-    q.setNumericalPrecisionPolicy(QSql::HighPrecision);
-    q.prepare(sql);
-    for (const QVariant& v : values)
-        q.addBindValue(v);
-    if (!q.exec()) {
-        reportError(serverMessage(q.lastError()));
-        return false;
-    }
-    return applyReturned(q);
+    const std::unique_ptr<QSqlQuery> q = runWrite(sql, values);
+    return q && applyReturned(*q);
 }
 
 bool Dataset::postUpdate() {
@@ -230,17 +277,30 @@ bool Dataset::postUpdate() {
     }
     if (sets.isEmpty())
         return true;
-    QSqlQuery q(QSqlDatabase::database(m_connectionName, false));
-    q.setNumericalPrecisionPolicy(QSql::HighPrecision);
-    q.prepare(QString("UPDATE %1 SET %2 WHERE %3 RETURNING *")
-                  .arg(quotedTable(m_updateTable), sets.join(", "), where.join(" AND ")));
-    for (const QVariant& v : setValues + whereValues)
-        q.addBindValue(v);
-    if (!q.exec()) {
-        reportError(serverMessage(q.lastError()));
-        return false;
-    }
-    return applyReturned(q);
+    const std::unique_ptr<QSqlQuery> q =
+        runWrite(QString("UPDATE %1 SET %2 WHERE %3 RETURNING *")
+                     .arg(quotedTable(m_updateTable), sets.join(", "), where.join(" AND ")),
+                 setValues + whereValues);
+    return q && applyReturned(*q);
+}
+
+// One write, never sent twice: a connection known to be dead is opened again before it, and
+// after a failure the connection is opened again when it was lost, so that the user's next
+// save goes through; the row stays in edit meanwhile.
+std::unique_ptr<QSqlQuery> Dataset::runWrite(const QString& sql, const QVariantList& values) {
+    finishPendingFetches(m_connectionName);
+    reopenIfKnownDead(m_connectionName);
+    auto q = std::make_unique<QSqlQuery>(QSqlDatabase::database(m_connectionName, false));
+    q->setNumericalPrecisionPolicy(QSql::HighPrecision);
+    q->prepare(sql);
+    for (const QVariant& v : values)
+        q->addBindValue(v);
+    if (q->exec())
+        return q;
+    const QSqlError error = q->lastError();
+    q.reset();
+    reportError(failedWriteMessage(error, reopenIfLost(m_connectionName)));
+    return nullptr;
 }
 
 // Takes the row the server stored (defaults, triggers, rounding) into the current row.
@@ -267,24 +327,25 @@ bool Dataset::remove() {
     if (!isOpen() || isReadOnly() || isEmpty())
         return false;
     cancel();
-    if (hooks.beforeDelete && !hooks.beforeDelete(*this))
+    if (!saveDetails())
         return false;
-    finishPendingFetches(m_connectionName);
+    bool allowed = true;
+    if (hooks.beforeDelete && (!guarded([&] { allowed = hooks.beforeDelete(*this); }) || !allowed))
+        return false;
     const Row row = m_store->values(currentSlot());
     QStringList where;
-    QSqlQuery q(QSqlDatabase::database(m_connectionName, false));
-    for (int c = 0; c < int(m_fields.size()); ++c)
-        if (m_fields[c].key)
+    QVariantList keys;
+    for (int c = 0; c < int(m_fields.size()); ++c) {
+        if (m_fields[c].key) {
             where << quoted(m_fields[c].name) + " = " + castParam(m_fields[c]);
-    q.prepare(QString("DELETE FROM %1 WHERE %2").arg(quotedTable(m_updateTable), where.join(" AND ")));
-    for (int c = 0; c < int(m_fields.size()); ++c)
-        if (m_fields[c].key)
-            q.addBindValue(toSqlValue(row[c]));
-    if (!q.exec()) {
-        reportError(serverMessage(q.lastError()));
-        return false;
+            keys << toSqlValue(row[c]);
+        }
     }
-    if (q.numRowsAffected() == 0) {
+    const std::unique_ptr<QSqlQuery> q = runWrite(
+        QString("DELETE FROM %1 WHERE %2").arg(quotedTable(m_updateTable), where.join(" AND ")), keys);
+    if (!q)
+        return false;
+    if (q->numRowsAffected() == 0) {
         reportError(tr(conflictText));
         return false;
     }
@@ -294,8 +355,7 @@ bool Dataset::remove() {
     emit rowRemoved(pos);
     m_current = -2;
     setCurrent(m_view.isEmpty() ? -1 : qMin(pos, int(m_view.size()) - 1), true);
-    if (hooks.afterDelete)
-        hooks.afterDelete(*this);
+    runHook(hooks.afterDelete, *this);
     return true;
 }
 

@@ -30,8 +30,11 @@ struct Field {
     int scale = -1;
     bool required = false; // NOT NULL without default: refused before sending when empty
     bool readOnly = true;  // not a writable column of the update table, or declared read-only
-    bool key = false;      // one of the update table's key columns
-    QString caption;       // header text; the column name unless set
+    // Shown but never typed into, in any editor (grid or bound widget); code still sets it
+    // (new-row defaults, pickers) and it is written like any other column.
+    bool userReadOnly = false;
+    bool key = false; // one of the update table's key columns
+    QString caption;  // header text; the column name unless set
     bool visible = true;
     QString displayFormat; // see platform::formatValue
     QString sqlType;       // declared type ("numeric(18,2)"), used to cast bound values on write

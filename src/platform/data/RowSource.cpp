@@ -1,5 +1,6 @@
 #include "platform/data/RowSource.h"
 
+#include "platform/data/Connection.h"
 #include "platform/data/Decimal.h"
 #include "platform/data/Normalize.h"
 #include "platform/data/RowStore.h"
@@ -127,22 +128,6 @@ QString resultError(const PGresult* r, PGconn* conn) {
     return QString::fromUtf8(text).trimmed();
 }
 
-// The libpq connection behind a QPSQL driver; null while it is closed.
-PGconn* pgHandle(const QSqlDriver* driver) {
-    if (!driver)
-        return nullptr;
-    const QVariant handle = driver->handle();
-    // The driver registers the handle under the struct's own name, pg_conn*.
-    if (!handle.isValid() ||
-        (qstrcmp(handle.typeName(), "pg_conn*") != 0 && qstrcmp(handle.typeName(), "PGconn*") != 0))
-        return nullptr;
-    return *static_cast<PGconn* const*>(handle.constData());
-}
-
-PGconn* pgHandle(const QSqlDatabase& db) {
-    return db.driverName() == QLatin1String("QPSQL") ? pgHandle(db.driver()) : nullptr;
-}
-
 // Rows arrive one result per row (single-row mode), and the result ends with a last, empty
 // one. Should a result come whole instead, its rows are taken all the same.
 class PgRowSource : public RowSource {
@@ -189,7 +174,8 @@ public:
     QString error() const override { return m_error; }
 
     void abandon() override {
-        if (!connected()) {
+        if (!connected() || PQstatus(m_conn) != CONNECTION_OK) {
+            m_conn = nullptr;
             PQclear(m_pending);
             m_pending = nullptr;
             return;

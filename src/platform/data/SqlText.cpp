@@ -1,5 +1,6 @@
 #include "platform/data/SqlText.h"
 
+#include <QCoreApplication>
 #include <QRegularExpression>
 #include <QSqlError>
 
@@ -105,7 +106,13 @@ QString serverMessage(const QSqlError& error) {
         text.chop(1);
     static const QRegularExpression severity(QStringLiteral("^(ERROR|FATAL|PANIC):\\s*"));
     text.remove(severity);
-    return text.trimmed();
+    text = text.trimmed();
+    if (text.contains(QLatin1String("statement timeout")))
+        return QCoreApplication::translate("platform::SqlText",
+                                           "Comanda a depasit timpul maxim de executie si a fost oprita de "
+                                           "server. Datele nu au fost modificate; incercati din nou.") +
+               "\n\n" + text;
+    return text;
 }
 
 } // namespace platform

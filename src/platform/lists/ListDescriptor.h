@@ -43,6 +43,9 @@ struct ListPicker {
     QString column;
     QString window;
     PickCopy copy;
+    // Asked after the picker closed with OK, before anything is copied; false leaves the row
+    // as it was (the check says why).
+    std::function<bool()> mayTake = {};
 };
 
 // One member of the list-window family: a table in an editable grid that doubles as a
@@ -60,15 +63,18 @@ struct ListDescriptor {
     bool hideInactive = false; // H: grid filtered to discontinued = false at creation
     bool refreshOnShow = true; // S: opened, or refreshed, on every show
     bool okButton = true;      // P: "Ok" closes with OK
+    bool okCancel = false;     // "OK" and "Cancel" instead of "Ok"
     QString closeGuard;        // G: message refusing to close during an insert or edit
     QStringList filterColumns; // F: " Filtru " box over these columns
+    QString filterCaption = " Filtru ";
     bool trimFilter = false;   // F: the typed text is trimmed before it filters
     bool filterRow = false;    // R: filter row in the grid
     bool newRowActive = false; // N: a new row gets discontinued = false
     bool readOnly = false;     // the grid neither inserts, edits nor deletes
     bool navigator = true;
-    bool rowAutoHeight = false; // rows grow to fit their text
-    SortKey gridSort;           // the grid's order when it differs from the statement's
+    bool rowAutoHeight = false;    // rows grow to fit their text
+    bool fitColumnsOnShow = false; // columns fitted to their contents on every show, not only the first
+    SortKey gridSort;              // the grid's order when it differs from the statement's
 
     // "Query" and "QueryInactive": statements of the active and the withdrawn rows.
     QString activeSql;
@@ -80,6 +86,11 @@ struct ListDescriptor {
     QString helpPage; // "help" label opening /help_zelto/<page>
 
     QList<ListPicker> pickers;
+    // A member's own new-row values, after the family's.
+    std::function<void(Dataset&)> newRow;
+    // Parameters the statement takes from the session: on every show the dataset is closed,
+    // given them and opened again (instead of the refresh of trait S).
+    std::function<void(Dataset&)> bindParams;
     // The few particulars of a member: `setup` once at creation, `shown` after every show
     // (after the refresh and the family's focus rule).
     std::function<void(ListWindow&)> setup;
@@ -93,5 +104,10 @@ inline const char* const kListCloseGuard = "Apasati Commit sau RollBack..";
 // when listed; G sets the usual guard message (a member with its own message sets closeGuard
 // afterwards); F comes with filterColumns.
 void setTraits(ListDescriptor& d, const QString& letters);
+
+// A member named `window` reading `sql`, written to `table` through `key` (no table: a list
+// that only reads), with the traits named by their letters.
+ListDescriptor makeList(const QString& window, const QString& caption, const QString& sql,
+                        const QString& table, const QStringList& key, const QString& traits);
 
 } // namespace platform

@@ -1,6 +1,7 @@
 #include "ListWindow.h"
 
 #include "platform/data/Dataset.h"
+#include "platform/ui/Guard.h"
 #include "platform/ui/HelpLink.h"
 #include "platform/ui/WindowRegistry.h"
 #include "platform/widgets/DataGrid.h"
@@ -56,6 +57,8 @@ ListWindow::ListWindow(const ListDescriptor& d, QWidget* parent) : Window(d.wind
             if (c.mandatory && ds.fieldIndex(c.name) >= 0 && ds.field(c.name).kind == FieldKind::Bool &&
                 ds.isNull(c.name))
                 ds.setValue(c.name, false);
+        if (m_desc.newRow)
+            m_desc.newRow(ds);
     };
 
     auto* layout = new QVBoxLayout(this);
@@ -67,6 +70,7 @@ ListWindow::ListWindow(const ListDescriptor& d, QWidget* parent) : Window(d.wind
     m_grid = new DataGrid(this);
     m_grid->setDataset(m_ds);
     m_grid->setReadOnly(d.readOnly);
+    m_grid->setAppendOnDown(true);
     m_grid->showFilterRow(d.filterRow);
     m_grid->setRowAutoHeight(d.rowAutoHeight);
     if (d.hideInactive)
@@ -74,12 +78,13 @@ ListWindow::ListWindow(const ListDescriptor& d, QWidget* parent) : Window(d.wind
     // Windows register at start-up, before any window exists: a picker that is not there
     // now will not come later, so its column simply takes a typed code.
     for (const ListPicker& p : d.pickers)
-        addPickButton(*m_grid, p.column, p.window, p.copy);
+        addPickButton(*m_grid, p.column, p.window, p.copy, {}, p.mayTake);
     layout->addWidget(m_grid, 1);
 
     m_buttons = new QHBoxLayout;
     if (d.navigator && !d.readOnly) {
         m_navigator = new RecordNavigator(m_ds, this);
+        m_navigator->setInsertAppends(true); // new rows go at the end of the list
         m_buttons->addWidget(m_navigator);
     }
     if (d.counter) {
@@ -99,11 +104,17 @@ ListWindow::ListWindow(const ListDescriptor& d, QWidget* parent) : Window(d.wind
     m_buttons->addLayout(m_links);
     if (!d.helpPage.isEmpty())
         m_links->addWidget(helpLabel(d.helpPage, this));
-    if (d.okButton) {
-        m_ok = new QPushButton("Ok", this);
+    if (d.okButton || d.okCancel) {
+        m_ok = new QPushButton(d.okCancel ? "OK" : "Ok", this);
         connect(m_ok, &QPushButton::clicked, this, [this] { accept(); });
         m_ok->setDefault(true);
         m_buttons->addWidget(m_ok);
+    }
+    if (d.okCancel) {
+        auto* cancel = new QPushButton("Cancel", this);
+        cancel->setAutoDefault(false);
+        connect(cancel, &QPushButton::clicked, this, [this] { reject(); });
+        m_buttons->addWidget(cancel);
     }
     layout->addLayout(m_buttons);
 
@@ -116,9 +127,13 @@ ListWindow::ListWindow(const ListDescriptor& d, QWidget* parent) : Window(d.wind
 QPushButton* ListWindow::addButton(const QString& caption, std::function<void()> action) {
     auto* b = new QPushButton(caption, this);
     b->setAutoDefault(false);
-    connect(b, &QPushButton::clicked, this, [action] { action(); });
+    connect(b, &QPushButton::clicked, this, [action] { guarded(action); });
     m_leftButtons->addWidget(b);
     return b;
+}
+
+void ListWindow::addBarWidget(QWidget* widget) {
+    m_leftButtons->addWidget(widget);
 }
 
 LinkLabel* ListWindow::addLink(const QString& caption, const QString& address) {
@@ -128,7 +143,7 @@ LinkLabel* ListWindow::addLink(const QString& caption, const QString& address) {
 }
 
 void ListWindow::buildFilterBox() {
-    m_filterBox = new FilterBox(" Filtru ", m_ds, m_desc.filterColumns, this);
+    m_filterBox = new FilterBox(m_desc.filterCaption, m_ds, m_desc.filterColumns, this);
     m_filterBox->setTrimmed(m_desc.trimFilter);
     m_filterBox->setClearOnColumnChange(true);
     m_filterText = m_filterBox->textEdit();
@@ -172,19 +187,18 @@ void ListWindow::arrangeColumns() {
         m_grid->sortByColumn(m_desc.gridSort.column, m_desc.gridSort.order);
     if (m_desc.columns.isEmpty())
         return;
+    // The grid keeps the designed columns when a reopen brings the column set anew.
     QStringList shown;
     for (const ListColumn& c : m_desc.columns)
-        shown << c.name.toLower();
-    for (const Field& f : m_ds->fields())
-        m_grid->setColumnVisible(f.name, shown.contains(f.name.toLower()));
+        shown << c.name;
+    m_grid->setColumnOrder(shown);
+    fitColumns();
+}
+
+// Columns as wide as their contents (and their "..."), but long texts wrap instead of
+// widening the grid; the window takes the width of its columns within reason.
+void ListWindow::fitColumns() {
     QHeaderView* header = m_grid->view()->horizontalHeader();
-    for (int target = 0; target < shown.size(); ++target) {
-        const int logical = m_ds->fieldIndex(shown[target]);
-        if (logical >= 0)
-            header->moveSection(header->visualIndex(logical), target);
-    }
-    // Columns as wide as their contents (and their "..."), but long texts wrap instead of
-    // widening the grid; the window takes the width of its columns within reason.
     QTableView* view = m_grid->view();
     view->resizeColumnsToContents();
     int total = 0;
@@ -202,10 +216,23 @@ void ListWindow::arrangeColumns() {
 }
 
 void ListWindow::reopen(const QString& sql) {
-    m_ds->close();
+    if (!m_ds->close()) // a pending row is saved first, or stays in edit with its message
+        return;
     m_ds->setSql(sql);
     m_ds->open();
     arrangeColumns();
+}
+
+bool ListWindow::runStatement(const QString& sql, const QVariantMap& params) {
+    if (!m_ds->checkBrowseMode())
+        return false;
+    m_ds->close();
+    m_ds->setSql(sql);
+    for (auto it = params.begin(); it != params.end(); ++it)
+        m_ds->setParam(it.key(), it.value());
+    const bool opened = m_ds->open();
+    arrangeColumns();
+    return opened;
 }
 
 void ListWindow::query() {
@@ -227,12 +254,18 @@ void ListWindow::queryInactive() {
 void ListWindow::onShow() {
     if (m_desc.queryOnShow) {
         query();
+    } else if (m_desc.bindParams) {
+        m_ds->close();
+        m_desc.bindParams(*m_ds);
+        m_ds->open();
     } else if (m_desc.refreshOnShow) {
         if (m_ds->isOpen())
             m_ds->refresh();
         else
             m_ds->open();
     }
+    if (m_arranged && m_desc.fitColumnsOnShow)
+        fitColumns();
     arrangeColumns();
     if (m_filterText)
         m_filterText->setFocus();
@@ -250,6 +283,18 @@ void setTraits(ListDescriptor& d, const QString& letters) {
     d.closeGuard = letters.contains('G') ? QString(kListCloseGuard) : QString();
     d.filterRow = letters.contains('R');
     d.newRowActive = letters.contains('N');
+}
+
+ListDescriptor makeList(const QString& window, const QString& caption, const QString& sql,
+                        const QString& table, const QStringList& key, const QString& traits) {
+    ListDescriptor d;
+    d.windowName = window;
+    d.caption = caption;
+    d.sql = sql;
+    d.table = table;
+    d.key = key;
+    setTraits(d, traits);
+    return d;
 }
 
 void registerList(const ListDescriptor& descriptor) {

@@ -49,6 +49,9 @@ public:
     // "Query" / "QueryInactive": reopen on the active or the withdrawn rows.
     void query();
     void queryInactive();
+    // Reopens on another statement or other parameters (a member's own search) once a pending
+    // row is saved; false when it could not be saved or the statement failed.
+    bool runStatement(const QString& sql, const QVariantMap& params = {});
 
     QLabel* counterLabel() const { return m_counter; }
     QPushButton* okButton() const { return m_ok; }
@@ -57,6 +60,8 @@ public:
     QHBoxLayout* buttonBar() const { return m_buttons; }
     // A button at the left of the button bar, after the family's own.
     QPushButton* addButton(const QString& caption, std::function<void()> action);
+    // A member's own widget in the same place (an export bar).
+    void addBarWidget(QWidget* widget);
     // A clickable caption beside "Ok" that opens `address` through the shell.
     LinkLabel* addLink(const QString& caption, const QString& address);
 
@@ -66,6 +71,7 @@ protected:
 private:
     void buildFilterBox();
     void arrangeColumns();
+    void fitColumns();
     void reopen(const QString& sql);
 
     ListDescriptor m_desc;

@@ -1,5 +1,6 @@
 #include "Picker.h"
 
+#include "Guard.h"
 #include "UiServices.h"
 #include "WindowRegistry.h"
 #include "platform/data/Dataset.h"
@@ -19,9 +20,10 @@ Dataset* pickRow(const QString& windowName) {
     return source->pickDataset();
 }
 
-bool pickInto(const QString& windowName, Dataset& target, const PickCopy& copy) {
+bool pickInto(const QString& windowName, Dataset& target, const PickCopy& copy,
+              const std::function<bool()>& mayTake) {
     Dataset* chosen = pickRow(windowName);
-    if (!chosen)
+    if (!chosen || (mayTake && !mayTake()))
         return false;
     if (!target.isEditing() && !target.edit())
         return false; // the dataset reported why
@@ -32,9 +34,9 @@ bool pickInto(const QString& windowName, Dataset& target, const PickCopy& copy) 
 }
 
 bool addPickButton(DataGrid& grid, const QString& column, const QString& windowName, const PickCopy& copy,
-                   std::function<void(Dataset&)> after) {
-    grid.setPickerButton(column, windowName, [windowName, copy, after](Dataset& ds) {
-        if (pickInto(windowName, ds, copy) && after)
+                   std::function<void(Dataset&)> after, std::function<bool()> mayTake) {
+    grid.setPickerButton(column, windowName, [windowName, copy, after, mayTake](Dataset& ds) {
+        if (pickInto(windowName, ds, copy, mayTake) && after)
             after(ds);
     });
     return windows().isRegistered(windowName);
@@ -53,7 +55,7 @@ QToolButton* pickerButton(const QString& windowName, QWidget* parent, std::funct
     button->setObjectName("pick_" + windowName);
     if (!windows().isRegistered(windowName))
         button->hide();
-    QObject::connect(button, &QToolButton::clicked, button, [onClick] { onClick(); });
+    QObject::connect(button, &QToolButton::clicked, button, [onClick] { guarded(onClick); });
     return button;
 }
 

@@ -31,8 +31,10 @@ using PickCopy = QList<QPair<QString, QString>>;
 // The picker protocol: shows the named window modally; only when it closes with OK puts
 // `target` in edit and copies the named columns (empty values when the list has no row).
 // Returns true when values were copied. An unregistered window does nothing (false), so a
-// field whose picker has not been built takes a typed code.
-bool pickInto(const QString& windowName, Dataset& target, const PickCopy& copy);
+// field whose picker has not been built takes a typed code. `mayTake`, when given, is asked
+// after OK and before `target` is touched: false keeps the row as it was.
+bool pickInto(const QString& windowName, Dataset& target, const PickCopy& copy,
+              const std::function<bool()>& mayTake = {});
 
 // Shows the named picker modally; the chosen row's dataset on OK, nullptr otherwise.
 Dataset* pickRow(const QString& windowName);
@@ -42,7 +44,7 @@ Dataset* pickRow(const QString& windowName);
 // button: the column of a picker that is not there takes a typed code. Returns whether the
 // button was added.
 bool addPickButton(DataGrid& grid, const QString& column, const QString& windowName, const PickCopy& copy,
-                   std::function<void(Dataset&)> after = {});
+                   std::function<void(Dataset&)> after = {}, std::function<bool()> mayTake = {});
 
 // The list dataset of a registered picker window (created on first use), nullptr otherwise.
 Dataset* pickerListDataset(const QString& windowName);

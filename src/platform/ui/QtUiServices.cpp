@@ -45,7 +45,7 @@ std::optional<QString> QtUiServices::input(const QString& caption, const QString
     return text;
 }
 
-int QtUiServices::execModal(QDialog* window) {
+int QtUiServices::runModal(QDialog* window) {
     return window->exec();
 }
 

@@ -13,7 +13,7 @@ public:
     bool question(const QString& text) override;
     std::optional<QString> input(const QString& caption, const QString& prompt,
                                  const QString& defaultValue) override;
-    int execModal(QDialog* window) override;
+    int runModal(QDialog* window) override;
     QString saveFileName(const QString& caption, const QString& directory, const QString& filter) override;
     QString openFileName(const QString& caption, const QString& directory, const QString& filter) override;
     int shellExecute(const QString& verb, const QString& target) override;

@@ -2,6 +2,9 @@
 
 #include "QtUiServices.h"
 
+#include <QCoreApplication>
+#include <QDialog>
+
 namespace platform {
 
 namespace {
@@ -16,6 +19,20 @@ UiServices& ui() {
     if (!services)
         services = std::make_unique<QtUiServices>();
     return *services;
+}
+
+int UiServices::execModal(QDialog* window) {
+    if (window->property("ruvazurModal").toBool()) {
+        warning(QCoreApplication::translate("platform::UiServices", "Fereastra %1 este deja deschisa.")
+                    .arg(window->windowTitle()));
+        return QDialog::Rejected;
+    }
+    if (window->isVisible())
+        window->hide();
+    window->setProperty("ruvazurModal", true);
+    const int result = runModal(window);
+    window->setProperty("ruvazurModal", false);
+    return result;
 }
 
 void installUiServices(std::unique_ptr<UiServices> services) {

@@ -28,8 +28,11 @@ public:
     virtual std::optional<QString> input(const QString& caption, const QString& prompt,
                                          const QString& defaultValue) = 0;
 
-    // Shows a window modally; returns QDialog::Accepted or QDialog::Rejected.
-    virtual int execModal(QDialog* window) = 0;
+    // Shows a window modally, also one already shown without being modal (it is hidden first,
+    // so that it comes up modal and goes through its show logic again); returns
+    // QDialog::Accepted or QDialog::Rejected. A window already shown modally is not shown a
+    // second time inside itself: a warning, and Rejected.
+    int execModal(QDialog* window);
 
     // Empty string when cancelled.
     virtual QString saveFileName(const QString& caption, const QString& directory, const QString& filter) = 0;
@@ -47,6 +50,10 @@ public:
     virtual void setBusy(bool busy) = 0;
     // Lets the interface repaint during long work.
     virtual void processEvents() = 0;
+
+protected:
+    // Runs a hidden window modally.
+    virtual int runModal(QDialog* window) = 0;
 };
 
 UiServices& ui();

@@ -1,5 +1,6 @@
 #include "Window.h"
 
+#include "Guard.h"
 #include "UiServices.h"
 
 #include <QCloseEvent>
@@ -73,7 +74,7 @@ void Window::showEvent(QShowEvent* event) {
         m_creationTranslated = true;
         translateNow();
     }
-    onShow();
+    guarded([this] { onShow(); });
 }
 
 void Window::closeEvent(QCloseEvent* event) {

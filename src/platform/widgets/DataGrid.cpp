@@ -1,5 +1,7 @@
 #include "platform/widgets/DataGrid.h"
 
+#include "platform/data/TypedText.h"
+#include "platform/ui/Guard.h"
 #include "platform/ui/UiServices.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/WindowRegistry.h"
@@ -67,10 +69,22 @@ DataGrid::DataGrid(QWidget* parent) : QWidget(parent) {
         delegate->buttonClicked(index.row(), index.column());
         return true;
     };
+    delegate->hasChoices = [this](int c) {
+        return m_ds && c < int(m_ds->fields().size()) && m_choices.contains(m_ds->fields()[c].name.toLower());
+    };
+    delegate->choices = [this](int c) { return cellChoices(m_ds->fields()[c].name); };
     delegate->maxLength = [this](int c) {
         return m_ds && c < int(m_ds->fields().size()) ? maxLength(m_ds->fields()[c].name) : -1;
     };
     m_view->setItemDelegate(delegate);
+    m_view->downFromLastRow = [this] {
+        if (!m_appendOnDown || m_readOnly || !m_ds || m_ds->isReadOnly() || !m_ds->isOpen())
+            return false;
+        // A new row nobody typed into yet is not followed by another.
+        if (m_ds->state() != DatasetState::Insert || m_ds->isModified())
+            guarded([this] { m_ds->append(); });
+        return true;
+    };
     connect(m_view, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
         if (m_model && m_model->rowKind(index.row()) == DatasetModel::GroupHeader)
             m_model->toggleGroup(index.row());
@@ -346,11 +360,20 @@ bool DataGrid::hasCellButton(const QString& col) const {
     return false;
 }
 
+void DataGrid::setCellChoices(const QString& col, std::function<QStringList()> choices) {
+    m_choices[col.toLower()] = std::move(choices);
+}
+
+QStringList DataGrid::cellChoices(const QString& col) const {
+    const auto it = m_choices.constFind(col.toLower());
+    return it == m_choices.constEnd() ? QStringList() : (*it)();
+}
+
 bool DataGrid::pressCellButton(const QString& col) {
     const auto it = m_buttons.find(col.toLower());
     if (it == m_buttons.end() || !hasCellButton(col) || !m_ds || m_ds->isEmpty())
         return false;
-    (*it)(*m_ds);
+    guarded([&] { (*it)(*m_ds); });
     return true;
 }
 
@@ -395,7 +418,8 @@ void DataGrid::applyFilterRow() {
     FilterConditions conds;
     for (int c = 0; c < int(m_filterTexts.size()); ++c)
         if (!m_filterTexts[c].isEmpty())
-            conds.append(FilterCondition::startsWith(m_ds->fields()[c].name, m_filterTexts[c]));
+            conds.append(FilterCondition::startsWith(
+                m_ds->fields()[c].name, platform::filterText(m_filterTexts[c], m_ds->fields()[c])));
     m_ds->setFilterGroup("grid", conds);
 }
 

@@ -40,6 +40,8 @@ public:
     QTableView* view() const;
 
     void setReadOnly(bool readOnly);
+    // Down on the last row appends a new row (list windows), which becomes current.
+    void setAppendOnDown(bool on) { m_appendOnDown = on; }
     // A column shown but not edited in place (its values come from code: defaults, pickers).
     void setColumnReadOnly(const QString& column, bool readOnly = true);
     // A "..." button drawn at the right of the column's cells; a click makes the row current
@@ -55,6 +57,10 @@ public:
     void setPickerButton(const QString& column, const QStringList& windowNames,
                          std::function<void(Dataset&)> handler);
     bool hasCellButton(const QString& column) const;
+    // The column is typed by choosing from a drop-down of these values (read when the editor
+    // opens) or the empty choice, which clears it.
+    void setCellChoices(const QString& column, std::function<QStringList()> choices);
+    QStringList cellChoices(const QString& column) const;
     // Presses the column's button on the current row, as a click would (keyboard, tests).
     bool pressCellButton(const QString& column);
 
@@ -140,9 +146,11 @@ private:
     QStringList m_footerTexts;
     bool m_filterVisible = false;
     bool m_readOnly = false;
+    bool m_appendOnDown = false;
     bool m_syncing = false;
     QMap<QString, std::function<void(Dataset&)>> m_buttons; // by lower-case column name
     QMap<QString, QStringList> m_buttonWindows;             // picker windows per column
+    QMap<QString, std::function<QStringList()>> m_choices;  // drop-downs by lower-case column name
     QSet<QString> m_readOnlyColumns;                        // lower-case names
     QMap<QString, FilterCondition> m_columnFilters;         // by lower-case column name
     QList<Summary> m_summaries;

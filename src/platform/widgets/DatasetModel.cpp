@@ -1,5 +1,7 @@
 #include "platform/widgets/DatasetModel.h"
 
+#include "platform/data/TypedText.h"
+#include "platform/ui/Guard.h"
 #include "platform/widgets/DisplayFormat.h"
 
 #include <QDateTime>
@@ -202,6 +204,9 @@ QVariant DatasetModel::cellData(int dsRow, int column, int role) const {
     case Qt::DisplayRole: {
         if (f.kind == FieldKind::Bool)
             return {};
+        if (dsRow == m_ds->currentRow())
+            if (const auto typed = m_ds->unparsedText(column))
+                return *typed;
         QDate date;
         QTime time;
         if (f.kind == FieldKind::Timestamp && m_ds->timestampParts(dsRow, column, &date, &time))
@@ -209,8 +214,13 @@ QVariant DatasetModel::cellData(int dsRow, int column, int role) const {
         return formatValue(m_ds->fieldValue(dsRow, column), f.displayFormat);
     }
     case Qt::EditRole: {
+        // Every cell but a check box is typed as text and read back by the one reader of typed
+        // text, so "1,5" is one and a half and a value passing through keeps all its digits.
+        if (dsRow == m_ds->currentRow())
+            if (const auto typed = m_ds->unparsedText(column))
+                return *typed;
         const QVariant v = m_ds->fieldValue(dsRow, column);
-        return v.metaType() == QMetaType::fromType<Decimal>() ? QVariant(v.toString()) : v;
+        return f.kind == FieldKind::Bool ? v : QVariant(editText(v, f));
     }
     case Qt::CheckStateRole:
         if (f.kind == FieldKind::Bool)
@@ -260,12 +270,13 @@ bool DatasetModel::setData(const QModelIndex& index, const QVariant& value, int 
         return false;
     if (role != Qt::EditRole && role != Qt::CheckStateRole)
         return false;
-    if (m_ds->currentRow() != dsRow && !m_ds->moveTo(dsRow))
-        return false;
-    if (!m_ds->edit())
-        return false;
-    const QVariant v = role == Qt::CheckStateRole ? QVariant(value.toInt() == Qt::Checked) : value;
-    const bool ok = m_ds->setValue(m_ds->fields()[index.column()].name, v);
+    bool ok = false;
+    guarded([&] {
+        if ((m_ds->currentRow() != dsRow && !m_ds->moveTo(dsRow)) || !m_ds->edit())
+            return;
+        const QVariant v = role == Qt::CheckStateRole ? QVariant(value.toInt() == Qt::Checked) : value;
+        ok = m_ds->setValue(m_ds->fields()[index.column()].name, v);
+    });
     emit dataChanged(index, index);
     return ok;
 }
@@ -278,7 +289,7 @@ Qt::ItemFlags DatasetModel::flags(const QModelIndex& index) const {
     Qt::ItemFlags fl = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
     const Field& f = m_ds->fields()[index.column()];
     const bool writable =
-        m_editable && !f.readOnly && !m_ds->isReadOnly() && !m_readOnlyColumns.contains(f.name.toLower());
+        m_editable && !f.userReadOnly && !m_ds->isReadOnly() && !m_readOnlyColumns.contains(f.name.toLower());
     if (writable && f.kind == FieldKind::Bool)
         fl |= Qt::ItemIsUserCheckable;
     else if (writable)

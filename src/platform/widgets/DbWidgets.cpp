@@ -1,7 +1,13 @@
 #include "platform/widgets/DbWidgets.h"
 
+#include "platform/data/TypedText.h"
 #include "platform/ui/Window.h"
 #include "platform/widgets/DisplayFormat.h"
+
+#include <QAction>
+#include <QCalendarWidget>
+#include <QStyle>
+#include <QVBoxLayout>
 
 namespace platform {
 
@@ -25,7 +31,7 @@ void FieldLink::refresh() {
     if (m_writing || !m_ds)
         return;
     if (setReadOnly)
-        setReadOnly(!m_ds->isOpen() || m_ds->isReadOnly() || field().readOnly);
+        setReadOnly(!m_ds->isOpen() || m_ds->isReadOnly() || field().userReadOnly);
     if (show)
         show(value());
 }
@@ -34,12 +40,39 @@ void FieldLink::refresh() {
 // would lose the caret and a trailing space).
 bool FieldLink::write(const QVariant& v) {
     m_writing = true;
-    const bool ok =
-        m_ds && !m_ds->isEmpty() && (m_ds->isEditing() || m_ds->edit()) && m_ds->setValue(m_column, v);
+    const bool ok = m_ds && (m_ds->isEditing() || m_ds->edit()) && m_ds->setValue(m_column, v);
     m_writing = false;
-    if (!ok)
+    if (!ok || !isTextKind(field().kind))
         refresh();
     return ok;
+}
+
+QString FieldLink::typedText() const {
+    if (!m_ds)
+        return {};
+    if (const auto typed = m_ds->unparsedText(m_ds->fieldIndex(m_column)))
+        return *typed;
+    return editText(value(), field());
+}
+
+void FieldLink::bindTyping(QLineEdit* edit) {
+    connect(edit, &QLineEdit::textEdited, this, [this](const QString& text) {
+        if (isTextKind(field().kind))
+            write(text.isEmpty() ? QVariant() : QVariant(text));
+        else if (m_ds && !m_ds->isEditing()) {
+            // The close guards and the navigator know a row is being typed; the field keeps
+            // what was typed meanwhile.
+            m_writing = true;
+            m_ds->edit();
+            m_writing = false;
+        }
+    });
+    connect(edit, &QLineEdit::editingFinished, this, [this, edit] {
+        if (isTextKind(field().kind) || !edit->isModified())
+            return;
+        edit->setModified(false);
+        write(edit->text());
+    });
 }
 
 DbLineEdit::DbLineEdit(Dataset* ds, const QString& column, QWidget* parent)
@@ -47,15 +80,15 @@ DbLineEdit::DbLineEdit(Dataset* ds, const QString& column, QWidget* parent)
     m_link->show = [this](const QVariant& v) {
         const Field& f = m_link->field();
         setMaxLength(f.size > 0 ? f.size : 32767);
+        setAlignment(isTextKind(f.kind) ? Qt::AlignLeft : Qt::AlignRight);
         // A value the user cannot type into shows in its display format (money with its decimals).
-        const QString shown =
-            isReadOnly() && !f.displayFormat.isEmpty() ? formatValue(v, f.displayFormat) : v.toString();
+        const QString shown = isReadOnly() && !f.displayFormat.isEmpty() ? formatValue(v, f.displayFormat)
+                                                                         : m_link->typedText();
         if (text() != shown)
             setText(shown);
     };
     m_link->setReadOnly = [this](bool ro) { QLineEdit::setReadOnly(ro); };
-    connect(this, &QLineEdit::textEdited, this,
-            [this](const QString& text) { m_link->write(text.isEmpty() ? QVariant() : QVariant(text)); });
+    m_link->bindTyping(this);
     m_link->refresh();
 }
 
@@ -68,19 +101,54 @@ DbCheckBox::DbCheckBox(Dataset* ds, const QString& column, const QString& text, 
 }
 
 DbDateEdit::DbDateEdit(Dataset* ds, const QString& column, QWidget* parent)
-    : QDateEdit(parent), m_link(new FieldLink(this, ds, column)) {
-    setCalendarPopup(true);
-    setDisplayFormat("dd.MM.yyyy");
-    setMinimumDate(QDate(1900, 1, 1));
-    setSpecialValueText(" "); // the minimum date stands for NULL
-    m_link->show = [this](const QVariant& v) {
-        const QSignalBlocker block(this);
-        setDate(v.isNull() ? minimumDate() : v.toDate());
+    : QLineEdit(parent), m_link(new FieldLink(this, ds, column)) {
+    setPlaceholderText("zz.ll.aaaa");
+    QAction* calendar = addAction(style()->standardIcon(QStyle::SP_FileDialogDetailedView), TrailingPosition);
+    calendar->setToolTip(tr("Calendar"));
+    connect(calendar, &QAction::triggered, this, &DbDateEdit::showCalendar);
+    m_link->show = [this](const QVariant&) {
+        const QString shown = m_link->typedText();
+        if (text() != shown)
+            setText(shown);
     };
-    m_link->setReadOnly = [this](bool ro) { QDateEdit::setReadOnly(ro); };
-    connect(this, &QDateEdit::dateChanged, this,
-            [this](const QDate& d) { m_link->write(d == minimumDate() ? QVariant() : QVariant(d)); });
+    m_link->setReadOnly = [this, calendar](bool ro) {
+        QLineEdit::setReadOnly(ro);
+        calendar->setEnabled(!ro);
+    };
+    m_link->bindTyping(this);
     m_link->refresh();
+}
+
+QDate DbDateEdit::date() const {
+    Field f = m_link->field();
+    f.kind = FieldKind::Date;
+    return parseTyped(text(), f).value.toDate();
+}
+
+void DbDateEdit::setDate(const QDate& date) {
+    if (m_link->write(date.isValid() ? QVariant(date) : QVariant()))
+        setText(m_link->typedText());
+}
+
+void DbDateEdit::showCalendar() {
+    if (isReadOnly())
+        return;
+    auto* popup = new QCalendarWidget;
+    popup->setAttribute(Qt::WA_DeleteOnClose);
+    popup->setWindowFlags(Qt::Popup);
+    popup->setGridVisible(true);
+    if (date().isValid())
+        popup->setSelectedDate(date());
+    connect(popup, &QCalendarWidget::activated, this, [this, popup](const QDate& d) {
+        setDate(d);
+        popup->close();
+    });
+    connect(popup, &QCalendarWidget::clicked, this, [this, popup](const QDate& d) {
+        setDate(d);
+        popup->close();
+    });
+    popup->move(mapToGlobal(QPoint(0, height())));
+    popup->show();
 }
 
 DbComboBox::DbComboBox(Dataset* ds, const QString& column, QWidget* parent)

@@ -4,7 +4,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -13,7 +12,8 @@ namespace platform {
 
 // Ties one widget to one column of a dataset: the widget shows the current row's value and
 // follows every move, edit and refresh; a user change puts the dataset in Edit (unless it is
-// already inserting) and writes the value. Widgets of read-only columns are read-only.
+// already inserting) and writes the value. Widgets of read-only columns (also those the user
+// never types into, see Dataset::setUserReadOnly) are read-only in every state.
 class FieldLink : public QObject {
     Q_OBJECT
 public:
@@ -24,6 +24,12 @@ public:
     const Field& field() const;
     // From the widget: false (and the widget shows the stored value again) when refused.
     bool write(const QVariant& value);
+    // Typing in a line edit: a text column takes every key; another column goes into edit at
+    // the first key and reads the text when the typing ends (Enter, leaving the field), so a
+    // half-typed "1," is never judged. Text that does not read stays in the field.
+    void bindTyping(QLineEdit* edit);
+    // What the field shows: text typed and not read, or the value as it is typed.
+    QString typedText() const;
     // Called with the current value whenever the widget must show it again.
     std::function<void(const QVariant&)> show;
     std::function<void(bool readOnly)> setReadOnly;
@@ -57,13 +63,18 @@ private:
     FieldLink* m_link;
 };
 
-// A date with a calendar popup; NULL shows as an empty box, and clearing the text writes NULL.
-class DbDateEdit : public QDateEdit {
+// A date typed as dd.MM.yyyy (also d.M.yy) or picked from a calendar popup; NULL shows as an
+// empty box, and clearing the text writes NULL.
+class DbDateEdit : public QLineEdit {
     Q_OBJECT
 public:
     DbDateEdit(Dataset* dataset, const QString& column, QWidget* parent = nullptr);
     FieldLink* link() const { return m_link; }
-    bool isNull() const { return date() == minimumDate(); }
+    QDate date() const;
+    bool isNull() const { return text().trimmed().isEmpty(); }
+    // As if picked in the calendar.
+    void setDate(const QDate& date);
+    void showCalendar();
 
 private:
     FieldLink* m_link;

@@ -3,6 +3,7 @@
 #include "platform/widgets/DatasetModel.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -24,6 +25,9 @@ void GridView::setStripHeights(int top, int bottom) {
 void GridView::keyPressEvent(QKeyEvent* event) {
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
         event->modifiers().testFlag(Qt::ControlModifier) && pressButton && pressButton(currentIndex()))
+        return;
+    if (event->key() == Qt::Key_Down && event->modifiers() == Qt::NoModifier && downFromLastRow && model() &&
+        currentIndex().row() == model()->rowCount() - 1 && !model()->canFetchMore({}) && downFromLastRow())
         return;
     QTableView::keyPressEvent(event);
 }
@@ -77,8 +81,16 @@ void ButtonEdit::setText(const QString& text) {
 
 QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                                     const QModelIndex& index) const {
-    QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
     const int row = index.row(), column = index.column();
+    if (hasChoices && hasChoices(column)) {
+        auto* combo = new QComboBox(parent);
+        combo->addItem(QString());
+        combo->addItems(choices(column));
+        combo->setProperty("gridRow", row);
+        combo->setProperty("gridColumn", column);
+        return combo;
+    }
+    QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
     if (qobject_cast<QLineEdit*>(editor) && hasButton && hasButton(column)) {
         delete editor;
         auto* edit = new ButtonEdit(parent);
@@ -109,6 +121,29 @@ void GridDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionViewI
         editor->setGeometry(option.rect);
     else
         QStyledItemDelegate::updateEditorGeometry(editor, option, index);
+}
+
+void GridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const {
+    auto* combo = qobject_cast<QComboBox*>(editor);
+    if (!combo) {
+        QStyledItemDelegate::setEditorData(editor, index);
+        return;
+    }
+    const QString value = index.data(Qt::EditRole).toString();
+    if (combo->findText(value) < 0)
+        combo->addItem(value);
+    combo->setCurrentIndex(combo->findText(value));
+}
+
+void GridDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const {
+    auto* combo = qobject_cast<QComboBox*>(editor);
+    if (!combo) {
+        QStyledItemDelegate::setModelData(editor, model, index);
+        return;
+    }
+    const QString chosen = combo->currentText();
+    if (chosen != index.data(Qt::EditRole).toString())
+        model->setData(index, chosen.isEmpty() ? QVariant() : QVariant(chosen), Qt::EditRole);
 }
 
 // The text typed so far is kept, the editor closes and the button is pressed.

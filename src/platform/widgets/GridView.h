@@ -24,6 +24,8 @@ public:
 
     // Ctrl+Enter presses the current cell's button, as a click on it would.
     std::function<bool(const QModelIndex& index)> pressButton;
+    // Down on the last row; true when it was taken (a new row appended).
+    std::function<bool()> downFromLastRow;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -62,6 +64,9 @@ public:
     std::function<void(int row, int column)> buttonClicked;
     // Longest text the column's editor takes (0 or less: no limit).
     std::function<int(int column)> maxLength;
+    // Whether a column is typed by choosing from a drop-down, and its choices.
+    std::function<bool(int column)> hasChoices;
+    std::function<QStringList(int column)> choices;
     static QRect buttonRect(const QRect& cell);
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
@@ -69,6 +74,10 @@ public:
     // A cell with a button is typed in a ButtonEdit over the whole cell.
     void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
                               const QModelIndex& index) const override;
+    // A drop-down offers the value a row already holds even when it is no longer a choice,
+    // and writes only a changed choice (the empty one as null).
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override;
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override;
     bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,

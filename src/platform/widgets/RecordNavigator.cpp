@@ -1,5 +1,6 @@
 #include "platform/widgets/RecordNavigator.h"
 
+#include "platform/ui/Guard.h"
 #include "platform/ui/UiServices.h"
 #include "platform/ui/Window.h"
 
@@ -90,9 +91,18 @@ void RecordNavigator::updateButtons() {
     m_buttons[Refresh]->setEnabled(browse);
 }
 
+void RecordNavigator::setInsertAppends(bool on) {
+    m_insertAppends = on;
+}
+
 void RecordNavigator::press(Button b) {
     if (!m_buttons[b]->isEnabled() || !m_ds)
         return;
+    guarded([&] { act(b); });
+    updateButtons();
+}
+
+void RecordNavigator::act(Button b) {
     switch (b) {
     case First:
         m_ds->first();
@@ -107,7 +117,10 @@ void RecordNavigator::press(Button b) {
         m_ds->last();
         break;
     case Insert:
-        m_ds->insert();
+        if (m_insertAppends)
+            m_ds->append();
+        else
+            m_ds->insert();
         break;
     case Delete:
         if (ui().question(tr("Stergeti inregistrarea?")))
@@ -128,7 +141,6 @@ void RecordNavigator::press(Button b) {
     case ButtonCount:
         break;
     }
-    updateButtons();
 }
 
 QString recordCounterText(Dataset& ds, CounterSpacing spacing) {

@@ -28,9 +28,13 @@ public:
     QToolButton* button(Button button) const { return m_buttons[button]; }
     // Performs a button's action as a click would (disabled buttons do nothing).
     void press(Button button);
+    // "Adaugare" appends at the end instead of inserting before the current row.
+    void setInsertAppends(bool on);
 
 private:
+    void act(Button button);
     void updateButtons();
+    bool m_insertAppends = false;
     QPointer<Dataset> m_ds;
     QToolButton* m_buttons[ButtonCount] = {};
 };

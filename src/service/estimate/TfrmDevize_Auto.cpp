@@ -215,11 +215,12 @@ QWidget* TfrmDevize_Auto::buildHeaderPanel() {
         }
         return label;
     };
+    // A read-only field is shown, never typed into, whatever the header's state.
     const auto edit = [&](Dataset* ds, const QString& column, bool readOnly = false) {
+        if (readOnly)
+            ds->setUserReadOnly(column);
         auto* e = new platform::DbLineEdit(ds, column, panel);
         e->setObjectName(column);
-        if (readOnly)
-            e->setReadOnly(true);
         return e;
     };
     const auto date = [&](Dataset* ds, const QString& column) {
@@ -384,7 +385,8 @@ QWidget* TfrmDevize_Auto::buildLinesPanel() {
 void TfrmDevize_Auto::openEstimate(const QDate& dataDoc, const QString& tipDoc, const QString& nrDoc) {
     try {
         for (Dataset* ds : {m_mat, m_manop, m_ext, m_doc})
-            ds->close();
+            if (!ds->close()) // a pending row is saved first, or stays with its message
+                return;
         // The chosen estimate's key is bound, never spliced into the statement: a number may
         // hold any character.
         m_doc->setSql(sql::kHeader);

@@ -1,5 +1,7 @@
 #include "TfrmCom_int_Service.h"
 
+#include "OrderChoice.h"
+
 #include "core/data/DbError.h"
 #include "core/data/TdmZelto.h"
 #include "core/report/LocalReport.h"
@@ -12,7 +14,6 @@
 #include "platform/widgets/RecordNavigator.h"
 #include "report/ReportError.h"
 
-#include <QButtonGroup>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -87,15 +88,9 @@ TfrmCom_int_Service::TfrmCom_int_Service(QWidget* parent) : Window("TfrmCom_int_
     m_searchColumn->addItems({"com_int", "partener", "den_comanda", "eu_punct_lucru"});
     filterRow->addWidget(m_search, 1);
     filterRow->addWidget(m_searchColumn);
-    m_all = new QRadioButton("Toate comenzile", this);
-    m_open = new QRadioButton("Comenzile deschise", this);
-    m_open->setChecked(true);
-    auto* choice = new QButtonGroup(this);
-    choice->addButton(m_all);
-    choice->addButton(m_open);
-    auto* choiceBox = new QVBoxLayout;
-    choiceBox->addWidget(m_all);
-    choiceBox->addWidget(m_open);
+    auto* choice = new OrderChoice(this);
+    m_all = choice->allOrders();
+    m_open = choice->openOrders();
 
     auto* queryButton = new QPushButton("Query", this);
     auto* ok = new QPushButton("OK", this);
@@ -110,7 +105,7 @@ TfrmCom_int_Service::TfrmCom_int_Service(QWidget* parent) : Window("TfrmCom_int_
 
     auto* top = new QHBoxLayout;
     top->addWidget(filterBox, 1);
-    top->addLayout(choiceBox);
+    top->addWidget(choice);
     top->addWidget(queryButton);
     top->addSpacing(12);
     top->addWidget(m_counter);
@@ -168,9 +163,7 @@ TfrmCom_int_Service::TfrmCom_int_Service(QWidget* parent) : Window("TfrmCom_int_
 
     connect(m_search, &QLineEdit::textChanged, this, [this] { applyFilter(); });
     connect(m_searchColumn, &QComboBox::currentTextChanged, this, [this] { applyFilter(); });
-    connect(choice, &QButtonGroup::buttonToggled, this, [this](QAbstractButton*, bool checked) {
-        if (!checked)
-            return;
+    connect(choice, &OrderChoice::changed, this, [this] {
         const QSignalBlocker quiet(m_search);
         m_search->clear();
         applyFilter();

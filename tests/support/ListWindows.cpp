@@ -1,0 +1,34 @@
+#include "ListWindows.h"
+
+#include "platform/data/Dataset.h"
+#include "platform/lists/ListWindow.h"
+#include "platform/ui/WindowRegistry.h"
+
+namespace test {
+
+platform::ListWindow* list(const QString& name) {
+    return platform::windows().get<platform::ListWindow>(name);
+}
+
+platform::ListWindow* shown(const QString& name) {
+    platform::ListWindow* w = list(name);
+    w->show();
+    return w;
+}
+
+QStringList values(platform::Dataset* ds, const QString& column) {
+    QStringList out;
+    const int c = ds->fieldIndex(column);
+    for (int r = 0; ds->isOpen() && r < ds->recordCount(); ++r)
+        out << ds->fieldValue(r, c).toString();
+    return out;
+}
+
+ScriptedUi::ModalHandler choose(const QVariantMap& row) {
+    return [row](QDialog* d) {
+        auto* w = static_cast<platform::ListWindow*>(d);
+        return w->dataset()->locate(row) ? int(QDialog::Accepted) : int(QDialog::Rejected);
+    };
+}
+
+} // namespace test
