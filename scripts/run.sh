@@ -32,11 +32,20 @@ exe="$build/src/app/ruvazur_uvar"
 args=(127.0.0.1 ruvazur_demo "${RUVAZUR_ISSUER:-ZELTO}" kru "$port")
 
 # The report service stand-in answers the label prints at the company's jas_ip_ext
-# (127.0.0.1:18080); it lives as long as the program.
+# (127.0.0.1:18080); the VAT-status stand-in answers "ANAF V4" unless RUVAZUR_ANAF_WS_URL
+# names another service. Both live as long as the program.
 "$build/tools/report_service/ruvazur_report_service" 18080 127.0.0.1 "$port" ruvazur_demo &
-service=$!
-stop_service() { kill "$service" 2>/dev/null || true; wait "$service" 2>/dev/null || true; }
-trap stop_service EXIT INT TERM
+services=($!)
+if [ -z "${RUVAZUR_ANAF_WS_URL:-}" ]; then
+  vat_port=$("$root/scripts/pg-cluster.sh" free-port 18090)
+  "$build/tools/vat_service/ruvazur_vat_service" "$vat_port" &
+  services+=($!)
+  export RUVAZUR_ANAF_WS_URL="http://127.0.0.1:$vat_port"
+fi
+stop_services() {
+  for pid in "${services[@]}"; do kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; done
+}
+trap stop_services EXIT INT TERM
 
 status=0
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then

@@ -12,6 +12,7 @@
 //  5. the same export to csv against psql's \copy of the same statement (goal <= 2x).
 // Run through bench/grid/run.sh, or: grid_bench HOST PORT DATABASE (offscreen).
 
+#include "BenchSupport.h"
 #include "core/grid/GridExport.h"
 #include "platform/data/Dataset.h"
 #include "platform/ui/UiServices.h"
@@ -78,11 +79,6 @@ struct BenchUi : UiServices {
     void processEvents() override {}
 };
 
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 double msOf(const std::function<void()>& f) {
     QElapsedTimer t;
     t.start();
@@ -108,41 +104,15 @@ void line(const char* what, double ours, double base, const char* unit, double g
 
 // --- libpq baselines ------------------------------------------------------------------
 
-PGconn* pgConnect() {
-    const std::string info = QString("host=%1 port=%2 dbname=%3 user=zelto password=vaprik")
-                                 .arg(g_host, g_port, g_db)
-                                 .toStdString();
-    PGconn* c = PQconnectdb(info.c_str());
-    if (PQstatus(c) != CONNECTION_OK) {
-        std::fprintf(stderr, "libpq: %s", PQerrorMessage(c));
-        std::exit(1);
-    }
-    return c;
-}
-
 std::string pgSql(const QString& sql) {
     QString s = sql;
     return s.replace(":pLang", "$1").toStdString();
 }
 
-// Sends the statement in single-row mode; `row` sees every row until it returns false, after
-// which the rest of the result is cancelled and discarded.
+// The statement through libpq in single-row mode (bench::pgStream), its language parameter empty.
 void pgStream(PGconn* c, const QString& sql, const std::function<bool(PGresult*)>& row) {
-    const char* params[] = {""};
-    const std::string text = pgSql(sql);
-    PQsendQueryParams(c, text.c_str(), sql.contains(":pLang") ? 1 : 0, nullptr, params, nullptr, nullptr, 0);
-    PQsetSingleRowMode(c);
-    bool wanted = true;
-    while (PGresult* r = PQgetResult(c)) {
-        if (wanted && PQresultStatus(r) == PGRES_SINGLE_TUPLE && !row(r)) {
-            wanted = false;
-            PGcancel* cancel = PQgetCancel(c);
-            char err[256];
-            PQcancel(cancel, err, sizeof err);
-            PQfreeCancel(cancel);
-        }
-        PQclear(r);
-    }
+    bench::pgStream(c, pgSql(sql),
+                    sql.contains(":pLang") ? std::vector<std::string>{""} : std::vector<std::string>{}, row);
 }
 
 // --- our side -------------------------------------------------------------------------
@@ -167,26 +137,6 @@ Screen emptyList(const QString& sql) {
     return s;
 }
 
-// Until the grid's rows have been painted on screen once more (the event loop lays the view
-// out and paints it).
-struct PaintWatch : QObject {
-    bool painted = false;
-    bool eventFilter(QObject*, QEvent* e) override {
-        painted = painted || e->type() == QEvent::Paint;
-        return false;
-    }
-};
-
-void paint(DataGrid* grid) {
-    PaintWatch watch;
-    QWidget* viewport = grid->view()->viewport();
-    viewport->installEventFilter(&watch);
-    viewport->update();
-    while (!watch.painted)
-        QApplication::processEvents();
-    viewport->removeEventFilter(&watch);
-}
-
 void firstScreen(PGconn* pg) {
     std::vector<double> base, ours;
     for (int run = 0; run < kRuns; ++run) {
@@ -205,10 +155,11 @@ void firstScreen(PGconn* pg) {
         Screen s = emptyList(kSearch);
         ours.push_back(msOf([&] {
             s.ds->open();
-            paint(s.grid.get());
+            bench::paint(s.grid.get());
         }));
     }
-    line("first screen of the 500,000-row article search", median(ours), median(base), "ms", 1.5);
+    line("first screen of the 500,000-row article search", bench::median(ours), bench::median(base), "ms",
+         1.5);
     std::printf("(best of %d runs: %.1f ms against %.1f ms, ratio %.2f)\n", kRuns,
                 *std::min_element(ours.begin(), ours.end()), *std::min_element(base.begin(), base.end()),
                 *std::min_element(ours.begin(), ours.end()) / *std::min_element(base.begin(), base.end()));
@@ -228,13 +179,13 @@ void memory(PGconn* pg) {
     Screen s = emptyList(kSearch);
     const double ourMs = msOf([&] {
         s.ds->open();
-        paint(s.grid.get());
+        bench::paint(s.grid.get());
         s.grid->view()->scrollToBottom();
         while (s.grid->model()->canFetchMore({})) {
             s.grid->model()->fetchMore({});
             s.grid->view()->scrollToBottom();
         }
-        paint(s.grid.get());
+        bench::paint(s.grid.get());
     });
     const double held = double(heapInUse() - before);
     std::printf("(%lld rows, raw data %.1f MB, %.0f bytes a row)\n", rows, rawBytes / 1e6,
@@ -256,7 +207,7 @@ void typeInto(Screen& s, const char* column, const QString& typed) {
         const QString prefix = typed.left(n);
         ours.push_back(msOf([&] {
             s.grid->setFilterText(column, prefix);
-            paint(s.grid.get());
+            bench::paint(s.grid.get());
         }));
         base.push_back(msOf([&] {
             shown = int(std::count_if(texts.begin(), texts.end(), [&](const QString& v) {
@@ -267,12 +218,12 @@ void typeInto(Screen& s, const char* column, const QString& typed) {
     for (int n = typed.size() - 1; n >= 0; --n) // and back, key by key
         ours.push_back(msOf([&] {
             s.grid->setFilterText(column, typed.left(n));
-            paint(s.grid.get());
+            bench::paint(s.grid.get());
         }));
     std::printf("(%d rows loaded, %d shown after \"%s\" in %s)\n", s.ds->loadedCount(), shown,
                 qPrintable(typed), column);
-    line(qPrintable(QString("filter-row keystroke, %1, median").arg(column)), median(ours), median(base),
-         "ms", 0);
+    line(qPrintable(QString("filter-row keystroke, %1, median").arg(column)), bench::median(ours),
+         bench::median(base), "ms", 0);
     const double worst = *std::max_element(ours.begin(), ours.end());
     std::printf("%-58s %10.1f ms (goal <= 50 ms) %s\n",
                 qPrintable(QString("filter-row keystroke, %1, slowest").arg(column)), worst,
@@ -283,7 +234,7 @@ void filterKeystroke() {
     Screen s = emptyList(kLimited);
     s.ds->open();
     s.ds->fetchAll();
-    paint(s.grid.get());
+    bench::paint(s.grid.get());
     typeInto(s, "articol", "scala biel");
     typeInto(s, "pret_vanz_lei", "21.5");
     typeInto(s, "conta_venit", "707");
@@ -369,7 +320,7 @@ void exports(const QString& dir) {
     Screen s = emptyList(kExport);
     s.ds->open();
     s.ds->fetchAll();
-    paint(s.grid.get());
+    bench::paint(s.grid.get());
     const auto cells = plainCells(*s.ds);
     QStringList titles;
     for (const Field& f : s.ds->fields())
@@ -382,7 +333,7 @@ void exports(const QString& dir) {
             msOf([&] { core::exportGrid(*s.grid, core::ExportFormat::Excel, dir + "/ours.xlsx", true); }));
     }
     std::printf("(%d rows x %d columns)\n", s.ds->loadedCount(), int(s.ds->fields().size()));
-    line("export to xlsx, loaded grid", median(ours), median(base), "ms", 1.5);
+    line("export to xlsx, loaded grid", bench::median(ours), bench::median(base), "ms", 1.5);
 
     // psql's \copy runs the statement and writes the file, so ours is timed from the search
     // (first screen shown, the rest fetched by the export) to the written file.
@@ -405,14 +356,14 @@ void exports(const QString& dir) {
         Screen fresh = emptyList(kExport);
         ours.push_back(msOf([&] {
             fresh.ds->open();
-            paint(fresh.grid.get());
+            bench::paint(fresh.grid.get());
             core::exportGrid(*fresh.grid, core::ExportFormat::Csv, dir + "/ours.csv", true);
         }));
         loaded.push_back(
             msOf([&] { core::exportGrid(*s.grid, core::ExportFormat::Csv, dir + "/loaded.csv", true); }));
     }
-    line("export to csv, from the search", median(ours), median(base), "ms", 2.0);
-    line("export to csv, loaded grid", median(loaded), median(base), "ms", 2.0);
+    line("export to csv, from the search", bench::median(ours), bench::median(base), "ms", 2.0);
+    line("export to csv, loaded grid", bench::median(loaded), bench::median(base), "ms", 2.0);
     std::printf("(csv sizes: ours %lld bytes, psql %lld bytes)\n", QFile(dir + "/ours.csv").size(),
                 QFile(dir + "/base.csv").size());
 }
@@ -439,7 +390,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "cannot connect: %s\n", qPrintable(db.lastError().text()));
         return 1;
     }
-    PGconn* pg = pgConnect();
+    PGconn* pg = bench::pgConnect(g_host, g_port, g_db);
     QTemporaryDir dir;
     const QStringList only = a.mid(4);
     const auto want = [&](const char* name) { return only.isEmpty() || only.contains(name); };

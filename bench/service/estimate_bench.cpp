@@ -4,11 +4,10 @@
 //   bench_estimate HOST PORT DATABASE NR_DOC [RUNS]
 // Run offscreen on a scale database (bench/service/run.sh prepares one).
 
+#include "BenchSupport.h"
 #include "core/data/Sql.h"
 #include "core/data/TdmZelto.h"
-#include "core/session/Session.h"
 #include "platform/data/Dataset.h"
-#include "platform/ui/QtUiServices.h"
 #include "platform/ui/WindowRegistry.h"
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/DatasetModel.h"
@@ -30,11 +29,6 @@
 namespace {
 
 volatile size_t g_bytesRead = 0; // keeps the reading of every value from being optimised away
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
 // The window's statement with $n placeholders for libpq.
 QByteArray positional(QString sql) {
@@ -70,13 +64,7 @@ int main(int argc, char** argv) {
     const QString host = argv[1], port = argv[2], database = argv[3], nrDoc = argv[4];
     const int runs = argc > 5 ? std::max(3, atoi(argv[5])) : 20;
 
-    platform::installUiServices(std::make_unique<platform::QtUiServices>());
-    core::Session& s = core::session();
-    s.server = host;
-    s.port = port;
-    s.database = database;
-    s.issuer = "ZELTO";
-    core::dmZelto().configure(host, database, port);
+    bench::useDatabase(host, port, database);
     service::registerEstimateWindows();
 
     const QSqlRecord row = core::sql::firstRow(
@@ -129,7 +117,7 @@ int main(int argc, char** argv) {
     }
     PQfinish(conn);
 
-    const double win = median(window), base = median(bare);
+    const double win = bench::median(window), base = bench::median(bare);
     std::printf("estimate %s: %d material + %d labour lines (libpq read %d rows)\n", qPrintable(nrDoc),
                 materials, labour, bareRows);
     std::printf("open in TfrmDevize_Auto, grids filled: %.1f ms (median of %d; goal <= 150 ms)\n", win, runs);

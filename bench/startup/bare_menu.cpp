@@ -21,13 +21,16 @@ int main(int argc, char** argv) {
     if (!db.open())
         return 1;
     QSqlQuery q(db);
-    q.prepare("select coalesce(bb.menuzelto_lang, b.menuzelto), c.menuzelto, d.menuzelto from emitent_menuzelto a "
-              "join emitent em on em.emitent = a.emitent join menuzelto b on b.menuzelto = a.menuzelto and "
-              "b.aplicatie = a.aplicatie and b.menuzelto_sup is null left join menuzelto c on c.menuzelto_sup = "
-              "b.menuzelto and c.aplicatie = b.aplicatie left join menuzelto d on d.menuzelto_sup = c.menuzelto and "
-              "d.aplicatie = c.aplicatie left join menuzelto_lang bb on bb.menuzelto = b.menuzelto and bb.aplicatie "
-              "= b.aplicatie and bb.lang = em.lang where a.emitent = :e and a.aplicatie = 'Ruvazur Uvar' "
-              "order by b.scv, c.scv, d.scv");
+    q.prepare(
+        "select coalesce(bb.menuzelto_lang, b.menuzelto), c.menuzelto, d.menuzelto from emitent_menuzelto a "
+        "join emitent em on em.emitent = a.emitent join menuzelto b on b.menuzelto = a.menuzelto and "
+        "b.aplicatie = a.aplicatie and b.menuzelto_sup is null left join menuzelto c on c.menuzelto_sup = "
+        "b.menuzelto and c.aplicatie = b.aplicatie left join menuzelto d on d.menuzelto_sup = c.menuzelto "
+        "and "
+        "d.aplicatie = c.aplicatie left join menuzelto_lang bb on bb.menuzelto = b.menuzelto and "
+        "bb.aplicatie "
+        "= b.aplicatie and bb.lang = em.lang where a.emitent = :e and a.aplicatie = 'Ruvazur Uvar' "
+        "order by b.scv, c.scv, d.scv");
     q.bindValue(":e", a.value(3));
     q.exec();
     QTreeWidget tree;
@@ -36,7 +39,8 @@ int main(int argc, char** argv) {
     tree.show();
     QTimer::singleShot(0, &app, [] {
         const auto now = std::chrono::system_clock::now().time_since_epoch();
-        std::printf("shown at %lld us\n", (long long)std::chrono::duration_cast<std::chrono::microseconds>(now).count());
+        std::printf("shown at %lld us\n",
+                    (long long)std::chrono::duration_cast<std::chrono::microseconds>(now).count());
         std::fflush(stdout);
         QApplication::quit();
     });

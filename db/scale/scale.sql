@@ -83,6 +83,11 @@ SELECT CASE WHEN n % 4 = 0 THEN 'Scala Firma ' || lpad(n::text, 7, '0') || ' SRL
        CASE WHEN n % 10 = 0 THEN 'fidel' ELSE 'standard' END, 'Lei', 15, current_date - n % 2000, 'ZELTO'
   FROM generate_series(1, (SELECT partners FROM scale_par)) n;
 ANALYZE partener;
+-- The trigram indexes take the bulk load into their main structure now, as autovacuum soon
+-- would, instead of keeping it in their list of pending entries.
+SELECT gin_clean_pending_list(i.indexrelid)
+  FROM pg_index i JOIN pg_class c ON c.oid = i.indexrelid JOIN pg_am a ON a.oid = c.relam
+ WHERE i.indrelid = 'partener'::regclass AND a.amname = 'gin';
 
 INSERT INTO fisa_auto (id_auto, marca, model, tip_motor, tip_caroserie, nr_auto, proprietar, serie_caroserie, cod_culoare)
 SELECT 'SF' || lpad(p.n::text, 7, '0'), m.marca, m.model, m.tip_motor, m.tip_caroserie,
@@ -109,7 +114,7 @@ INSERT INTO doc (data_doc, tip_doc, nr_doc, emitent, operator, moneda, curs, par
 SELECT c.data_incep, 'DevAuto', c.com_int, 'ZELTO', 'ZELTO', 'Lei', 1, c.partener, c.com_int, 'Receptie', 'Sediu Cluj',
        CASE WHEN right(c.com_int, 1) IN ('0', '5') THEN 'M2' ELSE 'M1' END, c.data_incep + 15, c.data_incep::timestamp,
        'Banca Transilvania', 'RO49BTRL01301202925689XX', true
-  FROM com_int c WHERE c.com_int LIKE 'S_______';
+  FROM com_int c WHERE c.com_int ~ '^S[0-9]{7}$';
 ANALYZE doc;
 
 INSERT INTO doc_devauto (data_doc, tip_doc, nr_doc, km_bord, asigurator, nr_dosar_asig, data_dosar_asig, data_incep_gar,
@@ -119,7 +124,7 @@ SELECT d.data_doc, d.tip_doc, d.nr_doc, c.km_bord,
             THEN (ARRAY['Allianz-Țiriac Asigurări SA', 'Groupama Asigurări SA', 'Omniasig VIG'])[1 + substr(d.nr_doc, 2)::int % 9 / 3] END,
        CASE WHEN substr(d.nr_doc, 2)::int % 3 = 0 THEN 'CJS' || substr(d.nr_doc, 2) END,
        CASE WHEN substr(d.nr_doc, 2)::int % 3 = 0 THEN d.data_doc - 1 END, d.data_doc, 24, 6
-  FROM doc d JOIN com_int c ON c.com_int = d.com_int WHERE d.tip_doc = 'DevAuto' AND d.nr_doc LIKE 'S_______';
+  FROM doc d JOIN com_int c ON c.com_int = d.com_int WHERE d.tip_doc = 'DevAuto' AND d.nr_doc ~ '^S[0-9]{7}$';
 
 -- Estimate lines: :lines spread evenly; every fourth line a labour operation.
 CREATE TEMP TABLE scale_ops AS SELECT row_number() OVER (ORDER BY articol) - 1 AS i, articol, um, timp_unitar, pret_vanz_lei

@@ -91,6 +91,12 @@ CREATE TABLE partener (
   cine_ins                        varchar(100)
 );
 CREATE INDEX partener_cod_cci_idx ON partener (cod_cci);
+-- The partner list finds "lower(column) like pattern" with the text at any position: trigram
+-- indexes serve the infix and suffix searches that a btree cannot (a match is still rechecked
+-- against the row, so an index never changes what a search finds).
+CREATE EXTENSION IF NOT EXISTS pg_trgm;
+CREATE INDEX partener_lower_partener_trgm_idx ON partener USING gin (lower(partener) gin_trgm_ops);
+CREATE INDEX partener_lower_cod_cci_trgm_idx ON partener USING gin (lower(cod_cci) gin_trgm_ops);
 
 CREATE TABLE partener_punct_lucru (
   partener                        varchar(100) NOT NULL REFERENCES partener ON UPDATE CASCADE ON DELETE CASCADE,

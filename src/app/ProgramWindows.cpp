@@ -11,6 +11,12 @@
 #ifdef RUVAZUR_HAS_service
 #include "service/Windows.h"
 #endif
+#ifdef RUVAZUR_HAS_partners
+#include "partners/Windows.h"
+#endif
+#ifdef RUVAZUR_HAS_registry
+#include "registry/Windows.h"
+#endif
 
 namespace program {
 
@@ -24,6 +30,12 @@ void registerWindows() {
 #endif
 #ifdef RUVAZUR_HAS_service
     service::registerWindows();
+#endif
+#ifdef RUVAZUR_HAS_partners
+    partners::registerWindows();
+#endif
+#ifdef RUVAZUR_HAS_registry
+    registry::registerWindows();
 #endif
 }
 

@@ -106,6 +106,19 @@ void TestWidgets::counterTexts() {
     fx->db.exec("DELETE FROM t_item WHERE code = 'A1'");
     QVERIFY(ds->refresh());
     QCOMPARE(twice.text(), "Inreg.3  din 3");
+    // A large result is not read to its end for the count: it grows as pages arrive.
+    Dataset many("pgConn");
+    many.setSql("SELECT g FROM generate_series(1, 500) g ORDER BY g");
+    many.setPageSize(200);
+    QVERIFY(many.open());
+    QLabel counter;
+    bindCounter(&counter, &many);
+    QCOMPARE(counter.text(), "Inreg.1 din 200+");
+    QCOMPARE(many.loadedCount(), 200);
+    QVERIFY(many.fetchMore());
+    QCOMPARE(counter.text(), "Inreg.1 din 400+");
+    many.last();
+    QCOMPARE(counter.text(), "Inreg.500 din 500");
 }
 
 void TestWidgets::boundWidgets() {

@@ -70,15 +70,17 @@ void generateInvoice(const InvoiceRequest& r) {
                {"nr_doc_sursa", r.nrDocSursa}});
 }
 
+// The identity checks run on the partner editor's connection, so that a partner list still
+// streaming its rows on the native one is not read to its end by them.
 bool isValidCompanyCode(const QString& cui) {
     const QSqlRecord r = sql::firstRow(
-        dmZelto().pgConn(), "select * from o_gen_is_valid_cui(:p_cui) as cui_corect", {{"p_cui", cui}});
+        dmZelto().conZELTO(), "select * from o_gen_is_valid_cui(:p_cui) as cui_corect", {{"p_cui", cui}});
     return sql::boolValue(r, "cui_corect");
 }
 
 bool isValidPersonalCode(const QString& cnp) {
-    const QSqlRecord r =
-        sql::firstRow(dmZelto().pgConn(), "select * from s_este_cnp(:p_cui) as cnp_corect", {{"p_cui", cnp}});
+    const QSqlRecord r = sql::firstRow(dmZelto().conZELTO(), "select * from s_este_cnp(:p_cui) as cnp_corect",
+                                       {{"p_cui", cnp}});
     return sql::boolValue(r, "cnp_corect");
 }
 

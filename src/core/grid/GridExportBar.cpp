@@ -2,6 +2,7 @@
 
 #include "TfrmGridStyle.h"
 #include "Tfrm_Export_Grid.h"
+#include "platform/ui/Guard.h"
 #include "platform/ui/Window.h"
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/DatasetModel.h"
@@ -20,7 +21,8 @@ GridExportBar::GridExportBar(platform::DataGrid* grid, const QString& layoutName
     const auto button = [this, row](const QString& caption, void (GridExportBar::*action)()) {
         auto* b = new QPushButton(caption, this);
         b->setAutoDefault(false);
-        connect(b, &QPushButton::clicked, this, action);
+        connect(b, &QPushButton::clicked, this,
+                [this, action] { platform::guarded([this, action] { (this->*action)(); }); });
         row->addWidget(b);
         return b;
     };

@@ -2,12 +2,11 @@
 
 #include "ReportSoap.h"
 #include "ServiceError.h"
+#include "core/web/WaitForReply.h"
 
-#include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QTimer>
 
 #include <memory>
 
@@ -22,28 +21,8 @@ QNetworkRequest soapRequest(const QString& endpoint) {
     QNetworkRequest request{QUrl(endpoint)};
     request.setHeader(QNetworkRequest::ContentTypeHeader, "text/xml; charset=utf-8");
     request.setRawHeader("SOAPAction", "\"\"");
-    request.setTransferTimeout(0); // our own timer below restarts on every movement
+    request.setTransferTimeout(0); // waitForReply restarts its own timer on every movement
     return request;
-}
-
-// Waits for the reply; false when it stayed silent longer than the time-out.
-bool waitFor(QNetworkReply* reply) {
-    QEventLoop loop;
-    QTimer silence;
-    silence.setSingleShot(true);
-    bool timedOut = false;
-    QObject::connect(&silence, &QTimer::timeout, &loop, [&] {
-        timedOut = true;
-        reply->abort();
-    });
-    const auto moved = [&silence] { silence.start(g_timeoutMs); };
-    QObject::connect(reply, &QNetworkReply::uploadProgress, &loop, moved);
-    QObject::connect(reply, &QNetworkReply::downloadProgress, &loop, moved);
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    moved();
-    if (!reply->isFinished())
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-    return !timedOut;
 }
 
 } // namespace
@@ -59,7 +38,7 @@ void setTimeoutMs(int ms) {
 QByteArray post(const QString& endpoint, const QByteArray& envelope) {
     QNetworkAccessManager manager;
     std::unique_ptr<QNetworkReply> reply(manager.post(soapRequest(endpoint), envelope));
-    if (!waitFor(reply.get()))
+    if (!web::waitForReply(reply.get(), g_timeoutMs))
         throw ServiceError(
             QString("Serviciul de rapoarte nu a raspuns in %1 ms (%2).").arg(g_timeoutMs).arg(endpoint));
     const QByteArray body = reply->readAll();

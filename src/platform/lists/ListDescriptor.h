@@ -37,7 +37,7 @@ struct ListColumn {
 };
 
 // A "..." in a column's cells: opens `window` with the picker protocol and copies its
-// columns into this row (`copy` as opener column <- picked column). The button shows only
+// columns into this row (`copy` as opener column <- picked column), naming `role`. The button shows only
 // when `window` is registered; otherwise the cell takes a typed code.
 struct ListPicker {
     QString column;
@@ -46,6 +46,7 @@ struct ListPicker {
     // Asked after the picker closed with OK, before anything is copied; false leaves the row
     // as it was (the check says why).
     std::function<bool()> mayTake = {};
+    QString role = {}; // told to the picker (the partner list shows it)
 };
 
 // One member of the list-window family: a table in an editable grid that doubles as a

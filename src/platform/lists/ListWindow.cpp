@@ -78,7 +78,7 @@ ListWindow::ListWindow(const ListDescriptor& d, QWidget* parent) : Window(d.wind
     // Windows register at start-up, before any window exists: a picker that is not there
     // now will not come later, so its column simply takes a typed code.
     for (const ListPicker& p : d.pickers)
-        addPickButton(*m_grid, p.column, p.window, p.copy, {}, p.mayTake);
+        addPickButton(*m_grid, p.column, p.window, p.copy, {}, p.role, p.mayTake);
     layout->addWidget(m_grid, 1);
 
     m_buttons = new QHBoxLayout;
@@ -126,6 +126,7 @@ ListWindow::ListWindow(const ListDescriptor& d, QWidget* parent) : Window(d.wind
 
 QPushButton* ListWindow::addButton(const QString& caption, std::function<void()> action) {
     auto* b = new QPushButton(caption, this);
+    b->setObjectName(caption);
     b->setAutoDefault(false);
     connect(b, &QPushButton::clicked, this, [action] { guarded(action); });
     m_leftButtons->addWidget(b);

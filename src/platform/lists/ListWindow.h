@@ -67,10 +67,11 @@ public:
 
 protected:
     void onShow() override;
+    // Shows the descriptor's columns in their order, once the dataset first has its columns.
+    void arrangeColumns();
 
 private:
     void buildFilterBox();
-    void arrangeColumns();
     void fitColumns();
     void reopen(const QString& sql);
 

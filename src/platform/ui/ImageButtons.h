@@ -12,4 +12,7 @@ QToolButton* printButton(const QString& hint, QWidget* parent);
 // hint are the given hint.
 QToolButton* searchButton(const QString& hint, QWidget* parent);
 
+// The e-mail image beside an address: an envelope without a caption, with the given hint.
+QToolButton* mailButton(const QString& hint, QWidget* parent);
+
 } // namespace platform

@@ -10,19 +10,20 @@
 
 namespace platform {
 
-Dataset* pickRow(const QString& windowName) {
+Dataset* pickRow(const QString& windowName, const QString& role) {
     QDialog* window = windows().window(windowName);
     auto* source = dynamic_cast<PickSource*>(window);
     if (!window || !source)
         return nullptr;
+    source->setPickRole(role);
     if (ui().execModal(window) != QDialog::Accepted)
         return nullptr;
     return source->pickDataset();
 }
 
-bool pickInto(const QString& windowName, Dataset& target, const PickCopy& copy,
+bool pickInto(const QString& windowName, Dataset& target, const PickCopy& copy, const QString& role,
               const std::function<bool()>& mayTake) {
-    Dataset* chosen = pickRow(windowName);
+    Dataset* chosen = pickRow(windowName, role);
     if (!chosen || (mayTake && !mayTake()))
         return false;
     if (!target.isEditing() && !target.edit())
@@ -34,9 +35,9 @@ bool pickInto(const QString& windowName, Dataset& target, const PickCopy& copy,
 }
 
 bool addPickButton(DataGrid& grid, const QString& column, const QString& windowName, const PickCopy& copy,
-                   std::function<void(Dataset&)> after, std::function<bool()> mayTake) {
-    grid.setPickerButton(column, windowName, [windowName, copy, after, mayTake](Dataset& ds) {
-        if (pickInto(windowName, ds, copy, mayTake) && after)
+                   std::function<void(Dataset&)> after, const QString& role, std::function<bool()> mayTake) {
+    grid.setPickerButton(column, windowName, [windowName, copy, after, role, mayTake](Dataset& ds) {
+        if (pickInto(windowName, ds, copy, role, mayTake) && after)
             after(ds);
     });
     return windows().isRegistered(windowName);

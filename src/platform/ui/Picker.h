@@ -23,6 +23,10 @@ public:
     // The list's own rows, where a caller sets a client filter before showing it (the article
     // list shown as the operation picker); the picked dataset unless the list has its own.
     virtual Dataset* listDataset() { return pickDataset(); }
+    // The word naming what the caller picks for ("client", "asigurator"), given before every
+    // pick (empty when the caller names none), so a list that shows it never keeps a former
+    // caller's word.
+    virtual void setPickRole(const QString& role) { Q_UNUSED(role); }
 };
 
 // (opener's column, picked window's column)
@@ -31,20 +35,23 @@ using PickCopy = QList<QPair<QString, QString>>;
 // The picker protocol: shows the named window modally; only when it closes with OK puts
 // `target` in edit and copies the named columns (empty values when the list has no row).
 // Returns true when values were copied. An unregistered window does nothing (false), so a
-// field whose picker has not been built takes a typed code. `mayTake`, when given, is asked
-// after OK and before `target` is touched: false keeps the row as it was.
-bool pickInto(const QString& windowName, Dataset& target, const PickCopy& copy,
+// field whose picker has not been built takes a typed code. `role` goes to setPickRole.
+// `mayTake`, when given, is asked after OK and before `target` is touched: false keeps the row
+// as it was.
+bool pickInto(const QString& windowName, Dataset& target, const PickCopy& copy, const QString& role = {},
               const std::function<bool()>& mayTake = {});
 
-// Shows the named picker modally; the chosen row's dataset on OK, nullptr otherwise.
-Dataset* pickRow(const QString& windowName);
+// Shows the named picker modally, after telling it the caller's role; the chosen row's dataset
+// on OK, nullptr otherwise.
+Dataset* pickRow(const QString& windowName, const QString& role = {});
 
 // A "..." in the grid's column that picks from the named window into the grid's current row
 // (pickInto), then runs `after` when values were copied. Only a registered window gets a
 // button: the column of a picker that is not there takes a typed code. Returns whether the
 // button was added.
 bool addPickButton(DataGrid& grid, const QString& column, const QString& windowName, const PickCopy& copy,
-                   std::function<void(Dataset&)> after = {}, std::function<bool()> mayTake = {});
+                   std::function<void(Dataset&)> after = {}, const QString& role = {},
+                   std::function<bool()> mayTake = {});
 
 // The list dataset of a registered picker window (created on first use), nullptr otherwise.
 Dataset* pickerListDataset(const QString& windowName);

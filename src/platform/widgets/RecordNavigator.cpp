@@ -148,9 +148,17 @@ QString recordCounterText(Dataset& ds, CounterSpacing spacing) {
     return "Inreg." + QString::number(ds.recNo()) + gap + QString::number(ds.isOpen() ? ds.recordCount() : 0);
 }
 
+QString loadedCounterText(Dataset& ds, CounterSpacing spacing) {
+    if (!ds.isOpen() || ds.isFullyFetched())
+        return recordCounterText(ds, spacing);
+    const QString gap = spacing == CounterSpacing::Double ? "  din " : " din ";
+    return "Inreg." + QString::number(ds.recNo()) + gap + QString::number(ds.loadedCount()) + "+";
+}
+
 void bindCounter(QLabel* label, Dataset* ds, CounterSpacing spacing) {
     markAsData(label);
-    const auto update = [label, ds, spacing] { label->setText(recordCounterText(*ds, spacing)); };
+    const auto update = [label, ds, spacing] { label->setText(loadedCounterText(*ds, spacing)); };
+    QObject::connect(ds, &Dataset::rowsFetched, label, update);
     QObject::connect(ds, &Dataset::currentChanged, label, update);
     QObject::connect(ds, &Dataset::dataReloaded, label, update);
     QObject::connect(ds, &Dataset::viewReset, label, update);

@@ -43,7 +43,11 @@ enum class CounterSpacing { Single, Double };
 
 // "Inreg.<recNo> din <count>", or with Double spacing "Inreg.<recNo>  din <count>".
 QString recordCounterText(Dataset& dataset, CounterSpacing spacing = CounterSpacing::Single);
-// Keeps a label showing the counter after every move, post, delete and refresh.
+// The same without reading the rest of a large result: while rows are still pending on the
+// server the count is the rows read so far followed by "+" ("Inreg.1 din 200+").
+QString loadedCounterText(Dataset& dataset, CounterSpacing spacing = CounterSpacing::Single);
+// Keeps a label showing the counter (loadedCounterText) after every move, post, delete,
+// refresh and page read.
 void bindCounter(QLabel* label, Dataset* dataset, CounterSpacing spacing = CounterSpacing::Single);
 
 } // namespace platform

@@ -9,6 +9,7 @@
 #include "core/data/TdmZelto.h"
 #include "core/session/Session.h"
 #include "platform/data/Dataset.h"
+#include "platform/ui/ActionLabel.h"
 #include "platform/ui/HelpLink.h"
 #include "platform/ui/Picker.h"
 #include "platform/ui/UiServices.h"
@@ -16,7 +17,6 @@
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/DbWidgets.h"
 #include "platform/widgets/RecordNavigator.h"
-#include "service/ActionLabel.h"
 #include "service/analysis/TfrmDevize_Auto_Cauta.h"
 #include "service/followup/FollowUp.h"
 
@@ -311,19 +311,19 @@ QWidget* TfrmDevize_Auto::buildHeaderPanel() {
     // The actions on the right.
     auto* right = new QVBoxLayout;
     outer->addLayout(right);
-    right->addWidget(new ActionLabel(
+    right->addWidget(new platform::ActionLabel(
         "Cautare", [this] { cautare(); }, panel));
-    right->addWidget(new ActionLabel(
+    right->addWidget(new platform::ActionLabel(
         "Listare Deviz", [this] { listareDeviz(); }, panel));
     m_generari = new QMenu(this);
     QMenu* generare = m_generari->addMenu("Generare");
     generare->addAction("Bon de Consum", this, [this] { bonDeConsum(); });
     generare->addAction("Factura Client", this, [this] { facturaClient(); });
-    auto* generari = new ActionLabel("Generari", {}, panel);
+    auto* generari = new platform::ActionLabel("Generari", {}, panel);
     generari->setAction(
         [this, generari] { m_generari->popup(generari->mapToGlobal(QPoint(0, generari->height()))); });
     right->addWidget(generari);
-    right->addWidget(new ActionLabel(
+    right->addWidget(new platform::ActionLabel(
         "DetaliuManopera", [this] { detaliuManopera(); }, panel));
     auto* printImage = new QToolButton(panel);
     printImage->setObjectName("Print Deviz");
@@ -503,22 +503,12 @@ void TfrmDevize_Auto::typedOrder() {
     }
 }
 
-namespace {
-// The partner list shows the role it is picking for.
-void setPartnerRole(const QString& role) {
-    if (QDialog* list = platform::windows().window("TfrmPartener"))
-        list->setProperty("roleLabel", role);
-}
-} // namespace
-
 void TfrmDevize_Auto::pickPartner() {
-    setPartnerRole("client");
-    platform::pickInto("TfrmPartener", *m_doc, {{"partener", "partener"}});
+    platform::pickInto("TfrmPartener", *m_doc, {{"partener", "partener"}}, "client");
 }
 
 void TfrmDevize_Auto::pickInsurer() {
-    setPartnerRole("asigurator");
-    platform::pickInto("TfrmPartener", *m_ext, {{"asigurator", "partener"}});
+    platform::pickInto("TfrmPartener", *m_ext, {{"asigurator", "partener"}}, "asigurator");
 }
 
 void TfrmDevize_Auto::pickLocation() {

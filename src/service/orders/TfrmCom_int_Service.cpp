@@ -123,7 +123,8 @@ TfrmCom_int_Service::TfrmCom_int_Service(QWidget* parent) : Window("TfrmCom_int_
                                   "da_nu_returnare_piese_inlocuite", "data_incep", "data_sf", "data_emitere",
                                   "eu_punct_lucru", "loc", "moneda", "data_sf_estimata"});
     m_ordersGrid->setMaxLength("com_int", 12); // the lists and the estimate hold the code in 12
-    platform::addPickButton(*m_ordersGrid, "partener", "TfrmPartener", {{"partener", "partener"}});
+    platform::addPickButton(*m_ordersGrid, "partener", "TfrmPartener", {{"partener", "partener"}}, {},
+                            "client");
     platform::addPickButton(*m_ordersGrid, "id_auto", "TfrmFisa_Auto", {{"id_auto", "id_auto"}});
     platform::addPickButton(*m_ordersGrid, "eu_punct_lucru", "TfrmEu_punct_lucru",
                             {{"eu_punct_lucru", "eu_punct_lucru"}});

@@ -43,7 +43,7 @@ platform::ListDescriptor tariffDescriptor() {
         if (!platform::windows().isRegistered("TfrmPartener"))
             return;
         w.grid()->setCellButton("asigurator", [](platform::Dataset& ds) {
-            platform::Dataset* chosen = platform::pickRow("TfrmPartener");
+            platform::Dataset* chosen = platform::pickRow("TfrmPartener", "asigurator");
             if (!chosen || !chosen->isOpen() || chosen->isEmpty())
                 return;
             const QVariant partner = chosen->value("partener");

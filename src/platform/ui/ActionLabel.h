@@ -6,7 +6,7 @@
 
 #include <functional>
 
-namespace service {
+namespace platform {
 
 // A caption that acts when clicked ("Cautare", "Listare Deviz", "Generari" ...).
 class ActionLabel : public QLabel {
@@ -21,7 +21,7 @@ public:
     void setAction(std::function<void()> action) { m_action = std::move(action); }
     void click() {
         if (m_action)
-            platform::guarded(m_action);
+            guarded(m_action);
     }
 
 protected:
@@ -34,4 +34,4 @@ private:
     std::function<void()> m_action;
 };
 
-} // namespace service
+} // namespace platform
