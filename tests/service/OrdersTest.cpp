@@ -222,11 +222,6 @@ void OrdersTest::ownPickers_data() {
         << "TfrmEu_punct_lucru"
         << "eu_punct_lucru"
         << "select max(eu_punct_lucru) from eu_punct_lucru where eu_punct_lucru <> '%1'";
-    QTest::newRow("customer") << "orders"
-                              << "partener"
-                              << "TfrmPartener"
-                              << "partener"
-                              << "select max(partener) from partener where partener <> '%1'";
     QTest::newRow("requested work")
         << "requested"
         << "lucrare_service"
@@ -242,7 +237,8 @@ void OrdersTest::ownPickers_data() {
 }
 
 // The "..." of the orders and their lists open the program's windows: OK takes the chosen
-// row's code into the row, any other closing leaves the row as it was.
+// row's code into the row, any other closing leaves the row as it was. (The customer's is
+// the partner list's search, tested with the partner windows.)
 void OrdersTest::ownPickers() {
     QFETCH(QString, grid);
     QFETCH(QString, columnName);
