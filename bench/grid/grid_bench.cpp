@@ -33,7 +33,6 @@
 #include <QTemporaryDir>
 
 #include <libpq-fe.h>
-#include <malloc.h>
 #include <xlsxwriter.h>
 
 #include <algorithm>
@@ -64,43 +63,9 @@ constexpr int kRuns = 15;
 
 QString g_host, g_port, g_db;
 
-struct BenchUi : UiServices {
-    void info(const QString&) override {}
-    void warning(const QString& t) override { std::fprintf(stderr, "warning: %s\n", qPrintable(t)); }
-    void error(const QString& t) override { std::fprintf(stderr, "error: %s\n", qPrintable(t)); }
-    bool question(const QString&) override { return true; }
-    std::optional<QString> input(const QString&, const QString&, const QString&) override { return {}; }
-    int runModal(QDialog*) override { return 0; }
-    QString saveFileName(const QString&, const QString&, const QString&) override { return {}; }
-    QString openFileName(const QString&, const QString&, const QString&) override { return {}; }
-    int shellExecute(const QString&, const QString&) override { return 33; }
-    QDateTime now() const override { return QDateTime::currentDateTime(); }
-    void setBusy(bool) override {}
-    void processEvents() override {}
-};
-
-double msOf(const std::function<void()>& f) {
-    QElapsedTimer t;
-    t.start();
-    f();
-    return t.nsecsElapsed() / 1e6;
-}
-
-size_t heapInUse() {
-    malloc_trim(0);
-    const struct mallinfo2 m = mallinfo2();
-    return m.uordblks + m.hblkhd;
-}
-
-// One figure against its baseline; goal 0 for figures shown for information only.
-void line(const char* what, double ours, double base, const char* unit, double goal) {
-    const double ratio = ours / base;
-    std::printf("%-58s %10.1f %-3s baseline %10.1f %-3s ratio %5.2f", what, ours, unit, base, unit, ratio);
-    if (goal > 0)
-        std::printf(" (goal <= %.1f) %s", goal, ratio <= goal ? "ok" : "MISSED");
-    std::printf("\n");
-    std::fflush(stdout);
-}
+using bench::heapInUse;
+using bench::line;
+using bench::msOf;
 
 // --- libpq baselines ------------------------------------------------------------------
 
@@ -140,17 +105,7 @@ Screen emptyList(const QString& sql) {
 void firstScreen(PGconn* pg) {
     std::vector<double> base, ours;
     for (int run = 0; run < kRuns; ++run) {
-        QElapsedTimer t;
-        t.start();
-        int rows = 0;
-        double elapsed = 0;
-        pgStream(pg, kSearch, [&](PGresult*) {
-            if (++rows < 200)
-                return true;
-            elapsed = t.nsecsElapsed() / 1e6;
-            return false;
-        });
-        base.push_back(elapsed);
+        base.push_back(bench::firstRowsMs(pg, pgSql(kSearch), {""}, 200));
 
         Screen s = emptyList(kSearch);
         ours.push_back(msOf([&] {
@@ -376,7 +331,7 @@ int main(int argc, char** argv) {
     g_host = a.value(1, "127.0.0.1");
     g_port = a.value(2, "56500");
     g_db = a.value(3, "scale");
-    installUiServices(std::make_unique<BenchUi>());
+    installUiServices(std::make_unique<bench::QuietUi>());
     QLocale::setDefault(QLocale::c());
 
     QSqlDatabase db = QSqlDatabase::addDatabase("QPSQL", "pgConn");

@@ -6,8 +6,13 @@
 #include "platform/widgets/DataGrid.h"
 
 #include <QApplication>
+#include <QDateTime>
+#include <QDialog>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QTableView>
+
+#include <malloc.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -21,6 +26,28 @@ double median(std::vector<double> values) {
     return values[values.size() / 2];
 }
 
+double msOf(const std::function<void()>& f) {
+    QElapsedTimer t;
+    t.start();
+    f();
+    return t.nsecsElapsed() / 1e6;
+}
+
+size_t heapInUse() {
+    malloc_trim(0);
+    const struct mallinfo2 m = mallinfo2();
+    return m.uordblks + m.hblkhd;
+}
+
+void line(const char* what, double ours, double base, const char* unit, double goal) {
+    const double ratio = ours / base;
+    std::printf("%-58s %10.1f %-3s baseline %10.1f %-3s ratio %5.2f", what, ours, unit, base, unit, ratio);
+    if (goal > 0)
+        std::printf(" (goal <= %.1f) %s", goal, ratio <= goal ? "ok" : "MISSED");
+    std::printf("\n");
+    std::fflush(stdout);
+}
+
 namespace {
 struct PaintWatch : QObject {
     bool painted = false;
@@ -32,13 +59,32 @@ struct PaintWatch : QObject {
 } // namespace
 
 void paint(platform::DataGrid* grid) {
+    paint(grid->view()->viewport());
+}
+
+void paint(QWidget* widget) {
     PaintWatch watch;
-    QWidget* viewport = grid->view()->viewport();
-    viewport->installEventFilter(&watch);
-    viewport->update();
+    widget->installEventFilter(&watch);
+    widget->update();
     while (!watch.painted)
         QApplication::processEvents();
-    viewport->removeEventFilter(&watch);
+    widget->removeEventFilter(&watch);
+}
+
+void QuietUi::warning(const QString& text) {
+    std::fprintf(stderr, "warning: %s\n", qPrintable(text));
+}
+
+void QuietUi::error(const QString& text) {
+    std::fprintf(stderr, "error: %s\n", qPrintable(text));
+}
+
+QDateTime QuietUi::now() const {
+    return QDateTime::currentDateTime();
+}
+
+int QuietUi::runModal(QDialog* window) {
+    return modal ? modal(window) : int(QDialog::Rejected);
 }
 
 void useDatabase(const QString& host, const QString& port, const QString& database) {
@@ -85,6 +131,20 @@ void pgStream(PGconn* c, const std::string& sql, const std::vector<std::string>&
         }
         PQclear(r);
     }
+}
+
+double firstRowsMs(PGconn* c, const std::string& sql, const std::vector<std::string>& params, int rows) {
+    QElapsedTimer t;
+    t.start();
+    int seen = 0;
+    double elapsed = 0;
+    pgStream(c, sql, params, [&](PGresult*) {
+        if (++seen < rows)
+            return true;
+        elapsed = t.nsecsElapsed() / 1e6;
+        return false;
+    });
+    return elapsed > 0 ? elapsed : t.nsecsElapsed() / 1e6;
 }
 
 } // namespace bench

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/UiServices.h"
+
 #include <QString>
 
 #include <libpq-fe.h>
@@ -8,6 +10,9 @@
 #include <string>
 #include <vector>
 
+class QDialog;
+class QWidget;
+
 namespace platform {
 class DataGrid;
 }
@@ -15,10 +20,39 @@ class DataGrid;
 namespace bench {
 
 double median(std::vector<double> values);
+double msOf(const std::function<void()>& work);
+// Bytes the heap holds now, after giving back what it can.
+size_t heapInUse();
+// One figure against its baseline; goal 0 for figures shown for information only.
+void line(const char* what, double ours, double base, const char* unit, double goal);
 
 // Returns once the grid's rows have been painted on screen once more (the event loop lays the
 // view out and paints it).
 void paint(platform::DataGrid* grid);
+// The same for any widget.
+void paint(QWidget* widget);
+
+// UI services that stay out of the way: messages go to stderr, questions are answered yes, and
+// a modal window is handed to `modal` (rejected without one).
+class QuietUi : public platform::UiServices {
+public:
+    std::function<int(QDialog*)> modal;
+
+    void info(const QString&) override {}
+    void warning(const QString& text) override;
+    void error(const QString& text) override;
+    bool question(const QString&) override { return true; }
+    std::optional<QString> input(const QString&, const QString&, const QString&) override { return {}; }
+    QString saveFileName(const QString&, const QString&, const QString&) override { return {}; }
+    QString openFileName(const QString&, const QString&, const QString&) override { return {}; }
+    int shellExecute(const QString&, const QString&) override { return 33; }
+    QDateTime now() const override;
+    void setBusy(bool) override {}
+    void processEvents() override {}
+
+protected:
+    int runModal(QDialog* window) override;
+};
 
 // The program's session and both connections on a database, for issuer ZELTO, with the Qt UI
 // services installed.
@@ -32,5 +66,8 @@ PGconn* pgConnect(const QString& host, const QString& port, const QString& datab
 // server error.
 void pgStream(PGconn* c, const std::string& sql, const std::vector<std::string>& params,
               const std::function<bool(PGresult*)>& row);
+
+// Milliseconds until the first `rows` rows of a statement have arrived (the rest is cancelled).
+double firstRowsMs(PGconn* c, const std::string& sql, const std::vector<std::string>& params, int rows);
 
 } // namespace bench

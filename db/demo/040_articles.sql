@@ -90,6 +90,11 @@ SELECT t.tip || ' ' || m.maker || ' ' || m.pref || '-' || lpad((t.n * 10 + f.n):
                     (10, 'Mahle', 'MHL', true, true)) m(n, maker, pref, premium, eur)
  CROSS JOIN LATERAL (SELECT round((t.baza * (0.85 + 0.05 * f.n) * (0.9 + 0.03 * m.n))::numeric, 2)::double precision AS intrare) x;
 
+-- Parts bought in euro keep their price before markup in euro too, so that a new markup moves
+-- the euro sale price and, through the rate, the lei price.
+UPDATE articol SET pret_fara_adaos_mon = pret_intrare_mon, rotunjire_mon = 2
+ WHERE moneda = 'EUR' AND pret_intrare_mon IS NOT NULL;
+
 -- English names of the labour operations (dictionary of one foreign language).
 INSERT INTO articol_lang (articol, lang, articol_lang, um_lang)
 SELECT a.articol, 'EN',
@@ -137,3 +142,27 @@ INSERT INTO articol (articol, cod_art, um, grupa_articol, gr_art_contare, moneda
                      pret_vanz_lei, proc_tva, emitent)
 VALUES ('Set clipsuri fixare tapițerie', 'DIV001', 'set', 'Piese auto', 'Marfuri', 'Lei', 28, 28, 35, 37.80, 21, 'ZELTO'),
        ('Soluție curățat frâne 500 ml', 'DIV002', 'buc', 'Piese auto', 'Marfuri', 'Lei', 16, 16, 35, 21.60, 21, 'ZELTO');
+
+-- Imported goods priced in dollars and pounds (repriced at new rates with the currency
+-- articles in euro), car paints with their colour, a name with an apostrophe, and articles
+-- withdrawn from sale.
+INSERT INTO articol (articol, cod_art, detaliu_articol, um, grupa_articol, gr_articol_pret, gr_art_contare, producator, brand,
+                     moneda, curs_de_schimb, pret_intrare_mon, pret_intrare_lei, pret_fara_adaos_mon, pret_fara_adaos_lei, proc_adaos,
+                     pret_vanz_mon, pret_vanz_lei, proc_tva, rotunjire_lei, rotunjire_mon, cod_culoare, discontinued, data_pret, emitent)
+VALUES
+  ('Ulei transmisie automată ATF Dexron VI 1 l', 'IMP001', 'Import SUA', 'l', 'Lichide', 'Consumabile', 'Marfuri', 'Valvoline', NULL,
+   'USD', 4.3710, 9.20, 40.21, 9.20, 40.21, 45, 13.34, 58.31, 21, 2, 2, NULL, false, '2025-09-01', 'ZELTO'),
+  ('Kit reparație etrier frână față (import SUA)', 'IMP002', 'Import SUA', 'set', 'Frane', 'Piese', 'Marfuri', 'ACDelco', NULL,
+   'USD', 4.3710, 31.50, 137.69, 31.50, 137.69, 35, 42.53, 185.90, 21, 2, 2, NULL, false, '2025-09-01', 'ZELTO'),
+  ('Set chei tubulare 1/2" 24 piese Britool', 'IMP003', 'Import Marea Britanie', 'set', 'Piese auto', 'Piese', 'Marfuri', 'Britool', NULL,
+   'GBP', 5.8320, 62.00, 361.58, 62.00, 361.58, 30, 80.60, 470.06, 21, 2, 2, NULL, false, '2025-09-01', 'ZELTO'),
+  ('Vopsea auto Negru Nacré 1 l', 'VOP001', 'Bază de culoare', 'l', 'Lichide', 'Consumabile', 'Marfuri', 'Standox', NULL,
+   'Lei', NULL, NULL, 180.00, NULL, 180.00, 45, NULL, 261.00, 21, 2, NULL, '000000', false, '2025-09-01', 'ZELTO'),
+  ('Vopsea auto Gri Platine 1 l', 'VOP002', 'Bază de culoare', 'l', 'Lichide', 'Consumabile', 'Marfuri', 'Standox', NULL,
+   'Lei', NULL, NULL, 195.00, NULL, 195.00, 45, NULL, 282.75, 21, 2, NULL, 'C0C0C0', false, '2025-09-01', 'ZELTO'),
+  ('Spray contacte electrice ''Contact Cleaner'' 200 ml', 'DIV003', NULL, 'buc', 'Piese auto', 'Consumabile', 'Marfuri', 'CRC', NULL,
+   'Lei', NULL, NULL, 24.00, NULL, 24.00, 45, NULL, 34.80, 21, 2, NULL, NULL, false, '2025-09-01', 'ZELTO'),
+  ('Filtru ulei Bosch BSH-0011 (model vechi, retras)', 'RET001', 'Înlocuit de BSH-0011 (Dacia Logan/Sandero)', 'buc', 'Filtre', 'Piese',
+   'Marfuri', 'Bosch', 'Bosch', 'Lei', NULL, NULL, 30.00, NULL, 30.00, 35, NULL, 40.50, 21, 2, NULL, NULL, true, '2023-03-01', 'ZELTO'),
+  ('Bujie NGK NGK-0251 (retrasă din fabricație)', 'RET002', NULL, 'buc', 'Electrice', 'Piese', 'Marfuri', 'NGK', 'NGK',
+   'Lei', NULL, NULL, 28.00, NULL, 28.00, 35, NULL, 37.80, 21, 2, NULL, NULL, true, '2022-11-15', 'ZELTO');

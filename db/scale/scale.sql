@@ -32,6 +32,16 @@ $$;
 -- Statistics are refreshed after each bulk insert so that the joins below plan on real
 -- sizes (the tables are still uncommitted and not yet seen by autovacuum).
 
+-- The article search's trigram indexes are built once after the load: kept up to date row by
+-- row they would double its time.
+CREATE TEMP TABLE scale_trgm AS
+SELECT indexname, indexdef FROM pg_indexes WHERE tablename = 'articol' AND indexdef LIKE '%gin_trgm_ops%';
+DO $$
+DECLARE r record;
+BEGIN
+  FOR r IN SELECT indexname FROM scale_trgm LOOP EXECUTE format('DROP INDEX %I', r.indexname); END LOOP;
+END $$;
+
 -- Parts.
 INSERT INTO articol (articol, cod_art, detaliu_articol, um, grupa_articol, gr_articol_pret, gr_art_contare, producator, brand,
                      da_nu_stocabil, moneda, pret_intrare_lei, pret_fara_adaos_lei, proc_adaos, pret_vanz_lei, proc_tva,
@@ -51,6 +61,12 @@ SELECT 'Scala ' || t.tip || ' ' || m.maker || ' S' || lpad(n::text, 7, '0'), 'S'
                                                                   'Febi Bilstein', 'SKF', 'Castrol', 'Mahle']) maker) m
     ON m.i = (n / 12) % 10
   CROSS JOIN LATERAL (SELECT round((t.baza * (0.7 + (n % 61) / 100.0))::numeric, 2)::double precision AS p) x;
+SET LOCAL maintenance_work_mem = '256MB';
+DO $$
+DECLARE r record;
+BEGIN
+  FOR r IN SELECT indexdef FROM scale_trgm LOOP EXECUTE r.indexdef; END LOOP;
+END $$;
 ANALYZE articol;
 
 -- Receipts: 1000 lines each, alternately in M1 and M2.

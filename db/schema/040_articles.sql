@@ -208,6 +208,13 @@ CREATE INDEX articol_cod_art_idx ON articol (cod_art);
 CREATE INDEX articol_cod_bare_idx ON articol (cod_bare);
 CREATE INDEX articol_grupa_idx ON articol (grupa_articol);
 CREATE INDEX articol_operatie_idx ON articol (da_nu_operatie) WHERE da_nu_operatie;
+-- The article list finds a piece of a name, code or barcode anywhere in it (ilike '%text%'):
+-- trigram indexes answer that without reading every article. They only speed the search up;
+-- what it finds is the same.
+CREATE EXTENSION IF NOT EXISTS pg_trgm;
+CREATE INDEX articol_articol_trgm_idx ON articol USING gin (articol gin_trgm_ops);
+CREATE INDEX articol_cod_art_trgm_idx ON articol USING gin (cod_art gin_trgm_ops);
+CREATE INDEX articol_cod_bare_trgm_idx ON articol USING gin (cod_bare gin_trgm_ops);
 
 -- Sale price of an article at one work point; used by the pricing routine when the work
 -- point sells at its own prices (eu_punct_lucru.da_nu_pret_pe_punct_lucru).

@@ -8,6 +8,9 @@
 #ifdef RUVAZUR_HAS_vehicles
 #include "vehicles/Windows.h"
 #endif
+#ifdef RUVAZUR_HAS_articles
+#include "articles/Windows.h"
+#endif
 #ifdef RUVAZUR_HAS_service
 #include "service/Windows.h"
 #endif
@@ -27,6 +30,9 @@ void registerWindows() {
 #endif
 #ifdef RUVAZUR_HAS_vehicles
     vehicles::registerWindows();
+#endif
+#ifdef RUVAZUR_HAS_articles
+    articles::registerWindows();
 #endif
 #ifdef RUVAZUR_HAS_service
     service::registerWindows();

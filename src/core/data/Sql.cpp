@@ -10,8 +10,11 @@
 namespace core::sql {
 
 namespace {
-bool runOnce(QSqlQuery& q, const QString& statement, const QVariantMap& params) {
+// An unprepared statement is sent as it is (the server prepares no DDL).
+bool runOnce(QSqlQuery& q, const QString& statement, const QVariantMap& params, bool prepared) {
     q.setForwardOnly(true);
+    if (!prepared)
+        return q.exec(statement);
     if (!q.prepare(statement))
         return false;
     for (auto it = params.constBegin(); it != params.constEnd(); ++it)
@@ -21,12 +24,13 @@ bool runOnce(QSqlQuery& q, const QString& statement, const QVariantMap& params) 
 
 // A read is retried once over the connection opened again after it was lost; a statement with
 // effects is not (it may have reached the server), but the user's next try goes through.
-QSqlQuery run(const QSqlDatabase& db, const QString& statement, const QVariantMap& params, bool read) {
+QSqlQuery run(const QSqlDatabase& db, const QString& statement, const QVariantMap& params, bool read,
+              bool prepared = true) {
     // A dataset still fetching lazily on this connection reads its rows first.
     platform::finishPendingFetches(db.connectionName());
     platform::reopenIfKnownDead(db.connectionName());
     QSqlQuery q(db);
-    if (runOnce(q, statement, params))
+    if (runOnce(q, statement, params, prepared))
         return q;
     const QSqlError error = q.lastError();
     const bool reopened = platform::reopenIfLost(db.connectionName());
@@ -35,7 +39,7 @@ QSqlQuery run(const QSqlDatabase& db, const QString& statement, const QVariantMa
     if (!read)
         throw DbError(platform::failedWriteMessage(error, true));
     QSqlQuery again(db);
-    if (!runOnce(again, statement, params))
+    if (!runOnce(again, statement, params, prepared))
         throw DbError::from(again.lastError());
     return again;
 }
@@ -59,10 +63,7 @@ void exec(const QSqlDatabase& db, const QString& statement, const QVariantMap& p
 }
 
 void execDirect(const QSqlDatabase& db, const QString& statement) {
-    platform::finishPendingFetches(db.connectionName());
-    QSqlQuery q(db);
-    if (!q.exec(statement))
-        throw DbError::from(q.lastError());
+    run(db, statement, {}, false, false);
 }
 
 bool boolValue(const QSqlRecord& r, const QString& column) {

@@ -281,10 +281,7 @@ void showGridStyle(platform::DataGrid* grid, const QString& gridName) {
     window->setGrid(grid);
     if (window->isVisible())
         window->reload();
-    else
-        window->show();
-    window->raise();
-    window->activateWindow();
+    platform::showModeless(window);
 }
 
 void registerGridStyleWindow() {

@@ -93,9 +93,10 @@ struct ListDescriptor {
     // given them and opened again (instead of the refresh of trait S).
     std::function<void(Dataset&)> bindParams;
     // The few particulars of a member: `setup` once at creation, `shown` after every show
-    // (after the refresh and the family's focus rule).
+    // (after the refresh and the family's focus rule), `hidden` whenever it is closed.
     std::function<void(ListWindow&)> setup;
     std::function<void(ListWindow&)> shown;
+    std::function<void(ListWindow&)> hidden;
 };
 
 // The family's usual closing-guard message (trait G).

@@ -12,6 +12,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QHideEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -80,6 +81,8 @@ ListWindow::ListWindow(const ListDescriptor& d, QWidget* parent) : Window(d.wind
     for (const ListPicker& p : d.pickers)
         addPickButton(*m_grid, p.column, p.window, p.copy, {}, p.role, p.mayTake);
     layout->addWidget(m_grid, 1);
+    // Columns are arranged when rows first arrive, whoever opened the dataset.
+    connect(m_ds, &Dataset::viewReset, this, [this] { arrangeColumns(); });
 
     m_buttons = new QHBoxLayout;
     if (d.navigator && !d.readOnly) {
@@ -274,6 +277,13 @@ void ListWindow::onShow() {
         m_searchText->setFocus();
     if (m_desc.shown)
         m_desc.shown(*this);
+}
+
+void ListWindow::hideEvent(QHideEvent* event) {
+    Window::hideEvent(event);
+    // Minimising is not closing.
+    if (!event->spontaneous() && m_desc.hidden)
+        m_desc.hidden(*this);
 }
 
 void setTraits(ListDescriptor& d, const QString& letters) {

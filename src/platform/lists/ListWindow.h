@@ -67,6 +67,7 @@ public:
 
 protected:
     void onShow() override;
+    void hideEvent(QHideEvent* event) override;
     // Shows the descriptor's columns in their order, once the dataset first has its columns.
     void arrangeColumns();
 

@@ -2,6 +2,8 @@
 
 #include "UiServices.h"
 
+#include <QApplication>
+
 namespace platform {
 
 WindowRegistry& WindowRegistry::instance() {
@@ -45,9 +47,7 @@ bool WindowRegistry::show(const QString& name) {
     QDialog* w = window(name);
     if (!w)
         return false;
-    w->show();
-    w->raise();
-    w->activateWindow();
+    showModeless(w);
     return true;
 }
 
@@ -60,6 +60,17 @@ void WindowRegistry::destroyAll() {
     for (auto& w : m_windows)
         delete w.data();
     m_windows.clear();
+}
+
+void showModeless(QDialog* w) {
+    // A window opened beside a modal one would be blocked by it: it becomes that window's own
+    // (still a window of its own), so that it takes input.
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal && modal != w && !w->isAncestorOf(modal) && w->parentWidget() != modal)
+        w->setParent(modal, w->windowFlags());
+    w->show();
+    w->raise();
+    w->activateWindow();
 }
 
 } // namespace platform

@@ -41,6 +41,9 @@ private:
     QHash<QString, QPointer<QDialog>> m_windows;
 };
 
+// Shows a window without making it modal, in front; beside a modal window it takes input too.
+void showModeless(QDialog* window);
+
 inline WindowRegistry& windows() {
     return WindowRegistry::instance();
 }

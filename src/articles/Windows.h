@@ -1,0 +1,8 @@
+#pragma once
+
+namespace articles {
+
+// Registers every window of the module in the window registry under its class name.
+void registerWindows();
+
+} // namespace articles
