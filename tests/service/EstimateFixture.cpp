@@ -4,7 +4,6 @@
 #include "core/data/TdmZelto.h"
 #include "core/startup/Startup.h"
 #include "platform/data/Dataset.h"
-#include "platform/lists/ListWindow.h"
 #include "platform/ui/WindowRegistry.h"
 #include "service/estimate/TfrmDevize_Auto.h"
 
@@ -34,23 +33,6 @@ service::TfrmDevize_Auto* EstimateFixture::open(const QString& nrDoc) {
     w->openEstimate(nrDoc.isEmpty() ? QDate() : estimateDate(nrDoc), "DevAuto", nrDoc);
     w->show();
     return w;
-}
-
-ArticleListStandIn::ArticleListStandIn() {
-    if (platform::windows().isRegistered("TfrmArticol"))
-        return;
-    platform::ListDescriptor d;
-    d.windowName = "TfrmArticol";
-    d.connection = "conZELTO";
-    d.sql = "select * from articol order by articol";
-    d.readOnly = true;
-    platform::registerList(d);
-    m_registered = true;
-}
-
-ArticleListStandIn::~ArticleListStandIn() {
-    if (m_registered)
-        platform::windows().unregisterWindow("TfrmArticol");
 }
 
 void set(platform::Dataset& ds, const QString& column, const QVariant& value) {

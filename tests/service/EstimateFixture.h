@@ -31,18 +31,6 @@ public:
     QVariant scalar(const QString& sql) const { return db.scalar(sql); }
 };
 
-// While it lives, an article list named as the program's (a plain list of every article with
-// an "Ok") stands in for the one the program does not have yet; with the program's own it
-// does nothing.
-class ArticleListStandIn {
-public:
-    ArticleListStandIn();
-    ~ArticleListStandIn();
-
-private:
-    bool m_registered = false;
-};
-
 // Sets a value, failing the test when the dataset refuses it.
 void set(platform::Dataset& ds, const QString& column, const QVariant& value);
 

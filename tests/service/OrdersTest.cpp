@@ -229,16 +229,11 @@ void OrdersTest::ownPickers_data() {
         << "lucrare_service"
         << "select max(lucrare_service) from lucrare_service where not discontinued "
            "and lucrare_service <> '%1'";
-    QTest::newRow("customer's part") << "parts"
-                                     << "articol"
-                                     << "TfrmArticol"
-                                     << "articol"
-                                     << "select max(articol) from articol where articol <> '%1'";
 }
 
 // The "..." of the orders and their lists open the program's windows: OK takes the chosen
-// row's code into the row, any other closing leaves the row as it was. (The customer's is
-// the partner list's search, tested with the partner windows.)
+// row's code into the row, any other closing leaves the row as it was. (The customer's and the
+// part's are the partner and article lists' searches, tested with those windows.)
 void OrdersTest::ownPickers() {
     QFETCH(QString, grid);
     QFETCH(QString, columnName);

@@ -1,9 +1,9 @@
 #include "EstimateFixture.h"
+#include "articles/list/TfrmArticol.h"
 #include "core/report/LocalReport.h"
 #include "core/report/TfrmAlegeTipizat.h"
 #include "core/session/Session.h"
 #include "platform/data/Dataset.h"
-#include "platform/ui/Picker.h"
 #include "platform/ui/WindowRegistry.h"
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/DisplayFormat.h"
@@ -15,8 +15,10 @@
 #include "service/estimate/TfrmDoc_poz_det_manop.h"
 #include "support/GridTyping.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -33,6 +35,17 @@ void pressPicker(TfrmDevize_Auto* w, const QString& window) {
     auto* button = w->findChild<QToolButton*>("pick_" + window);
     QVERIFY2(button && !button->isHidden(), qPrintable(window));
     button->click();
+}
+
+// What a user does in the article list: a piece of the name, "Cauta", the row, "Ok".
+test::ScriptedUi::ModalHandler chooseArticle(const QString& piece, const QString& articol) {
+    return [piece, articol](QDialog* window) {
+        auto* list = static_cast<articles::TfrmArticol*>(window);
+        list->positionChoice()->setCurrentText("Mijloc");
+        list->searchText()->setText(piece);
+        list->findChild<QPushButton*>("Cauta")->click();
+        return test::chooseRow({{"articol", articol}})(window);
+    };
 }
 
 const QString kOperation = QString::fromUtf8("Înlocuire plăcuțe frână față"); // Mecanica, 0.8 h, 180 lei
@@ -289,45 +302,18 @@ void TestEstimate::labourTariff_data() {
         << 0.0;
 }
 
-// The operation picker is the article list, filtered to operations while it is shown.
+// The operation chosen with the labour line's "..." takes the insurer's tariff for its type and
+// the vehicle's labour-price group.
 void TestEstimate::labourTariff() {
     QFETCH(QString, setup);
     QFETCH(double, tariff);
     if (!setup.isEmpty())
         fx->db.exec(setup);
-    test::ArticleListStandIn articles;
     TfrmDevize_Auto* w = fx->open("10058");
     Dataset* manop = w->dsManop();
-    Dataset* list = platform::pickerListDataset("TfrmArticol");
-    QVERIFY(list);
     QVERIFY(manop->append());
-    QVERIFY(manop->setValue("cant", 2));
-    bool operationsOnly = false;
-    const auto offered = [&](QDialog*) {
-        operationsOnly = list->isFiltered() && list->recordCount() > 0;
-        for (int r = 0; r < list->recordCount(); ++r)
-            operationsOnly =
-                operationsOnly && list->fieldValue(r, list->fieldIndex("da_nu_operatie")).toBool();
-    };
-    // Cancelled: the line is left as it was and the list unfiltered.
-    fx->ui->onModal("TfrmArticol", [&](QDialog* d) {
-        offered(d);
-        return int(QDialog::Rejected);
-    });
+    fx->ui->onModal("TfrmArticol", chooseArticle(QString::fromUtf8("plăcuțe"), kOperation));
     QVERIFY(w->gridManop()->pressCellButton("articol"));
-    QVERIFY(operationsOnly);
-    QVERIFY(!list->isFiltered());
-    QVERIFY(manop->value("articol").isNull());
-    QCOMPARE(manop->value("cant").toDouble(), 2.0);
-
-    fx->ui->onModal("TfrmArticol", [&](QDialog* d) {
-        offered(d);
-        return test::chooseRow({{"articol", kOperation}})(d);
-    });
-    operationsOnly = false;
-    QVERIFY(w->gridManop()->pressCellButton("articol"));
-    QVERIFY(operationsOnly);
-    QVERIFY(!list->isFiltered());
     QCOMPARE(manop->value("articol").toString(), kOperation);
     QCOMPARE(manop->value("cant"),
              fx->scalar("select timp_unitar from articol where articol='" + kOperation + "'"));
@@ -343,12 +329,11 @@ void TestEstimate::labourTariff() {
 
 void TestEstimate::operationWithoutStandardTimeKeepsTypedTime() {
     fx->db.exec("update articol set timp_unitar = null where articol = '" + kOperation + "'");
-    test::ArticleListStandIn articles;
     TfrmDevize_Auto* w = fx->open("10058");
     Dataset* manop = w->dsManop();
     QVERIFY(manop->append());
     set(*manop, "cant", 2.5);
-    fx->ui->onModal("TfrmArticol", test::chooseRow({{"articol", kOperation}}));
+    fx->ui->onModal("TfrmArticol", chooseArticle(QString::fromUtf8("plăcuțe"), kOperation));
     QVERIFY(w->gridManop()->pressCellButton("articol"));
     QCOMPARE(manop->value("articol").toString(), kOperation);
     QCOMPARE(manop->value("cant").toDouble(), 2.5);

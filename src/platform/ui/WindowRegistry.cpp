@@ -15,12 +15,6 @@ void WindowRegistry::registerWindow(const QString& name, Factory factory) {
     m_factories.insert(name, std::move(factory));
 }
 
-void WindowRegistry::unregisterWindow(const QString& name) {
-    m_factories.remove(name);
-    if (QPointer<QDialog> w = m_windows.take(name))
-        delete w.data();
-}
-
 bool WindowRegistry::isRegistered(const QString& name) const {
     return m_factories.contains(name);
 }

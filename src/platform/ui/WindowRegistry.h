@@ -19,8 +19,6 @@ public:
     static WindowRegistry& instance();
 
     void registerWindow(const QString& name, Factory factory);
-    // Forgets the window's factory and deletes its instance.
-    void unregisterWindow(const QString& name);
     bool isRegistered(const QString& name) const;
     bool exists(const QString& name) const;
 
