@@ -31,6 +31,11 @@ build="${RUVAZUR_BUILD_DIR:-$root/build}"
 exe="$build/src/app/ruvazur_uvar"
 args=(127.0.0.1 ruvazur_demo "${RUVAZUR_ISSUER:-ZELTO}" kru "$port")
 
+# The demo's import files (a supplier's producer codes and a medicines price list), made by our
+# own writer, for "Actualizare cod la producator" and "Actualizare CANA".
+"$build/tools/workbooks/make_demo_workbooks" "$data/fisiere-import"
+echo "Demo import files: $data/fisiere-import"
+
 # The report service stand-in answers the label prints at the company's jas_ip_ext
 # (127.0.0.1:18080); the VAT-status stand-in answers "ANAF V4" unless RUVAZUR_ANAF_WS_URL
 # names another service. Both live as long as the program.

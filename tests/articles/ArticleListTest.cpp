@@ -323,21 +323,36 @@ void ArticleListTest::gridEditorOnAnInactiveArticle() {
 void ArticleListTest::toolsMenuOffersTheWindowsThatExist() {
     TfrmArticol* list = fx->search("bsh-0011 (Dacia", "Mijloc");
     QCOMPARE(menuItems(list->toolsMenu()),
-             (QStringList{"ActualizarePreturiLaCurs", "VizualizareIstoricModificarePreturiVanzare",
-                          "ExportGrid", "&Help"}));
+             (QStringList{"Stoc Curent", "SituatieTitlu", "FisaMagTitlu", "ActualizarePreturiLaCurs",
+                          "VizualizareIntrari", "VizualizareIstoricModificarePreturiVanzare", "ExportGrid",
+                          "Actualizare CANA (medicamente)",
+                          "Listare etichete si coduri bare pentru articole cu coduri bare",
+                          "Actualizare cod la producator", "&Help"}));
+    const auto tool = [](TfrmArticol* l, const QString& caption) {
+        for (QAction* a : l->toolsMenu()->actions())
+            if (a->text() == caption)
+                return a;
+        return static_cast<QAction*>(nullptr);
+    };
+    // The current stock opens beside the list, on the list's article.
+    tool(list, "Stoc Curent")->trigger();
+    auto* stock = platform::windows().get<platform::ListWindow>("TfrmUJ_Stoc_Curent");
+    QVERIFY(stock->isVisible());
+    QCOMPARE(stock->dataset()->param("pArticol").toString(), kFilter);
+    stock->hide();
     QStringList history;
     fx->ui->onModal("TfrmArticol_Istoric_Pret", [&](QDialog* w) {
         history = test::names(*static_cast<platform::ListWindow*>(w)->dataset(), "pret_vanz_lei");
         return int(QDialog::Rejected);
     });
     fx->db.exec("update articol set pret_vanz_lei = 41 where articol = '" + kFilter + "'");
-    list->toolsMenu()->actions().at(1)->trigger();
+    tool(list, "VizualizareIstoricModificarePreturiVanzare")->trigger();
     QCOMPARE(history, QStringList{"41"});
 
     fx.reset();
     fx = std::make_unique<test::ArticleFixture>("JOHN"); // no price-policy right
     list = fx->search("bsh", "Mijloc");
-    list->toolsMenu()->actions().at(0)->trigger();
+    tool(list, "ActualizarePreturiLaCurs")->trigger();
     QCOMPARE(fx->ui->texts(), QStringList{"Nu aveti drepturi pe politica de pret!"});
     QCOMPARE(fx->ui->modalShown, QStringList());
 }

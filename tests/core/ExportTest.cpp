@@ -3,7 +3,7 @@
 #include "core/grid/ProgressAnimation.h"
 #include "core/grid/Tfrm_Export_Grid.h"
 #include "platform/data/Dataset.h"
-#include "platform/spreadsheet/SpreadsheetReader.h"
+#include "platform/spreadsheet/Workbook.h"
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/DatasetModel.h"
 #include "support/CoreFixture.h"
@@ -67,17 +67,17 @@ private slots:
     void excelKeepsNumbersAndDates() {
         const QString path = dir->filePath("e.xlsx");
         exportGrid(*grid, ExportFormat::Excel, path, true);
-        const platform::SheetData sheet = platform::SpreadsheetReader::readFirst(path);
-        QCOMPARE(sheet.rows.size(), 1 + 3);
-        QCOMPARE(sheet.rows[0][1].toString(), QString("articol"));
-        QCOMPARE(sheet.rows[1][1].toString(), QString("Ulei 5W30 \"Castrol\""));
-        QCOMPARE(sheet.rows[1][2].typeId(), QMetaType::Double);
-        QCOMPARE(sheet.rows[1][2].toDouble(), 4.5);
-        QCOMPARE(sheet.rows[1][3].toDouble(), 1065.6);
-        // 1 December 2026 as a spreadsheet serial day number
-        QCOMPARE(sheet.rows[1][4].toDouble(), double(QDate(1899, 12, 30).daysTo(QDate(2026, 12, 1))));
-        QCOMPARE(sheet.rows[1][6].toBool(), true);
-        QCOMPARE(sheet.rows[3][5].toString(), QString("ș ț ă"));
+        const platform::Workbook book = platform::Workbook::read(path);
+        const platform::Sheet& sheet = book.sheet();
+        QCOMPARE(sheet.rowCount(), 1 + 3);
+        QCOMPARE(sheet.text(0, 1), QString("articol"));
+        QCOMPARE(sheet.text(1, 1), QString("Ulei 5W30 \"Castrol\""));
+        QCOMPARE(sheet.value(1, 2).typeId(), QMetaType::Double);
+        QCOMPARE(sheet.value(1, 2).toDouble(), 4.5);
+        QCOMPARE(sheet.value(1, 3).toDouble(), 1065.6);
+        QCOMPARE(sheet.value(1, 4).toDate(), QDate(2026, 12, 1));
+        QCOMPARE(sheet.value(1, 6).toBool(), true);
+        QCOMPARE(sheet.text(3, 5), QString("ș ț ă"));
     }
 
     // Hidden columns stay out, moved ones go where they are shown, under the captions shown

@@ -66,4 +66,14 @@ BEGIN
                <> right(cod_bare, 1)::int) THEN
     RAISE EXCEPTION 'an EAN-13 with a wrong check digit';
   END IF;
+  -- An article kept in two warehouses, one of them by a partner's work point; receipts partly
+  -- used by vouchers; medicines named in the demo medicines list.
+  IF NOT EXISTS (SELECT 1 FROM view_stoc_curent_map s JOIN partener_punct_lucru pl ON pl.magazie_pl = s.magazie_sursa
+                  WHERE EXISTS (SELECT 1 FROM view_stoc_curent_map o WHERE o.articol = s.articol AND o.magazie_sursa = 'M1')) THEN
+    RAISE EXCEPTION 'no article kept both in M1 and by a partner work point';
+  END IF;
+  IF NOT EXISTS (SELECT 1 FROM doc_poz WHERE tip_doc = 'NIR' AND cant_sold > 0 AND cant_sold < cant) THEN
+    RAISE EXCEPTION 'no receipt partly used';
+  END IF;
+  IF (SELECT count(*) FROM articol WHERE cod_cnpm IS NOT NULL) < 3 THEN RAISE EXCEPTION 'medicines with a CNPM code'; END IF;
 END $$;

@@ -357,6 +357,22 @@ void TestDataset::readOnlyColumnsAndDatasets() {
     QVERIFY(plain.isReadOnly());
     QVERIFY(!plain.edit() && !plain.append() && !plain.remove());
     QVERIFY(plain.field("name").readOnly);
+
+    // Ticks kept in the rows only: changed and posted without a statement, gone on refresh.
+    Dataset ticks("pgConn");
+    ticks.setSql("SELECT code, name, cast(false AS boolean) AS pick FROM t_item ORDER BY code");
+    ticks.setLocalColumns({"pick"});
+    QVERIFY(ticks.open());
+    QVERIFY(!ticks.isReadOnly() && !ticks.canInsert());
+    QVERIFY(ticks.edit());
+    QVERIFY(!ticks.setValue("name", "X"));
+    QVERIFY(ticks.setValue("pick", true));
+    QVERIFY(ticks.post());
+    QCOMPARE(ticks.value("pick").toBool(), true);
+    QVERIFY(!ticks.append() && !ticks.remove());
+    QVERIFY(ticks.refresh());
+    QCOMPARE(ticks.value("pick").toBool(), false);
+    QCOMPARE(dbValue("SELECT name FROM t_item WHERE code = 'A1'").toString(), "nou");
 }
 
 void TestDataset::openErrors_data() {

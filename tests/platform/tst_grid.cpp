@@ -79,6 +79,7 @@ private slots:
     void pickButtonOnlyForRegisteredWindows();
     void designedColumnsAndEditorLength();
     void listWindowAppendsAtTheEnd();
+    void listJustOpenedIsReadOnce();
     void shownListComesUpAsAPicker();
     void pickIntoAnOpenerThatCannotTakeIt();
     void pickerButtonOnlyForRegisteredWindow();
@@ -455,6 +456,24 @@ void TestGrid::listWindowAppendsAtTheEnd() {
     QCOMPARE(items->recordCount(), 7);
     QCOMPARE(fx->db.scalar("SELECT count(*) FROM t_item WHERE code = 'Z9'").toInt(), 1);
     items->cancel();
+}
+
+// A list its opener has just opened on its own parameters is not read a second time by its show;
+// shown again later, it is re-read.
+void TestGrid::listJustOpenedIsReadOnce() {
+    fx->db.exec("DROP SEQUENCE IF EXISTS t_reads");
+    fx->db.exec("CREATE SEQUENCE t_reads");
+    ListDescriptor d = itemList();
+    d.sql = "SELECT t_item.*, nextval('t_reads') AS reading FROM t_item ORDER BY code";
+    ListWindow w(d);
+    const auto reads = [&] { return fx->db.scalar("SELECT last_value FROM t_reads").toInt(); };
+    const int rows = fx->db.scalar("SELECT count(*) FROM t_item").toInt();
+    QVERIFY(w.dataset()->open());
+    w.show();
+    QCOMPARE(reads(), rows);
+    w.hide();
+    w.show();
+    QCOMPARE(reads(), 2 * rows);
 }
 
 // A list already on screen (opened from a menu), then asked for by a "..." button: it comes up

@@ -85,7 +85,15 @@ public:
     void setUpdateTable(const QString& table, const QStringList& keyColumns);
     QString updateTable() const { return m_updateTable; }
     QStringList keyColumns() const { return m_keyColumns; }
-    bool isReadOnly() const { return m_updateTable.isEmpty(); }
+    bool isReadOnly() const { return m_updateTable.isEmpty() && m_localColumns.isEmpty(); }
+    bool canInsert() const { return !m_updateTable.isEmpty(); }
+    // Columns the user may change in the dataset's own copy of the rows only (ticks choosing
+    // rows for an action): never written, lost on the next refresh. A dataset without an update
+    // table can then be edited in these columns alone, and its post writes nothing.
+    void setLocalColumns(const QStringList& columns) { m_localColumns = columns; }
+    bool isLocalColumn(const QString& column) const {
+        return m_localColumns.contains(column, Qt::CaseInsensitive);
+    }
 
     // Field settings that survive reopening (applied to the columns built at open).
     void setCaption(const QString& column, const QString& caption);
@@ -257,6 +265,7 @@ private:
     QVariantMap m_params;
     QString m_updateTable;
     QStringList m_keyColumns;
+    QStringList m_localColumns;
     QMap<QString, Field> m_catalogue; // update table columns, by lower-case name
     bool m_catalogueLoaded = false;
     struct FieldOverride {

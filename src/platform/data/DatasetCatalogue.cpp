@@ -104,6 +104,8 @@ void Dataset::buildFields(const QVector<Field>& columns, const QMap<QString, Fie
         f.visible = o.visible.value_or(f.visible);
         f.displayFormat = o.displayFormat.value_or(f.displayFormat);
         f.readOnly = f.readOnly || !table.contains(lower) || o.readOnly.value_or(false);
+        if (isLocalColumn(f.name))
+            f.readOnly = false;
         f.userReadOnly = f.readOnly || o.userReadOnly.value_or(false);
         f.required = o.required.value_or(f.required);
         if (o.size.value_or(0) > 0)

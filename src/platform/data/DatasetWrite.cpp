@@ -25,16 +25,11 @@ bool sameValue(const QVariant& a, const QVariant& b) {
     return a.isNull() == b.isNull() && (a.isNull() || compareValues(a, b) == 0);
 }
 
-QString quoted(const QString& identifier) {
-    QString id = identifier;
-    return '"' + id.replace('"', "\"\"") + '"';
-}
-
 // Table names may carry a schema; each part is quoted on its own.
 QString quotedTable(const QString& table) {
     QStringList parts = table.split('.');
     for (QString& p : parts)
-        p = quoted(p);
+        p = quotedIdentifier(p);
     return parts.join('.');
 }
 
@@ -75,7 +70,7 @@ bool Dataset::append() {
 }
 
 bool Dataset::startInsert(int viewPos) {
-    if (isReadOnly())
+    if (!canInsert())
         return false;
     m_original = Row(m_fields.size());
     m_assigned = QVector<bool>(m_fields.size(), false);
@@ -244,7 +239,7 @@ bool Dataset::postInsert() {
     for (int c = 0; c < int(m_fields.size()); ++c) {
         if (m_fields[c].readOnly || !m_assigned.value(c))
             continue;
-        cols << quoted(m_fields[c].name);
+        cols << quotedIdentifier(m_fields[c].name);
         marks << castParam(m_fields[c]);
         values << toSqlValue(row[c]);
     }
@@ -262,20 +257,20 @@ bool Dataset::postUpdate() {
     QVariantList setValues, whereValues;
     for (int c = 0; c < int(m_fields.size()); ++c) {
         const Field& f = m_fields[c];
-        const bool changed = !f.readOnly && !sameValue(row[c], m_original[c]);
+        const bool changed = !f.readOnly && !isLocalColumn(f.name) && !sameValue(row[c], m_original[c]);
         if (changed) {
-            sets << quoted(f.name) + " = " + castParam(f);
+            sets << quotedIdentifier(f.name) + " = " + castParam(f);
             setValues << toSqlValue(row[c]);
         }
         if (f.key) {
-            where << quoted(f.name) + " = " + castParam(f);
+            where << quotedIdentifier(f.name) + " = " + castParam(f);
             whereValues << toSqlValue(m_original[c]);
         } else if (changed) {
-            where << quoted(f.name) + " IS NOT DISTINCT FROM " + castParam(f);
+            where << quotedIdentifier(f.name) + " IS NOT DISTINCT FROM " + castParam(f);
             whereValues << toSqlValue(m_original[c]);
         }
     }
-    if (sets.isEmpty())
+    if (sets.isEmpty() || m_updateTable.isEmpty())
         return true;
     const std::unique_ptr<QSqlQuery> q =
         runWrite(QString("UPDATE %1 SET %2 WHERE %3 RETURNING *")
@@ -324,7 +319,7 @@ bool Dataset::remove() {
         cancel();
         return true;
     }
-    if (!isOpen() || isReadOnly() || isEmpty())
+    if (!isOpen() || !canInsert() || isEmpty())
         return false;
     cancel();
     if (!saveDetails())
@@ -337,7 +332,7 @@ bool Dataset::remove() {
     QVariantList keys;
     for (int c = 0; c < int(m_fields.size()); ++c) {
         if (m_fields[c].key) {
-            where << quoted(m_fields[c].name) + " = " + castParam(m_fields[c]);
+            where << quotedIdentifier(m_fields[c].name) + " = " + castParam(m_fields[c]);
             keys << toSqlValue(row[c]);
         }
     }

@@ -115,4 +115,9 @@ QString serverMessage(const QSqlError& error) {
     return text;
 }
 
+QString quotedIdentifier(const QString& name) {
+    QString id = name;
+    return '"' + id.replace('"', "\"\"") + '"';
+}
+
 } // namespace platform

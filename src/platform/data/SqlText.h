@@ -20,4 +20,7 @@ QString numberedSql(const QString& sql, QStringList* names);
 // (";\nError while executing the query ..."). Other errors give their text unchanged.
 QString serverMessage(const QSqlError& error);
 
+// An identifier as PostgreSQL reads it literally, whatever it holds: "a""b".
+QString quotedIdentifier(const QString& name);
+
 } // namespace platform

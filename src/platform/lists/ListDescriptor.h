@@ -59,10 +59,11 @@ struct ListDescriptor {
     QString table;             // update table; empty for a read-only list
     QStringList key;           // key columns of the update table
     QList<ListColumn> columns; // grid columns in order; the others are hidden
+    QStringList localColumns;  // changed in the window's rows only, never written (Dataset::setLocalColumns)
 
     bool translate = true;     // T: captions translated on every activation
     bool hideInactive = false; // H: grid filtered to discontinued = false at creation
-    bool refreshOnShow = true; // S: opened, or refreshed, on every show
+    bool refreshOnShow = true; // S: opened, or refreshed, on every show (not when just read)
     bool okButton = true;      // P: "Ok" closes with OK
     bool okCancel = false;     // "OK" and "Cancel" instead of "Ok"
     QString closeGuard;        // G: message refusing to close during an insert or edit

@@ -1,6 +1,7 @@
 #include "ListWindow.h"
 
 #include "platform/data/Dataset.h"
+#include "platform/ui/ActionButton.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/HelpLink.h"
 #include "platform/ui/WindowRegistry.h"
@@ -38,6 +39,13 @@ ListWindow::ListWindow(const ListDescriptor& d, QWidget* parent) : Window(d.wind
     m_ds->setSql(d.sql);
     if (!d.table.isEmpty() && !d.readOnly)
         m_ds->setUpdateTable(d.table, d.key);
+    m_ds->setLocalColumns(d.localColumns);
+    connect(m_ds, &Dataset::stateChanged, this, [this](DatasetState state) {
+        const bool open = state != DatasetState::Inactive;
+        m_readSinceHidden = m_readSinceHidden || (open && !m_dsWasOpen);
+        m_dsWasOpen = open;
+    });
+    connect(m_ds, &Dataset::dataReloaded, this, [this] { m_readSinceHidden = true; });
     for (const ListColumn& c : d.columns) {
         if (!c.caption.isEmpty())
             m_ds->setCaption(c.name, c.caption);
@@ -263,10 +271,12 @@ void ListWindow::onShow() {
         m_desc.bindParams(*m_ds);
         m_ds->open();
     } else if (m_desc.refreshOnShow) {
-        if (m_ds->isOpen())
-            m_ds->refresh();
-        else
+        // Rows read since the window was last hidden (an opener that just opened the list on
+        // its own parameters) are as fresh as a refresh would make them.
+        if (!m_ds->isOpen())
             m_ds->open();
+        else if (!m_readSinceHidden)
+            m_ds->refresh();
     }
     if (m_arranged && m_desc.fitColumnsOnShow)
         fitColumns();
@@ -280,6 +290,7 @@ void ListWindow::onShow() {
 }
 
 void ListWindow::hideEvent(QHideEvent* event) {
+    m_readSinceHidden = false;
     Window::hideEvent(event);
     // Minimising is not closing.
     if (!event->spontaneous() && m_desc.hidden)

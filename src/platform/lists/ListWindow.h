@@ -91,6 +91,8 @@ private:
     QHBoxLayout* m_leftButtons = nullptr;
     QHBoxLayout* m_links = nullptr;
     bool m_arranged = false;
+    bool m_dsWasOpen = false;
+    bool m_readSinceHidden = false; // the rows were read (opened, refreshed) since the last hide
 };
 
 // Registers the member under its class name in the window registry.

@@ -78,7 +78,7 @@ DataGrid::DataGrid(QWidget* parent) : QWidget(parent) {
     };
     m_view->setItemDelegate(delegate);
     m_view->downFromLastRow = [this] {
-        if (!m_appendOnDown || m_readOnly || !m_ds || m_ds->isReadOnly() || !m_ds->isOpen())
+        if (!m_appendOnDown || m_readOnly || !m_ds || !m_ds->canInsert() || !m_ds->isOpen())
             return false;
         // A new row nobody typed into yet is not followed by another.
         if (m_ds->state() != DatasetState::Insert || m_ds->isModified())

@@ -83,8 +83,8 @@ void RecordNavigator::updateButtons() {
     m_buttons[Prior]->setEnabled(browse && !atFirst);
     m_buttons[Next]->setEnabled(browse && !atLast);
     m_buttons[Last]->setEnabled(browse && !atLast);
-    m_buttons[Insert]->setEnabled(writable && browse);
-    m_buttons[Delete]->setEnabled(writable && hasRow && browse);
+    m_buttons[Insert]->setEnabled(writable && m_ds->canInsert() && browse);
+    m_buttons[Delete]->setEnabled(writable && m_ds->canInsert() && hasRow && browse);
     m_buttons[Edit]->setEnabled(writable && hasRow && browse);
     m_buttons[Post]->setEnabled(editing);
     m_buttons[Cancel]->setEnabled(editing);

@@ -1,0 +1,337 @@
+#include "Sheet.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QTime>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+namespace platform {
+
+namespace {
+
+const QDate kEpoch(1899, 12, 30);
+const std::int64_t kMsPerDay = 86400000;
+
+// 15 significant digits as spreadsheets show them, without a trailing ".0".
+void appendNumber(double v, std::string& out) {
+    char buffer[64];
+    if (v == 0) {
+        out.push_back('0'); // also -0
+        return;
+    }
+    const auto end =
+        std::fabs(v) < 1e15 && v == std::trunc(v)
+            ? std::to_chars(buffer, buffer + sizeof buffer, static_cast<long long>(v)).ptr
+            : std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::general, 15).ptr;
+    out.append(buffer, std::size_t(end - buffer));
+}
+
+QString numberText(double v) {
+    std::string s;
+    appendNumber(v, s);
+    return QString::fromLatin1(s.data(), qsizetype(s.size()));
+}
+
+// Milliseconds since the epoch, rounded to the second as spreadsheets show moments.
+std::int64_t roundedMs(double serial) {
+    return std::llround(serial * 86400.0) * 1000;
+}
+
+} // namespace
+
+double serialOf(int year, int month, int day, int hour, int minute, double second) {
+    const QDate date(year, month, day);
+    const double days = date.isValid() ? double(kEpoch.daysTo(date)) : 0;
+    return days + (hour * 3600 + minute * 60 + second) / 86400.0;
+}
+
+QDateTime momentOf(double serial) {
+    if (!std::isfinite(serial) || std::fabs(serial) > 3e6) // beyond year 10000
+        return {};
+    const std::int64_t ms = roundedMs(serial);
+    std::int64_t days = ms / kMsPerDay;
+    std::int64_t rest = ms % kMsPerDay;
+    if (rest < 0) {
+        rest += kMsPerDay;
+        --days;
+    }
+    return QDateTime(kEpoch.addDays(days), QTime::fromMSecsSinceStartOfDay(int(rest)));
+}
+
+bool Sheet::before(const Cell& a, const Cell& b) {
+    return a.row != b.row ? a.row < b.row : a.column < b.column;
+}
+
+// --- building -------------------------------------------------------------------------------
+
+void Sheet::add(int row, int column, CellKind kind) {
+    if (row < 0 || column < 0 || column > std::numeric_limits<std::uint16_t>::max())
+        throw SpreadsheetError(QString("Foaia %1 are o celula in afara limitelor (rand %2, coloana %3).")
+                                   .arg(m_name)
+                                   .arg(row + 1)
+                                   .arg(column + 1));
+    if (!m_cells.empty()) {
+        const Cell& last = m_cells.back();
+        if (std::uint32_t(row) < last.row || (std::uint32_t(row) == last.row && column <= last.column))
+            m_sorted = false;
+    }
+    Cell c;
+    c.row = std::uint32_t(row);
+    c.column = std::uint16_t(column);
+    c.kind = kind;
+    c.number = 0;
+    m_cells.push_back(c);
+}
+
+std::uint32_t Sheet::store(std::string_view utf8) {
+    if (m_texts.size() + utf8.size() > std::numeric_limits<std::uint32_t>::max())
+        throw SpreadsheetError(QString("Foaia %1 are prea mult text pentru a fi citita.").arg(m_name));
+    const auto offset = std::uint32_t(m_texts.size());
+    m_texts.append(utf8);
+    return offset;
+}
+
+void Sheet::addText(int row, int column, std::string_view utf8) {
+    if (utf8.empty())
+        return;
+    const std::uint32_t offset = store(utf8);
+    add(row, column, CellKind::Text);
+    m_cells.back().text = {offset, std::uint32_t(utf8.size())};
+}
+
+void Sheet::addShared(int row, int column, std::uint32_t offset, std::uint32_t length) {
+    if (length == 0)
+        return;
+    add(row, column, CellKind::Text);
+    m_cells.back().text = {offset, length};
+    m_cells.back().shared = 1;
+}
+
+void Sheet::addNumber(int row, int column, double value) {
+    add(row, column, CellKind::Number);
+    m_cells.back().number = value;
+}
+
+void Sheet::addBool(int row, int column, bool value) {
+    add(row, column, CellKind::Bool);
+    m_cells.back().number = value ? 1 : 0;
+}
+
+void Sheet::addMoment(int row, int column, double serial, CellKind kind) {
+    add(row, column, kind);
+    m_cells.back().number = serial;
+}
+
+void Sheet::markFormat(int row, int column, std::uint32_t format) {
+    if (format != 0 && row >= 0 && column >= 0 && column < (1 << 14) && format < (1u << 18))
+        m_marks.push_back({std::uint32_t(row), std::uint32_t(column), format});
+}
+
+void Sheet::finish(const std::function<CellKind(std::uint32_t)>& kindOfFormat) {
+    if (!m_sorted) {
+        std::stable_sort(m_cells.begin(), m_cells.end(), before);
+        // A cell given twice keeps its last value.
+        auto out = m_cells.begin();
+        for (auto it = m_cells.begin(); it != m_cells.end(); ++it) {
+            if (out != m_cells.begin() && !before(*(out - 1), *it))
+                *(out - 1) = *it;
+            else
+                *out++ = *it;
+        }
+        m_cells.erase(out, m_cells.end());
+        m_sorted = true;
+    }
+    for (const Mark& m : m_marks) {
+        Cell* c = kindOfFormat ? const_cast<Cell*>(find(int(m.row), int(m.column))) : nullptr;
+        if (c && c->kind == CellKind::Number)
+            c->kind = kindOfFormat(m.format);
+    }
+    m_marks.clear();
+    m_marks.shrink_to_fit();
+    m_cells.shrink_to_fit();
+    m_rowCount = m_cells.empty() ? 0 : int(m_cells.back().row) + 1;
+    m_columnCount = 0;
+    for (const Cell& c : m_cells)
+        m_columnCount = std::max(m_columnCount, int(c.column) + 1);
+}
+
+void Sheet::clear() {
+    m_cells = {};
+    m_texts = {};
+    m_marks = {};
+    m_sharedTexts.reset();
+    m_sorted = true;
+    m_rowCount = m_columnCount = 0;
+}
+
+std::size_t Sheet::memoryBytes() const {
+    return m_cells.capacity() * sizeof(Cell) + m_texts.capacity() +
+           (m_sharedTexts ? m_sharedTexts->capacity() : 0);
+}
+
+// --- reading --------------------------------------------------------------------------------
+
+const Sheet::Cell* Sheet::find(int row, int column) const {
+    if (row < 0 || column < 0)
+        return nullptr;
+    Cell key;
+    key.row = std::uint32_t(row);
+    key.column = std::uint16_t(std::min(column, 0xFFFF));
+    const auto it = std::lower_bound(m_cells.begin(), m_cells.end(), key, before);
+    if (it == m_cells.end() || it->row != key.row || it->column != column)
+        return nullptr;
+    return &*it;
+}
+
+CellKind Sheet::kind(int row, int column) const {
+    const Cell* c = find(row, column);
+    return c ? c->kind : CellKind::Empty;
+}
+
+QString Sheet::text(int row, int column) const {
+    const Cell* c = find(row, column);
+    if (!c)
+        return {};
+    switch (c->kind) {
+    case CellKind::Empty:
+        return {};
+    case CellKind::Text: {
+        const std::string_view t = textOf(*c);
+        return QString::fromUtf8(t.data(), qsizetype(t.size()));
+    }
+    case CellKind::Number:
+        return numberText(c->number);
+    case CellKind::Bool:
+        return c->number != 0 ? "TRUE" : "FALSE";
+    case CellKind::Date:
+    case CellKind::DateTime:
+    case CellKind::Time:
+        return momentText(c->kind, c->number);
+    }
+    return {};
+}
+
+void Sheet::forEachCell(const std::function<void(int row, int column, CellKind kind, double number,
+                                                 std::string_view text)>& f) const {
+    for (const Cell& c : m_cells)
+        f(int(c.row), c.column, c.kind, c.kind == CellKind::Text ? 0 : c.number,
+          c.kind == CellKind::Text ? textOf(c) : std::string_view());
+}
+
+void Sheet::appendUtf8(int row, int column, std::string& out) const {
+    const Cell* c = find(row, column);
+    if (c && c->kind == CellKind::Text)
+        out.append(textOf(*c));
+    else if (c)
+        appendShown(c->kind, c->number, out);
+}
+
+void Sheet::appendShown(CellKind kind, double number, std::string& out) const {
+    if (kind == CellKind::Number)
+        appendNumber(number, out);
+    else if (kind == CellKind::Bool)
+        out.append(number != 0 ? "TRUE" : "FALSE");
+    else if (kind != CellKind::Empty && kind != CellKind::Text)
+        out.append(momentText(kind, number).toStdString());
+}
+
+QString Sheet::momentText(CellKind kind, double serial) const {
+    const QDateTime m = momentOf(serial + m_origin);
+    if (!m.isValid())
+        return numberText(serial);
+    if (kind == CellKind::Date)
+        return m.date().toString("yyyy-MM-dd");
+    if (kind == CellKind::Time)
+        return m.time().toString("HH:mm:ss");
+    return m.toString("yyyy-MM-dd HH:mm:ss");
+}
+
+QVariant Sheet::value(int row, int column) const {
+    const Cell* c = find(row, column);
+    if (!c)
+        return {};
+    switch (c->kind) {
+    case CellKind::Empty:
+        return {};
+    case CellKind::Text:
+        return text(row, column);
+    case CellKind::Number:
+        return c->number;
+    case CellKind::Bool:
+        return c->number != 0;
+    case CellKind::Date:
+    case CellKind::DateTime:
+    case CellKind::Time: {
+        const QDateTime m = momentOf(c->number + m_origin);
+        if (!m.isValid())
+            return c->number;
+        if (c->kind == CellKind::Date)
+            return m.date();
+        if (c->kind == CellKind::Time)
+            return m.time();
+        return m;
+    }
+    }
+    return {};
+}
+
+void Sheet::setText(int row, int column, const QString& text) {
+    const QByteArray utf8 = text.toUtf8();
+    const std::uint32_t offset = store(std::string_view(utf8.constData(), std::size_t(utf8.size())));
+    if (Cell* c = const_cast<Cell*>(find(row, column))) {
+        c->kind = CellKind::Text;
+        c->shared = 0;
+        c->text = {offset, std::uint32_t(utf8.size())};
+        return;
+    }
+    Cell c;
+    c.row = std::uint32_t(row);
+    c.column = std::uint16_t(column);
+    c.kind = CellKind::Text;
+    c.shared = 0;
+    c.text = {offset, std::uint32_t(utf8.size())};
+    const auto it = std::lower_bound(m_cells.begin(), m_cells.end(), c, before);
+    m_cells.insert(it, c);
+    m_rowCount = std::max(m_rowCount, row + 1);
+    m_columnCount = std::max(m_columnCount, column + 1);
+}
+
+void Sheet::save(QDataStream& out) const {
+    const auto bytes = [](const void* data, std::size_t size) {
+        return QByteArray::fromRawData(static_cast<const char*>(data), qsizetype(size));
+    };
+    out << m_name << qint32(m_rowCount) << qint32(m_columnCount) << m_origin
+        << bytes(m_cells.data(), m_cells.size() * sizeof(Cell)) << bytes(m_texts.data(), m_texts.size())
+        << (m_sharedTexts ? bytes(m_sharedTexts->data(), m_sharedTexts->size()) : QByteArray());
+}
+
+void Sheet::load(QDataStream& in) {
+    clear();
+    qint32 rows = 0, columns = 0;
+    QByteArray cells, texts, shared;
+    in >> m_name >> rows >> columns >> m_origin >> cells >> texts >> shared;
+    if (in.status() != QDataStream::Ok || cells.size() % qsizetype(sizeof(Cell)) != 0)
+        throw SpreadsheetError(QString("Foaia %1 nu a putut fi citita.").arg(m_name));
+    m_cells.resize(std::size_t(cells.size()) / sizeof(Cell));
+    std::memcpy(m_cells.data(), cells.constData(), std::size_t(cells.size()));
+    m_texts.assign(texts.constData(), std::size_t(texts.size()));
+    m_sharedTexts = std::make_shared<const std::string>(shared.constData(), std::size_t(shared.size()));
+    m_rowCount = rows;
+    m_columnCount = columns;
+}
+
+QStringList columnNames(const Sheet& sheet) {
+    QStringList names;
+    for (int c = 0; c < sheet.columnCount(); ++c) {
+        const QString name = sheet.text(0, c);
+        names << (name.isEmpty() ? QString("F%1").arg(c + 1) : name);
+    }
+    return names;
+}
+
+} // namespace platform

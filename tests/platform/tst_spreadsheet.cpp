@@ -1,0 +1,214 @@
+// The spreadsheet-reading layer over files our own writers make: the three formats give the
+// same texts and values, the chosen sheet is the one kept, and every kind of bad file ends in
+// a Romanian message instead of a crash.
+#include "WorkbookWriter.h"
+#include "platform/spreadsheet/SheetModel.h"
+#include "platform/spreadsheet/Workbook.h"
+
+#include <QDate>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace platform;
+using workbooks::SheetSpec;
+
+namespace {
+
+SheetSpec sample() {
+    SheetSpec s{"Preturi", {}};
+    s.rows << QVariantList{"Cod-Art", "Detaliu text", "Pret (%)", "Data", "Activ", "Nota"};
+    s.rows << QVariantList{12345, "Filtru ulei „Bosch” ș ț", 12.5, QDate(2026, 1, 31), true, QVariant()};
+    s.rows << QVariantList{"A-7", QVariant(), 0.1 + 0.2, QDate(1999, 12, 31), false, "x"};
+    s.rows << QVariantList{5941234567890.0, "", -0.0, QVariant(), QVariant(), QVariant()};
+    return s;
+}
+
+using Writer = void (*)(const QString&, const QList<SheetSpec>&);
+void xlsx(const QString& p, const QList<SheetSpec>& s) {
+    workbooks::writeXlsx(p, s);
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+QByteArray readFile(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Writer)
+
+class SpreadsheetTest : public QObject {
+    Q_OBJECT
+private slots:
+    void cellsReadTheSameInEveryFormat_data() {
+        QTest::addColumn<QString>("suffix");
+        QTest::addColumn<Writer>("writer");
+        QTest::newRow("xlsx") << "xlsx" << Writer(&xlsx);
+        QTest::newRow("ods") << "ods" << Writer(&workbooks::writeOds);
+        QTest::newRow("xls") << "xls" << Writer(&workbooks::writeXls);
+    }
+    void cellsReadTheSameInEveryFormat() {
+        QFETCH(QString, suffix);
+        QFETCH(Writer, writer);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("f." + suffix);
+        writer(path, {sample()});
+        const Workbook book = Workbook::read(path);
+        const Sheet& s = book.sheet();
+        QCOMPARE(book.sheetNames(), QStringList{"Preturi"});
+        QCOMPARE(s.name(), QString("Preturi"));
+        QCOMPARE(s.rowCount(), 4);
+        QCOMPARE(s.columnCount(), 6);
+        QCOMPARE(columnNames(s),
+                 (QStringList{"Cod-Art", "Detaliu text", "Pret (%)", "Data", "Activ", "Nota"}));
+        // Numbers as the user sees them: no ".0", no binary noise, no exponent for a barcode.
+        QCOMPARE(s.text(1, 0), QString("12345"));
+        QCOMPARE(s.text(1, 2), QString("12.5"));
+        QCOMPARE(s.text(2, 2), QString("0.3"));
+        QCOMPARE(s.text(3, 0), QString("5941234567890"));
+        QCOMPARE(s.text(3, 2), QString("0"));
+        QCOMPARE(s.text(1, 1), QString("Filtru ulei „Bosch” ș ț"));
+        // Dates as dates.
+        QCOMPARE(s.kind(1, 3), CellKind::Date);
+        QCOMPARE(s.text(1, 3), QString("2026-01-31"));
+        QCOMPARE(s.value(2, 3).toDate(), QDate(1999, 12, 31));
+        if (suffix != "ods") // liborcus 0.17 passes over OpenDocument booleans
+            QCOMPARE(s.value(1, 4).toBool(), true);
+        QCOMPARE(s.value(1, 0).toDouble(), 12345.0);
+        // Empty cells, and an empty text, are empty.
+        QVERIFY(s.isEmpty(2, 1));
+        QVERIFY(s.isEmpty(3, 1));
+        QVERIFY(!s.value(1, 5).isValid());
+        QCOMPARE(s.text(2, 5), QString("x"));
+        std::string utf8;
+        s.appendUtf8(1, 1, utf8);
+        QCOMPARE(QString::fromStdString(utf8), s.text(1, 1));
+    }
+
+    void keepsOnlyTheChosenSheet() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("two.xlsx");
+        SheetSpec other{"Foaie1", {{"a", "b"}, {1, 2}}};
+        workbooks::writeXlsx(path, {other, sample()}, 1);
+
+        const Workbook active = Workbook::read(path);
+        QCOMPARE(active.sheetNames(), (QStringList{"Foaie1", "Preturi"}));
+        QCOMPARE(active.activeSheet(), 1);
+        QCOMPARE(active.sheet().name(), QString("Preturi"));
+        QCOMPARE(active.sheet().text(1, 0), QString("12345"));
+
+        const Workbook named = Workbook::read(path, SheetChoice::named("Foaie1"));
+        QCOMPARE(named.sheet().text(1, 1), QString("2"));
+
+        const Workbook names = Workbook::read(path, SheetChoice::namesOnly());
+        QVERIFY(!names.hasSheet());
+        QCOMPARE(names.sheet().rowCount(), 0);
+    }
+
+    void headerCellsCanBeRewrittenAndTheViewShowsTheSheet() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("h.ods");
+        workbooks::writeOds(path, {sample()});
+        Workbook book = Workbook::read(path);
+        SheetModel model;
+        model.setSheet(&book.sheet());
+        QCOMPARE(model.rowCount(), 4);
+        QCOMPARE(model.headerData(5, Qt::Horizontal).toString(), QString("F"));
+        QCOMPARE(columnLetters(27), QString("AB"));
+        book.sheet().setText(0, 0, "codart");
+        book.sheet().setText(0, 7, "noua");
+        QCOMPARE(model.data(model.index(0, 0)).toString(), QString("codart"));
+        QCOMPARE(book.sheet().columnCount(), 8);
+        QCOMPARE(book.sheet().text(0, 7), QString("noua"));
+        QCOMPARE(book.sheet().text(1, 2), QString("12.5"));
+    }
+
+    void badFilesAreRefusedWithAMessage_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("says");
+        QTemporaryDir dir;
+        workbooks::writeXlsx(dir.filePath("ok.xlsx"), {sample()});
+        workbooks::writeXls(dir.filePath("ok.xls"), {sample()});
+        workbooks::writeOds(dir.filePath("ok.ods"), {sample()});
+        const QByteArray xlsxBytes = readFile(dir.filePath("ok.xlsx"));
+        const QByteArray xlsBytes = readFile(dir.filePath("ok.xls"));
+        const QByteArray odsBytes = readFile(dir.filePath("ok.ods"));
+        QByteArray encrypted("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
+        encrypted.append(QByteArray(1000, '\0'));
+        for (const QChar c : QString("EncryptedPackage"))
+            encrypted.append(char(c.unicode())).append('\0');
+        encrypted.append(QByteArray(3000, '\0'));
+        QByteArray damagedXlsx = xlsxBytes;
+        for (int i = 200; i < damagedXlsx.size(); i += 7)
+            damagedXlsx[i] = char(damagedXlsx[i] ^ 0x5A);
+
+        QTest::newRow("empty") << "gol.xlsx" << QByteArray() << "este gol";
+        QTest::newRow("text named xlsx")
+            << "nota.xlsx" << QByteArray("Cod;Pret\n1;2\n") << "nu este un fisier Excel";
+        QTest::newRow("pdf named xls")
+            << "scan.xls" << QByteArray("%PDF-1.4\n%\xE2\xE3\n1 0 obj") << "nu este un fisier";
+        QTest::newRow("truncated xlsx") << "cut.xlsx" << xlsxBytes.left(xlsxBytes.size() / 2) << "deteriorat";
+        QTest::newRow("damaged xlsx") << "bad.xlsx" << damagedXlsx << "deteriorat";
+        QTest::newRow("truncated ods") << "cut.ods" << odsBytes.left(odsBytes.size() - 120) << "deteriorat";
+        QTest::newRow("truncated xls") << "cut.xls" << xlsBytes.left(600) << "deteriorat";
+        QTest::newRow("password") << "secret.xlsx" << encrypted << "protejat cu parola";
+        QTest::newRow("zip without a workbook")
+            << "arhiva.xlsx" << workbooks::zipStored({{"readme.txt", "nimic"}}) << "nici o foaie";
+    }
+    void badFilesAreRefusedWithAMessage() {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, says);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(name);
+        writeFile(path, bytes);
+        try {
+            Workbook::read(path);
+            QFAIL("the file was read");
+        } catch (const SpreadsheetError& e) {
+            QVERIFY2(e.text().contains(says), qPrintable(e.text()));
+            QVERIFY2(e.text().contains(name) || says == "este gol", qPrintable(e.text()));
+        }
+    }
+
+    // Inputs the fuzzer found: archives that declare entries of 4 GB (the zip reader set that
+    // much memory aside before failing), a damaged .xls whose strings run past freexl's buffers
+    // and a damaged sheet on which the fuzzer once saw liborcus fail hard. Each is refused at
+    // once, and the program goes on.
+    void fuzzedInputsAreRefused_data() {
+        QTest::addColumn<QString>("file");
+        QTest::newRow("xlsx") << "zip-declares-4gb-entry.xlsx";
+        QTest::newRow("ods") << "zip-declares-4gb-content.ods";
+        QTest::newRow("xls") << "string-overrun.xls";
+        QTest::newRow("xlsx sheet") << "malformed-sheet-xml.xlsx";
+    }
+    void fuzzedInputsAreRefused() {
+        QFETCH(QString, file);
+        try {
+            Workbook::read(qEnvironmentVariable("RUVAZUR_SOURCE_DIR") + "/tests/platform/fuzz/" + file);
+            QFAIL("read");
+        } catch (const SpreadsheetError& e) {
+            QVERIFY2(e.text().contains("deteriorat"), qPrintable(e.text()));
+        }
+    }
+
+    void aMissingFileIsNamed() {
+        try {
+            Workbook::read("/nu/exista.xlsx");
+            QFAIL("read");
+        } catch (const SpreadsheetError& e) {
+            QCOMPARE(e.text(), QString("Fisierul /nu/exista.xlsx nu exista."));
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(SpreadsheetTest)
+#include "tst_spreadsheet.moc"
