@@ -64,12 +64,7 @@ struct Case {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    if (argc < 4) {
-        std::fprintf(stderr, "usage: %s HOST PORT DATABASE [RUNS]\n", argv[0]);
-        return 2;
-    }
-    const QString host = argv[1], port = argv[2], database = argv[3];
-    const int runs = argc > 4 ? std::max(3, atoi(argv[4])) : 15;
+    const auto [host, port, database, runs] = bench::args(argc, argv);
 
     bench::useDatabase(host, port, database);
     core::loadIssuerSession(core::dmZelto().dsEmitent("ZELTO"));

@@ -26,6 +26,17 @@ double median(std::vector<double> values) {
     return values[values.size() / 2];
 }
 
+Args args(int argc, char** argv) {
+    if (argc < 4) {
+        std::fprintf(stderr, "usage: %s HOST PORT DATABASE [RUNS]\n", argv[0]);
+        std::exit(2);
+    }
+    Args a{argv[1], argv[2], argv[3]};
+    if (argc > 4)
+        a.runs = std::max(3, std::atoi(argv[4]));
+    return a;
+}
+
 double msOf(const std::function<void()>& f) {
     QElapsedTimer t;
     t.start();

@@ -26,6 +26,14 @@ size_t heapInUse();
 // One figure against its baseline; goal 0 for figures shown for information only.
 void line(const char* what, double ours, double base, const char* unit, double goal);
 
+// HOST PORT DATABASE [RUNS] of a benchmark's command line (at least 3 runs); prints the usage
+// and exits when they are missing.
+struct Args {
+    QString host, port, database;
+    int runs = 15;
+};
+Args args(int argc, char** argv);
+
 // Returns once the grid's rows have been painted on screen once more (the event loop lays the
 // view out and paints it).
 void paint(platform::DataGrid* grid);

@@ -92,9 +92,6 @@ SELECT p.nume,
                                         'Ștefan', 'Cătălin', 'Sorin', 'Bogdan', 'Tudor'])[1 + (n / 2) % 15] END AS prenume
                   FROM generate_series(1, 60) n) x) p;
 
--- A private customer recorded as a legal person by mistake (for the legal-person correction).
-UPDATE partener SET da_nu_persoana_juridica = true WHERE partener = 'Rus Alexandru';
-
 -- Work points of some companies; the fleet customers keep a vehicle pool at Apahida.
 INSERT INTO partener_punct_lucru (partener, partener_punct_lucru, localit_punct_lucru, strada_pl, nr_strada_pl,
                                   adresa_punct_lucru, cod_fiscal_partener_punct_lucru, telefon_pl, comisionar, gr_partener_pl)
@@ -128,6 +125,14 @@ SELECT p.partener, 'Banca Transilvania', 'RO49BTRL01301202925689XX' FROM partene
 
 INSERT INTO part_mon_conta (partener, moneda, conts_client, conta_client, conts_furn, conta_furn)
 SELECT partener, 'Lei', '4111', '4111', '401', '401' FROM partener WHERE da_nu_persoana_juridica AND tara = 'RO';
+
+-- Private customers recorded as legal persons by mistake, with documents since the accounting
+-- close (for the legal-person correction).
+UPDATE partener SET da_nu_persoana_juridica = true WHERE partener IN ('Nagy Gheorghe', 'Szabó Raluca');
+
+-- The parts supplier's order portal.
+INSERT INTO partener_ftp_user (partener, user_name, user_pass)
+VALUES ('Inter Cars România SRL', 'ruvazur.comenzi', 'Fl0resti#2026');
 
 INSERT INTO clienti_nesolvabili (partener, obs, emitent, data_ins)
 VALUES ('Dâmbul Rotund Service SRL', 'Întârzieri la plată peste 90 de zile - doar plata la ridicare', 'ZELTO', '2025-11-20');

@@ -60,7 +60,8 @@ BEGIN
    WHERE p.da_nu_persoana_juridica
      AND p.cod_cci ~ '^[1-9][0-9]{12}$' AND s_este_cnp(p.cod_cci)
      AND (p.data_ins BETWEEN pdata_incep AND pdata_sf
-          OR EXISTS (SELECT 1 FROM doc d WHERE d.partener = p.partener AND d.data_doc BETWEEN pdata_incep AND pdata_sf));
+          OR EXISTS (SELECT 1 FROM doc d WHERE d.partener = p.partener AND d.data_doc BETWEEN pdata_incep AND pdata_sf))
+   ORDER BY p.partener;
   RETURN FOUND;
 END $$;
 

@@ -1,9 +1,10 @@
 -- Fills a demo database with large volumes, in one transaction, set-based.
 -- psql variables: articles, partners, estimates, lines (all positive integers).
 -- Adds: :articles parts with one receipt line each (stock in M1/M2), :partners private and
--- company customers each with a vehicle card, :estimates service orders each with its
--- estimate, and :lines estimate lines (every fourth a labour line at the insurer's or the
--- list tariff).
+-- company customers each with a vehicle card, a fleet customer, :estimates service orders
+-- each with its estimate (one in fifty for the fleet), :lines estimate lines (every fourth a
+-- labour line at the insurer's or the list tariff), an invoice for every closed order and
+-- the collections of most invoices (some in part, some not yet).
 \set ON_ERROR_STOP on
 SET client_min_messages = warning;
 SET ROLE zelto;
@@ -98,6 +99,11 @@ SELECT CASE WHEN n % 4 = 0 THEN 'Scala Firma ' || lpad(n::text, 7, '0') || ' SRL
        'Str. Exemplu nr. ' || (n % 200 + 1), '07' || lpad((n * 7919 % 100000000)::text, 8, '0'),
        CASE WHEN n % 10 = 0 THEN 'fidel' ELSE 'standard' END, 'Lei', 15, current_date - n % 2000, 'ZELTO'
   FROM generate_series(1, (SELECT partners FROM scale_par)) n;
+-- The fleet customer whose ledger is the longest.
+INSERT INTO partener (partener, cod_cci, atribut_fiscal, da_nu_client, da_nu_persoana_juridica, da_nu_platitor_tva, gr_partener,
+                      tara, localit, adresa, politica_pret, moneda_default, nr_zile_scadenta_default, data_ins, cine_ins)
+VALUES ('Scala Flota Transport SA', 'RO' || pg_temp.cui(39999999), 'RO', true, true, true, 'Flote', 'RO', 'Cluj-Napoca',
+        'Str. Exemplu nr. 1', 'fidel', 'Lei', 30, current_date - 2000, 'ZELTO');
 ANALYZE partener;
 -- The trigram indexes take the bulk load into their main structure now, as autovacuum soon
 -- would, instead of keeping it in their list of pending entries.
@@ -117,7 +123,8 @@ ANALYZE fisa_auto;
 -- Orders and their estimates.
 INSERT INTO com_int (com_int, den_comanda, partener, id_auto, km_bord, data_incep, data_sf, data_sf_estimata, data_emitere,
                      eu_punct_lucru, loc, moneda, gr_com_int, emitent_com_int)
-SELECT 'S' || lpad(k::text, 7, '0'), 'Reparație ' || f.nr_auto, f.proprietar, f.id_auto, 10000 + k % 250000,
+SELECT 'S' || lpad(k::text, 7, '0'), 'Reparație ' || f.nr_auto,
+       CASE WHEN k % 50 = 1 THEN 'Scala Flota Transport SA' ELSE f.proprietar END, f.id_auto, 10000 + k % 250000,
        current_date - 730 + k % 730, CASE WHEN k % 20 <> 0 THEN current_date - 728 + k % 730 END,
        current_date - 728 + k % 730, current_date - 727 + k % 730, 'Sediu Cluj', 'Receptie', 'Lei', 'Service', 'ZELTO'
   FROM generate_series(1, (SELECT estimates FROM scale_par)) k
@@ -177,8 +184,29 @@ UPDATE doc d
          GROUP BY p.data_doc, p.tip_doc, p.nr_doc) s
  WHERE d.data_doc = s.data_doc AND d.tip_doc = s.tip_doc AND d.nr_doc = s.nr_doc;
 
+-- Invoices of the closed orders, the day after their estimate, at its value.
+INSERT INTO doc (data_doc, tip_doc, nr_doc, emitent, operator, moneda, curs, partener, com_int, loc, eu_punct_lucru,
+                 data_scadenta, data_emitere, data_doc_baza, tip_doc_baza, nr_doc_baza, val_mon_marfa, val_mon_tva, val_mon)
+SELECT d.data_doc + 1, 'FactCI', 'SF' || substr(d.nr_doc, 2), 'ZELTO', 'ZELTO', 'Lei', 1, d.partener, d.com_int, 'Receptie',
+       'Sediu Cluj', d.data_doc + 16, (d.data_doc + 1)::timestamp, d.data_doc, d.tip_doc, d.nr_doc, d.val_mon_marfa,
+       d.val_mon_tva, d.val_mon
+  FROM doc d JOIN com_int c ON c.com_int = d.com_int
+ WHERE d.tip_doc = 'DevAuto' AND d.nr_doc ~ '^S[0-9]{7}$' AND c.data_sf IS NOT NULL;
+
+-- Collections a week later: most invoices in full, one in ten in half, one in ten not yet.
+INSERT INTO doc (data_doc, tip_doc, nr_doc, emitent, operator, moneda, curs, partener, com_int, eu_punct_lucru, data_emitere,
+                 data_doc_baza, tip_doc_baza, nr_doc_baza, val_mon_marfa, val_mon)
+SELECT f.data_doc + 7, 'ChitCI', 'CS' || substr(f.nr_doc, 3), 'ZELTO', 'ZELTO', 'Lei', 1, f.partener, f.com_int, 'Sediu Cluj',
+       (f.data_doc + 7)::timestamp, f.data_doc, f.tip_doc, f.nr_doc, x.suma, x.suma
+  FROM doc f
+  CROSS JOIN LATERAL (SELECT substr(f.nr_doc, 3)::int % 97 % 10 AS fel) k
+  CROSS JOIN LATERAL (SELECT CASE WHEN k.fel = 8 THEN round((f.val_mon / 2)::numeric, 2)::double precision
+                                  ELSE f.val_mon END AS suma) x
+ WHERE f.tip_doc = 'FactCI' AND f.nr_doc ~ '^SF[0-9]{7}$' AND k.fel <> 9;
+
 COMMIT;
 RESET ROLE;
 ANALYZE;
 SELECT (SELECT count(*) FROM articol) AS articole, (SELECT count(*) FROM partener) AS parteneri,
-       (SELECT count(*) FROM doc WHERE tip_doc = 'DevAuto') AS devize, (SELECT count(*) FROM doc_poz) AS pozitii;
+       (SELECT count(*) FROM doc WHERE tip_doc = 'DevAuto') AS devize, (SELECT count(*) FROM doc WHERE tip_doc = 'FactCI') AS facturi,
+       (SELECT count(*) FROM doc_poz) AS pozitii;

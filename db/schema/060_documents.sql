@@ -156,6 +156,7 @@ CREATE TABLE doc (
   banca_eu                 varchar(100),
   cont_banca_eu            varchar(25),
   da_nu_jurnal_tva         boolean NOT NULL DEFAULT false,
+  da_nu_tva_la_incasare    boolean NOT NULL DEFAULT false,
   da_nu_nevoi_firma        boolean NOT NULL DEFAULT false,
   da_nu_dvi                boolean NOT NULL DEFAULT false,
   da_nu_contare            boolean NOT NULL DEFAULT true,

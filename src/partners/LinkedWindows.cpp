@@ -17,10 +17,14 @@ void openLinked(const LinkedWindow& linked, const char* property, const QVariant
         return;
     if (property)
         window->setProperty(property, value);
-    if (linked.modal)
+    if (linked.modal) {
         platform::ui().execModal(window);
-    else
-        platform::windows().show(linked.window);
+        return;
+    }
+    // Opened again while showing, it reads its rows again for whom it is now shown.
+    if (window->isVisible())
+        window->hide();
+    platform::windows().show(linked.window);
 }
 
 } // namespace partners

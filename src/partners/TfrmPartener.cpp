@@ -1,8 +1,8 @@
 #include "TfrmPartener.h"
 
 #include "LinkedWindows.h"
+#include "PartnerWindows.h"
 #include "TfrmPartenerForma.h"
-#include "core/grid/GridExportBar.h"
 #include "core/session/Session.h"
 #include "platform/data/Dataset.h"
 #include "platform/data/FilterCondition.h"
@@ -166,10 +166,7 @@ void TfrmPartener::buildFilter() {
 
 void TfrmPartener::buildButtons() {
     addButton("Detaliu/Adaugare", [this] { openEditor(); });
-    m_export = new core::GridExportBar(grid(), {}, {}, this);
-    m_export->exportButton()->setText("E&xportGrid");
-    m_export->openButton()->setText("&Deschide");
-    addBarWidget(m_export);
+    m_export = addExportBar(*this);
     // The menu at the right, before "Ok".
     int stretch = 0;
     while (stretch < buttonBar()->count() && !buttonBar()->itemAt(stretch)->spacerItem())

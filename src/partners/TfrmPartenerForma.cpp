@@ -2,6 +2,7 @@
 
 #include "LinkedWindows.h"
 #include "PartnerRecord.h"
+#include "PartnerWindows.h"
 #include "RegisterPages.h"
 #include "core/data/DbError.h"
 #include "core/data/Routines.h"
@@ -421,21 +422,8 @@ QWidget* TfrmPartenerForma::picked(const QString& column, const QString& window,
 // The issuer list offers commission agents only for this pick, and all issuers again afterwards
 // (its own statement, closed), whether or not one was taken.
 void TfrmPartenerForma::pickSalesAgent() {
-    Dataset* issuers = platform::pickerListDataset("TfrmEmitenti");
-    if (!issuers || !issuers->close())
-        return;
-    struct Unrestrict {
-        Dataset* ds;
-        QString sql;
-        ~Unrestrict() {
-            ds->close();
-            ds->setSql(sql);
-        }
-    } unrestrict{issuers, issuers->sql()};
-    issuers->setSql("select * from emitent where este_comisionar");
-    if (!issuers->open())
-        return;
-    platform::pickInto("TfrmEmitenti", *m_ds, {{"comisionar_default", "emitent"}});
+    platform::pickInto("TfrmEmitenti", *m_ds, {{"comisionar_default", "emitent"}}, {}, {},
+                       platform::PickQuery{kCommissionAgentsSql, {}});
 }
 
 void TfrmPartenerForma::openTurnover() {

@@ -77,3 +77,24 @@ BEGIN
   END IF;
   IF (SELECT count(*) FROM articol WHERE cod_cnpm IS NOT NULL) < 3 THEN RAISE EXCEPTION 'medicines with a CNPM code'; END IF;
 END $$;
+
+-- The partner views have something to show: an invoice partly collected, a ledger whose
+-- balance moves both ways, products that went to a customer on a voucher and an invoice, and
+-- private customers recorded as legal persons since the accounting close.
+DO $$
+BEGIN
+  IF NOT EXISTS (SELECT 1 FROM view_doc_com_rest_curent_cu_previz WHERE val_mon_inc > 0 AND rest_mon_com > 0) THEN
+    RAISE EXCEPTION 'no open invoice partly collected';
+  END IF;
+  PERFORM o_fisa_client('Transilvania Logistic SRL');
+  IF NOT EXISTS (SELECT 1 FROM fisa_client WHERE val_mon_inc > 0) OR (SELECT count(DISTINCT sold) FROM fisa_client) < 2 THEN
+    RAISE EXCEPTION 'the fleet customer''s ledger has no running balance';
+  END IF;
+  IF NOT EXISTS (SELECT partener FROM view_uj_fisamag f JOIN articol a USING (articol)
+                  WHERE a.da_nu_stocabil AND f.tip_doc IN ('BC', 'FactCI')
+                  GROUP BY partener HAVING count(DISTINCT f.tip_doc) = 2) THEN
+    RAISE EXCEPTION 'no products sold to a customer';
+  END IF;
+  PERFORM o_corectare_da_nu_persoana_juridica((SELECT data_co FROM aplicatie WHERE aplicatie = 'Contabilitate'), current_date);
+  IF (SELECT count(*) FROM corectie_pj) < 2 THEN RAISE EXCEPTION 'no legal-person corrections proposed'; END IF;
+END $$;

@@ -1,3 +1,4 @@
+#include "PartnerTestSupport.h"
 #include "company/Windows.h"
 #include "core/data/TdmZelto.h"
 #include "core/grid/GridExportBar.h"
@@ -30,20 +31,11 @@
 using namespace platform;
 using partners::TfrmPartener;
 using partners::TfrmPartenerForma;
+using test::partnerEditor;
+using test::partnerList;
+using test::sqlText;
 
 namespace {
-
-TfrmPartener* list() {
-    return windows().get<TfrmPartener>("TfrmPartener");
-}
-
-TfrmPartenerForma* editor() {
-    return windows().get<TfrmPartenerForma>("TfrmPartenerForma");
-}
-
-QString sqlText(const QString& s) {
-    return "'" + QString(s).replace("'", "''") + "'";
-}
 
 // Types into a field and leaves it, as a user does.
 void type(QLineEdit* edit, const QString& text) {
@@ -65,16 +57,8 @@ QLineEdit* field(QWidget* w, const QString& column) {
 class PartnersTest : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() {
-        company::registerWindows();
-        partners::registerWindows();
-        registry::registerWindows();
-        core::registerExportWindow();
-    }
-    void init() {
-        fixture = std::make_unique<test::CoreFixture>();
-        core::loadIssuerSession(core::dmZelto().dsEmitent("ZELTO"));
-    }
+    void initTestCase() { test::registerPartnerWindows(); }
+    void init() { fixture = test::zeltoSession(); }
     void cleanup() { fixture.reset(); }
 
     void identityCheckChoice_data();
@@ -102,13 +86,13 @@ private:
     }
     // Saves a partner with the given values through the editor's navigator and fields.
     TfrmPartenerForma* openEditorOn(const QString& partner) {
-        list()->show();
-        list()->setSearch(partner);
-        list()->search();
+        partnerList()->show();
+        partnerList()->setSearch(partner);
+        partnerList()->search();
         fixture->ui->onModal("TfrmPartenerForma", [](QDialog*) { return int(QDialog::Accepted); });
-        QPushButton* detail = list()->findChild<QPushButton*>("Detaliu/Adaugare");
+        QPushButton* detail = partnerList()->findChild<QPushButton*>("Detaliu/Adaugare");
         detail->click();
-        return editor();
+        return partnerEditor();
     }
     int turnoverRows(const QString& partner) const {
         return fixture->db
@@ -174,8 +158,8 @@ void PartnersTest::identityCheckChoice() {
 }
 
 void PartnersTest::newPartnerFromAnEmptyList() {
-    list()->show();
-    QVERIFY(!list()->dataset()->isOpen()); // empty until a search or "Query"
+    partnerList()->show();
+    QVERIFY(!partnerList()->dataset()->isOpen()); // empty until a search or "Query"
     const int before = turnoverRows("Client Nou SRL");
     fixture->ui->onModal("TfrmPartenerForma", [this](QDialog* d) {
         auto* form = static_cast<TfrmPartenerForma*>(d);
@@ -192,14 +176,14 @@ void PartnersTest::newPartnerFromAnEmptyList() {
         form->navigator()->press(RecordNavigator::Post);
         return int(QDialog::Accepted);
     });
-    list()->findChild<QPushButton*>("Detaliu/Adaugare")->click();
+    partnerList()->findChild<QPushButton*>("Detaliu/Adaugare")->click();
     QCOMPARE(fixture->ui->modalShown, QStringList{"TfrmPartenerForma"});
     QCOMPARE(fixture->ui->texts(), QStringList());
     QCOMPARE(count("partener = 'Client Nou SRL' and cod_cci is null and data_ins = '2026-12-12' and "
                    "moneda_default = "
                    "'Lei' and not discontinued and da_nu_furnizor"),
              1);
-    QCOMPARE(editor()->dataset()->value("partener").toString(), QString("Client Nou SRL"));
+    QCOMPARE(partnerEditor()->dataset()->value("partener").toString(), QString("Client Nou SRL"));
     QCOMPARE(turnoverRows("Client Nou SRL"), before); // no code, no VAT-on-collection step
     QCOMPARE(fixture->ui->busyDepth, 0);
 }
@@ -355,9 +339,10 @@ void PartnersTest::registryButtonsAndPages() {
                                   "http://anaf.local/RegPlataDefalcataTVA/", "http://anaf.local/ContIBANTVA/",
                                   "Mailto:comenzi@materom.ro"}));
     qunsetenv("RUVAZUR_ANAF_URL");
-    // Satellite windows come with their own issue: no button stands for a window not there.
-    QVERIFY(!form->findChild<QPushButton*>("Puncte de Lucru"));
+    // The satellite windows are there; the two that are not part of the program are never offered.
+    QVERIFY(form->findChild<QPushButton*>("Puncte de Lucru"));
     QVERIFY(!form->findChild<QPushButton*>("Limita de Creditare"));
+    QVERIFY(!form->findChild<QPushButton*>("Delegati"));
 }
 
 void PartnersTest::zeltoLabel() {
@@ -411,7 +396,7 @@ void PartnersTest::search() {
     QFETCH(QString, where);
     fixture->db.exec(
         "update partener set discontinued = true where partener in ('Materom SRL', 'Pop Maria')");
-    TfrmPartener* w = list();
+    TfrmPartener* w = partnerList();
     w->show();
     w->setSearch(text, TfrmPartener::Position(position), column, discontinued);
     QTest::keyClick(w->searchText(), Qt::Key_Return); // searches, does not press "Ok"
@@ -440,7 +425,7 @@ void PartnersTest::searchTakesTypedTextLiterally() {
     fixture->db.exec(
         "insert into partener (partener) values ('O''Brien Auto'), ('Proc 100% SRL'), ('A_B Piese SRL'), "
         "('AxB Piese SRL'), ('Back\\slash SRL')");
-    TfrmPartener* w = list();
+    TfrmPartener* w = partnerList();
     w->show();
     w->setSearch(text, TfrmPartener::Position::Mijloc);
     w->search();
@@ -459,7 +444,7 @@ void PartnersTest::searchTakesTypedTextLiterally() {
 }
 
 void PartnersTest::filterOverLoadedRows() {
-    TfrmPartener* w = list();
+    TfrmPartener* w = partnerList();
     w->show();
     w->findChild<QPushButton*>("Query")->click();
     QCOMPARE(w->dataset()->recordCount(), count("true")); // active and discontinued
@@ -475,7 +460,7 @@ void PartnersTest::filterOverLoadedRows() {
 }
 
 void PartnersTest::okLoadsTheChosenPartnerIntoTheEditor() {
-    TfrmPartener* w = list();
+    TfrmPartener* w = partnerList();
     // "Ok" on an empty list gives an empty partner.
     fixture->ui->onModal("TfrmPartener", [](QDialog* d) {
         static_cast<TfrmPartener*>(d)->okButton()->click();
@@ -497,11 +482,11 @@ void PartnersTest::okLoadsTheChosenPartnerIntoTheEditor() {
     QCOMPARE(chosen->value("partener").toString(), QString("Bardi Auto SRL"));
     QCOMPARE(chosen->value("cod_cci").toString(), QString("RO157333802")); // the whole row
     QCOMPARE(w->roleLabel()->text(), QString());                           // not the former caller's word
-    QVERIFY(!editor()->isVisible());
+    QVERIFY(!partnerEditor()->isVisible());
 }
 
 void PartnersTest::exportAndOpen() {
-    TfrmPartener* w = list();
+    TfrmPartener* w = partnerList();
     w->show();
     w->exportBar()->openButton()->click();
     QVERIFY(fixture->ui->shellCalls.isEmpty()); // nothing exported yet
@@ -525,8 +510,6 @@ void PartnersTest::exportAndOpen() {
     w->exportBar()->openButton()->click();
     QCOMPARE(fixture->ui->shellCalls.last(), qMakePair(QString("Open"), file));
     QCOMPARE(fixture->ui->texts("error"), QStringList{"Fisier Inexistent!"});
-    // Further actions come with their windows.
-    QVERIFY(w->menuItems().isEmpty());
 }
 
 QTEST_MAIN(PartnersTest)

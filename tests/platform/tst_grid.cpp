@@ -68,6 +68,7 @@ private slots:
     void doublesAsTheLocaleWritesThem();
     void modelShowsAndEdits();
     void currentRowFollowsBothWays();
+    void severalRowsSelected();
     void filterRowMatchesLiterally_data();
     void filterRowMatchesLiterally();
     void filterCellsOfColumnsScrolledIntoView();
@@ -106,6 +107,10 @@ void TestGrid::displayFormats_data() {
                             << "0.30";
     QTest::newRow("zero section") << QVariant(0) << "0.00;-0.00;zero"
                                   << "zero";
+    QTest::newRow("quoted zero section") << QVariant(0.0) << "#,##0;-#,##0;'0'"
+                                         << "0";
+    QTest::newRow("quoted text beside digits") << dec("-12.5") << "0.0' lei';-0.0' lei (\"minus\")'"
+                                               << "-12.5 lei (\"minus\")";
     QTest::newRow("date") << QVariant(QDate(2024, 3, 1)) << "dd.MM.yyyy"
                           << "01.03.2024";
     QTest::newRow("decimal as read") << dec("0.30") << ""
@@ -190,6 +195,25 @@ void TestGrid::currentRowFollowsBothWays() {
     QCOMPARE(grid->view()->currentIndex().row(), 3);
     grid->view()->setCurrentIndex(grid->model()->index(1, 1));
     QCOMPARE(ds->recNo(), 2);
+}
+
+// Ctrl+click adds a row and Shift+click a range, each becoming the current row.
+void TestGrid::severalRowsSelected() {
+    grid->setMultiSelect(true);
+    const auto click = [this](int row, Qt::KeyboardModifiers modifiers) {
+        const QRect cell = grid->view()->visualRect(grid->model()->index(row, col("code")));
+        QTest::mouseClick(grid->view()->viewport(), Qt::LeftButton, modifiers, cell.center());
+    };
+    click(0, Qt::NoModifier);
+    click(2, Qt::ControlModifier);
+    QCOMPARE(grid->selectedRows(), (QList<int>{0, 2}));
+    QCOMPARE(ds->currentRow(), 2);
+    click(3, Qt::ShiftModifier);
+    QCOMPARE(grid->selectedRows(), (QList<int>{0, 2, 3}));
+    QCOMPARE(ds->currentRow(), 3);
+    // Moved by code, the grid selects that row alone.
+    ds->first();
+    QCOMPARE(grid->selectedRows(), QList<int>{0});
 }
 
 void TestGrid::filterRowMatchesLiterally_data() {

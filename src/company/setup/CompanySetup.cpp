@@ -1,9 +1,9 @@
 #include "CompanySetup.h"
 
 #include "company/lists/ListMembers.h"
+#include "core/data/ActionLog.h"
 #include "core/data/DbError.h"
-#include "core/data/Routines.h"
-#include "core/data/Sql.h"
+#include "core/data/IbanCheck.h"
 #include "core/data/TdmZelto.h"
 #include "core/grid/GridExportBar.h"
 #include "core/session/Session.h"
@@ -11,8 +11,6 @@
 #include "platform/lists/ListWindow.h"
 #include "platform/ui/UiServices.h"
 #include "platform/widgets/DataGrid.h"
-
-#include <QLocale>
 
 namespace company {
 
@@ -24,7 +22,6 @@ using C = platform::ListColumn;
 namespace {
 
 const char* kNoWorkPointRight = "Sunteti utilizator fara drept schimbare punct de lucru!";
-const char* kInvalidIban = "IBAN-ul introdus este incorect!";
 const char* kForeignFiscalCode = "trebuie sa aveti cod_cci declarat in tabela eu";
 
 void issuerDefaults(Dataset& ds) {
@@ -104,18 +101,6 @@ ListDescriptor workPointNames() {
     return d;
 }
 
-// Warns about a typed account that is not an IBAN; the account is kept all the same.
-void checkIban(Dataset& ds, const QString& column) {
-    if (column != "cont_banca" || ds.value(column).toString().trimmed().isEmpty())
-        return;
-    try {
-        if (!core::routines::isValidIban(ds.value(column).toString()))
-            platform::ui().warning(kInvalidIban);
-    } catch (const core::DbError& e) {
-        platform::ui().error(e.text());
-    }
-}
-
 bool mayChangeWorkPoint() {
     if (core::session().mayChangeWorkPoint)
         return true;
@@ -150,28 +135,14 @@ ListDescriptor bankAccounts() {
         pick("partener_dividende", "TfrmPartener", "partener")};
     d.pickers += pickAccounts("conts", "conta");
     d.setup = [](ListWindow& w) {
-        w.dataset()->hooks.onFieldChanged = checkIban;
+        w.dataset()->hooks.onFieldChanged = [](Dataset& ds, const QString& column) {
+            core::warnInvalidIban(ds, column);
+        };
         w.grid()->setCellChoices("nr_zile_medie_an_default", [] { return QStringList{"360", "365"}; });
         w.grid()->setCellChoices("zile_decalaj_dobinda_finala", [] { return QStringList{"0", "1", "-1"}; });
         w.addBarWidget(new core::GridExportBar(w.grid(), {}, {}, &w));
     };
     return d;
-}
-
-// One row of the action log per change of the turnover history.
-void logTurnover(Dataset& ds, const QString& action) {
-    const QDate changed = ds.value("data_schimbare_plafon").toDate();
-    const QString obs = QLocale::system().toString(changed, QLocale::ShortFormat) + " " +
-                        (ds.value("da_nu_tva_la_incasare").toBool() ? "True" : "False") + " " +
-                        ds.value("cifra_afaceri").toString();
-    const core::Session& s = core::session();
-    core::sql::exec(core::dmZelto().pgConn(),
-                    "insert into actiuni_baza_date (data_actiune, actiune, emitent, eu_punct_lucru, obs) "
-                    "values (now(), :actiune, :emitent, :eu_punct_lucru, substr(:obs, 1, 50))",
-                    {{"actiune", action},
-                     {"emitent", s.issuer},
-                     {"eu_punct_lucru", s.workPoint ? QVariant(*s.workPoint) : QVariant()},
-                     {"obs", obs}});
 }
 
 ListDescriptor turnover() {
@@ -180,25 +151,7 @@ ListDescriptor turnover() {
                {C{"data_schimbare_plafon", "DataSchimbarePlafon"},
                 C{"da_nu_tva_la_incasare", "TvaLaIncasare"}, C{"cifra_afaceri", "CifraAfaceri"}});
     d.sql = "select *\nfrom eu_cifra_afaceri\norder by data_schimbare_plafon";
-    d.setup = [](ListWindow& w) {
-        // The saved row stays saved when its log row fails; a row is deleted only once logged.
-        w.dataset()->hooks.afterPost = [](Dataset& ds) {
-            try {
-                logTurnover(ds, "adaugare/modificare in eu_cifra_afaceri");
-            } catch (const core::DbError& e) {
-                platform::ui().error(e.text());
-            }
-        };
-        w.dataset()->hooks.beforeDelete = [](Dataset& ds) {
-            try {
-                logTurnover(ds, "stergere in eu_cifra_afaceri");
-                return true;
-            } catch (const core::DbError& e) {
-                platform::ui().error(e.text());
-                return false;
-            }
-        };
-    };
+    d.audit = core::turnoverAudit("eu_cifra_afaceri");
     return d;
 }
 

@@ -41,7 +41,8 @@ QList<Column> shownColumns(const platform::DataGrid& grid) {
     const auto& fields = model->dataset()->fields();
     for (int visual = 0; visual < header->count(); ++visual) {
         const int c = header->logicalIndex(visual);
-        if (c >= 0 && c < int(fields.size()) && !header->isSectionHidden(c))
+        // a password column is never written, even when shown (masked)
+        if (c >= 0 && c < int(fields.size()) && !header->isSectionHidden(c) && !fields[c].secret)
             out.append({c, model->caption(c), fields[c].displayFormat, fields[c].kind});
     }
     return out;

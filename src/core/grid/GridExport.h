@@ -30,8 +30,8 @@ private:
 };
 
 // Writes the rows of a grid as the grid shows them: its visible columns in their order, under
-// their captions, each value as shown (the spreadsheet keeps numbers and dates typed, with
-// the columns' display formats). Grouped, each group's header, its rows when `expanded` (also
+// their captions (never a password column), each value as shown (the spreadsheet keeps numbers and dates
+// typed, with the columns' display formats). Grouped, each group's header, its rows when `expanded` (also
 // those of a group collapsed on screen) and its footer. Every row of the result is written,
 // not only those fetched so far; when the rows cannot all be read, or the file cannot be
 // written, nothing is left at `path` (a file already there stays as it was).

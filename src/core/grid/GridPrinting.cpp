@@ -84,6 +84,8 @@ report::GridPrint gridPrintLayout(const platform::DataGrid& grid, const QString&
         if (c < 0 || c >= int(ds->fields().size()) || header->isSectionHidden(c))
             continue;
         const platform::Field& f = ds->fields()[c];
+        if (f.secret)
+            continue; // passwords are never printed
         report::GridColumn column;
         column.column = c;
         column.caption = grid.model()->caption(c);

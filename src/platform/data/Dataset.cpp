@@ -108,6 +108,12 @@ void Dataset::setMaxLength(const QString& column, int characters) {
         m_fields[i].size = characters;
 }
 
+void Dataset::setSecret(const QString& column, bool secret) {
+    m_overrides[column.toLower()].secret = secret;
+    if (const int i = fieldIndex(column); i >= 0)
+        m_fields[i].secret = secret;
+}
+
 void Dataset::reportError(const QString& text) {
     ui().error(text);
 }

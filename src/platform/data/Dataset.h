@@ -107,6 +107,8 @@ public:
     void setRequired(const QString& column, bool required);
     // Characters a window holds in a text column (its editors stop there); 0: the declared size.
     void setMaxLength(const QString& column, int characters);
+    // A column holding passwords (see Field::secret).
+    void setSecret(const QString& column, bool secret = true);
 
     // --- life cycle -----------------------------------------------------------------------
     // Runs the statement and shows the first row. SQL or catalogue error: ui().error(text),
@@ -270,7 +272,7 @@ private:
     bool m_catalogueLoaded = false;
     struct FieldOverride {
         std::optional<QString> caption, displayFormat;
-        std::optional<bool> visible, readOnly, userReadOnly, required;
+        std::optional<bool> visible, readOnly, userReadOnly, required, secret;
         std::optional<int> size;
     };
     QMap<QString, FieldOverride> m_overrides;

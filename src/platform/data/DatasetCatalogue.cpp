@@ -108,6 +108,7 @@ void Dataset::buildFields(const QVector<Field>& columns, const QMap<QString, Fie
             f.readOnly = false;
         f.userReadOnly = f.readOnly || o.userReadOnly.value_or(false);
         f.required = o.required.value_or(f.required);
+        f.secret = o.secret.value_or(false);
         if (o.size.value_or(0) > 0)
             f.size = *o.size;
         if (!m_fieldIndex.contains(lower)) // a repeated name refers to its first column

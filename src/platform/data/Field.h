@@ -36,6 +36,9 @@ struct Field {
     bool key = false; // one of the update table's key columns
     QString caption;  // header text; the column name unless set
     bool visible = true;
+    // A password: masked on screen, left out of every export, print and copy; only its cell
+    // editor sees the value.
+    bool secret = false;
     QString displayFormat; // see platform::formatValue
     QString sqlType;       // declared type ("numeric(18,2)"), used to cast bound values on write
 };

@@ -23,6 +23,7 @@ struct ListColumn {
     QString format;
     int length = 0;         // characters the window holds; 0: the table's declared size
     bool mandatory = false; // refused on save when empty, even where the table has a default
+    bool secret = false;    // a password: masked, never exported, printed or copied
 
     ListColumn text(int characters) const {
         ListColumn c = *this;
@@ -32,6 +33,11 @@ struct ListColumn {
     ListColumn required() const {
         ListColumn c = *this;
         c.mandatory = true;
+        return c;
+    }
+    ListColumn masked() const {
+        ListColumn c = *this;
+        c.secret = true;
         return c;
     }
 };
@@ -47,6 +53,30 @@ struct ListPicker {
     // as it was (the check says why).
     std::function<bool()> mayTake = {};
     QString role = {}; // told to the picker (the partner list shows it)
+    // What the picked list shows for this pick, from the row picked into (its currency...);
+    // none: the list as it is.
+    std::function<PickQuery(const Dataset&)> query = {};
+};
+
+// The row a member belongs to: the current row of another window's dataset (the partner
+// editor's partner). On every show the statement is given its parameters from that row and
+// opened again; a new row takes that row's values. With `follow` the list also follows the
+// row as it moves (a master link).
+struct ListOwner {
+    QString window;                        // a registered window
+    QString dataset;                       // its dataset, by object name
+    QList<QPair<QString, QString>> params; // statement parameter <- owner column
+    QList<QPair<QString, QString>> newRow; // new row's column <- owner column
+    bool follow = false;
+};
+
+// An audit trail of a member's changes: `log(row, action)` runs after every save with
+// `saved` and before every delete with `deleted`. A delete whose log cannot be written is
+// refused; a save whose log fails stays saved, and the error is shown.
+struct ListAudit {
+    QString saved;
+    QString deleted;
+    std::function<void(const Dataset&, const QString& action)> log;
 };
 
 // One member of the list-window family: a table in an editable grid that doubles as a
@@ -69,10 +99,12 @@ struct ListDescriptor {
     QString closeGuard;        // G: message refusing to close during an insert or edit
     QStringList filterColumns; // F: " Filtru " box over these columns
     QString filterCaption = " Filtru ";
-    bool trimFilter = false;   // F: the typed text is trimmed before it filters
-    bool filterRow = false;    // R: filter row in the grid
-    bool newRowActive = false; // N: a new row gets discontinued = false
-    bool readOnly = false;     // the grid neither inserts, edits nor deletes
+    bool trimFilter = false;      // F: the typed text is trimmed before it filters
+    bool filterRow = false;       // R: filter row in the grid
+    bool newRowActive = false;    // N: a new row gets discontinued = false
+    bool readOnly = false;        // the grid neither inserts, edits nor deletes
+    bool noDelete = false;        // rows are added and changed, never deleted
+    bool rereadAfterSave = false; // every saved row is read again (computed and related columns)
     bool navigator = true;
     bool rowAutoHeight = false;    // rows grow to fit their text
     bool fitColumnsOnShow = false; // columns fitted to their contents on every show, not only the first
@@ -88,6 +120,8 @@ struct ListDescriptor {
     QString helpPage; // "help" label opening /help_zelto/<page>
 
     QList<ListPicker> pickers;
+    ListOwner owner; // none when its window is empty
+    ListAudit audit; // none when it has no log
     // A member's own new-row values, after the family's.
     std::function<void(Dataset&)> newRow;
     // Parameters the statement takes from the session: on every show the dataset is closed,

@@ -24,6 +24,10 @@ namespace platform {
 
 namespace {
 const int kMaxColumnWidth = 260;
+// A row being typed in the owner is not saved yet: nothing can belong to it so far.
+bool hasOwnerRow(const Dataset* owner) {
+    return owner && owner->isOpen() && !owner->isEmpty() && owner->state() != DatasetState::Insert;
+}
 const int kButtonWidth = 22;
 const int kScrollBarRoom = 20;
 const int kMinWidth = 640;
@@ -57,6 +61,8 @@ ListWindow::ListWindow(const ListDescriptor& d, QWidget* parent) : Window(d.wind
             m_ds->setMaxLength(c.name, c.length);
         if (c.mandatory)
             m_ds->setRequired(c.name, true);
+        if (c.secret)
+            m_ds->setSecret(c.name);
     }
     m_ds->hooks.onNewRecord = [this](Dataset& ds) {
         if (m_desc.newRowActive)
@@ -66,9 +72,13 @@ ListWindow::ListWindow(const ListDescriptor& d, QWidget* parent) : Window(d.wind
             if (c.mandatory && ds.fieldIndex(c.name) >= 0 && ds.field(c.name).kind == FieldKind::Bool &&
                 ds.isNull(c.name))
                 ds.setValue(c.name, false);
+        if (Dataset* owner = ownerDataset(); hasOwnerRow(owner))
+            for (const auto& [column, ownerColumn] : m_desc.owner.newRow)
+                ds.setValue(column, owner->value(ownerColumn));
         if (m_desc.newRow)
             m_desc.newRow(ds);
     };
+    installSaveHooks();
 
     auto* layout = new QVBoxLayout(this);
     m_top = new QVBoxLayout;
@@ -87,7 +97,7 @@ ListWindow::ListWindow(const ListDescriptor& d, QWidget* parent) : Window(d.wind
     // Windows register at start-up, before any window exists: a picker that is not there
     // now will not come later, so its column simply takes a typed code.
     for (const ListPicker& p : d.pickers)
-        addPickButton(*m_grid, p.column, p.window, p.copy, {}, p.role, p.mayTake);
+        addPickButton(*m_grid, p.column, p.window, p.copy, {}, p.role, p.mayTake, p.query);
     layout->addWidget(m_grid, 1);
     // Columns are arranged when rows first arrive, whoever opened the dataset.
     connect(m_ds, &Dataset::viewReset, this, [this] { arrangeColumns(); });
@@ -96,6 +106,7 @@ ListWindow::ListWindow(const ListDescriptor& d, QWidget* parent) : Window(d.wind
     if (d.navigator && !d.readOnly) {
         m_navigator = new RecordNavigator(m_ds, this);
         m_navigator->setInsertAppends(true); // new rows go at the end of the list
+        m_navigator->setButtonVisible(RecordNavigator::Delete, !d.noDelete);
         m_buttons->addWidget(m_navigator);
     }
     if (d.counter) {
@@ -133,6 +144,46 @@ ListWindow::ListWindow(const ListDescriptor& d, QWidget* parent) : Window(d.wind
         addCloseGuard([this] { return m_ds->isEditing(); }, d.closeGuard);
     if (d.setup)
         d.setup(*this);
+}
+
+// The audit log and the re-reading of saved rows.
+void ListWindow::installSaveHooks() {
+    const ListAudit audit = m_desc.audit;
+    const bool reread = m_desc.rereadAfterSave;
+    if (audit.log || reread)
+        m_ds->hooks.afterPost = [audit, reread](Dataset& ds) {
+            // The row is saved: a log that fails says so and the row stays as saved.
+            if (audit.log)
+                guarded([&] { audit.log(ds, audit.saved); });
+            if (reread)
+                ds.refresh();
+        };
+    if (audit.log)
+        m_ds->hooks.beforeDelete = [audit](Dataset& ds) {
+            audit.log(ds, audit.deleted); // a row goes only once its deletion is logged
+            return true;
+        };
+}
+
+Dataset* ListWindow::ownerDataset() {
+    if (m_desc.owner.window.isEmpty() || !windows().isRegistered(m_desc.owner.window))
+        return nullptr;
+    QDialog* owner = windows().window(m_desc.owner.window);
+    return owner ? owner->findChild<Dataset*>(m_desc.owner.dataset) : nullptr;
+}
+
+// The owner's current row gives the parameters (none: an empty list); a follower is linked
+// to that row from now on.
+void ListWindow::openOnOwner() {
+    Dataset* owner = ownerDataset();
+    const bool ownerRow = hasOwnerRow(owner);
+    if (owner && m_desc.owner.follow && m_ds->master() != owner)
+        m_ds->setMaster(owner, m_desc.owner.params);
+    if (!m_ds->close()) // a pending row is saved first, or stays with its message
+        return;
+    for (const auto& [param, column] : m_desc.owner.params)
+        m_ds->setParam(param, ownerRow ? owner->value(column) : QVariant());
+    m_ds->open();
 }
 
 QPushButton* ListWindow::addButton(const QString& caption, std::function<void()> action) {
@@ -266,6 +317,8 @@ void ListWindow::queryInactive() {
 void ListWindow::onShow() {
     if (m_desc.queryOnShow) {
         query();
+    } else if (!m_desc.owner.window.isEmpty()) {
+        openOnOwner();
     } else if (m_desc.bindParams) {
         m_ds->close();
         m_desc.bindParams(*m_ds);

@@ -73,6 +73,9 @@ protected:
 
 private:
     void buildFilterBox();
+    void installSaveHooks();
+    Dataset* ownerDataset();
+    void openOnOwner();
     void fitColumns();
     void reopen(const QString& sql);
 

@@ -21,8 +21,50 @@ Dataset* pickRow(const QString& windowName, const QString& role) {
     return source->pickDataset();
 }
 
+namespace {
+
+// The picked list opened on a pick's own query; its own statement comes back, closed, when
+// the pick is over.
+class QueriedList {
+public:
+    QueriedList(const QString& windowName, const PickQuery& query) {
+        if (query.isEmpty())
+            return;
+        m_list = pickerListDataset(windowName);
+        if (!m_list || !m_list->close()) {
+            m_failed = true;
+            return;
+        }
+        m_ownSql = m_list->sql();
+        if (!query.sql.isEmpty())
+            m_list->setSql(query.sql);
+        m_replaced = !query.sql.isEmpty();
+        for (auto it = query.params.begin(); it != query.params.end(); ++it)
+            m_list->setParam(it.key(), it.value());
+        m_failed = !m_list->open();
+    }
+    ~QueriedList() {
+        if (!m_replaced)
+            return;
+        m_list->close();
+        m_list->setSql(m_ownSql);
+    }
+    bool failed() const { return m_failed; }
+
+private:
+    Dataset* m_list = nullptr;
+    QString m_ownSql;
+    bool m_replaced = false;
+    bool m_failed = false;
+};
+
+} // namespace
+
 bool pickInto(const QString& windowName, Dataset& target, const PickCopy& copy, const QString& role,
-              const std::function<bool()>& mayTake) {
+              const std::function<bool()>& mayTake, const PickQuery& query) {
+    const QueriedList queried(windowName, query);
+    if (queried.failed())
+        return false; // the list said why
     Dataset* chosen = pickRow(windowName, role);
     if (!chosen || (mayTake && !mayTake()))
         return false;
@@ -35,9 +77,10 @@ bool pickInto(const QString& windowName, Dataset& target, const PickCopy& copy, 
 }
 
 bool addPickButton(DataGrid& grid, const QString& column, const QString& windowName, const PickCopy& copy,
-                   std::function<void(Dataset&)> after, const QString& role, std::function<bool()> mayTake) {
-    grid.setPickerButton(column, windowName, [windowName, copy, after, role, mayTake](Dataset& ds) {
-        if (pickInto(windowName, ds, copy, role, mayTake) && after)
+                   std::function<void(Dataset&)> after, const QString& role, std::function<bool()> mayTake,
+                   std::function<PickQuery(const Dataset&)> query) {
+    grid.setPickerButton(column, windowName, [windowName, copy, after, role, mayTake, query](Dataset& ds) {
+        if (pickInto(windowName, ds, copy, role, mayTake, query ? query(ds) : PickQuery{}) && after)
             after(ds);
     });
     return windows().isRegistered(windowName);

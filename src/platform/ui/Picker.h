@@ -3,6 +3,7 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <QVariantMap>
 #include <functional>
 
 class QToolButton;
@@ -32,14 +33,23 @@ public:
 // (opener's column, picked window's column)
 using PickCopy = QList<QPair<QString, QString>>;
 
+// What a picked list shows for one pick: its statement's parameters and, when `sql` is given,
+// another statement, after which the list gets its own back (closed), whether or not a row
+// was taken. The list is opened on them before it shows.
+struct PickQuery {
+    QString sql;
+    QVariantMap params;
+    bool isEmpty() const { return sql.isEmpty() && params.isEmpty(); }
+};
+
 // The picker protocol: shows the named window modally; only when it closes with OK puts
 // `target` in edit and copies the named columns (empty values when the list has no row).
 // Returns true when values were copied. An unregistered window does nothing (false), so a
 // field whose picker has not been built takes a typed code. `role` goes to setPickRole.
 // `mayTake`, when given, is asked after OK and before `target` is touched: false keeps the row
-// as it was.
+// as it was. A `query` opens the list on it for this pick.
 bool pickInto(const QString& windowName, Dataset& target, const PickCopy& copy, const QString& role = {},
-              const std::function<bool()>& mayTake = {});
+              const std::function<bool()>& mayTake = {}, const PickQuery& query = {});
 
 // Shows the named picker modally, after telling it the caller's role; the chosen row's dataset
 // on OK, nullptr otherwise.
@@ -51,7 +61,7 @@ Dataset* pickRow(const QString& windowName, const QString& role = {});
 // button was added.
 bool addPickButton(DataGrid& grid, const QString& column, const QString& windowName, const PickCopy& copy,
                    std::function<void(Dataset&)> after = {}, const QString& role = {},
-                   std::function<bool()> mayTake = {});
+                   std::function<bool()> mayTake = {}, std::function<PickQuery(const Dataset&)> query = {});
 
 // The list dataset of a registered picker window (created on first use), nullptr otherwise.
 Dataset* pickerListDataset(const QString& windowName);

@@ -17,6 +17,8 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace platform {
 
 namespace {
@@ -76,6 +78,9 @@ DataGrid::DataGrid(QWidget* parent) : QWidget(parent) {
     delegate->maxLength = [this](int c) {
         return m_ds && c < int(m_ds->fields().size()) ? maxLength(m_ds->fields()[c].name) : -1;
     };
+    delegate->isSecret = [this](int c) {
+        return m_ds && c < int(m_ds->fields().size()) && m_ds->fields()[c].secret;
+    };
     m_view->setItemDelegate(delegate);
     m_view->downFromLastRow = [this] {
         if (!m_appendOnDown || m_readOnly || !m_ds || !m_ds->canInsert() || !m_ds->isOpen())
@@ -93,6 +98,34 @@ DataGrid::DataGrid(QWidget* parent) : QWidget(parent) {
 
 DataGrid::~DataGrid() {
     m_view->afterLayout = nullptr;
+}
+
+void DataGrid::setMultiSelect(bool on) {
+    m_view->setSelectionMode(on ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
+}
+
+QList<int> DataGrid::selectedRows() const {
+    QList<int> rows;
+    if (!m_model)
+        return rows;
+    for (const QModelIndex& index : m_view->selectionModel()->selectedRows())
+        if (const int row = m_model->datasetRow(index.row()); row >= 0)
+            rows << row;
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+void DataGrid::selectRows(const QList<int>& datasetRows) {
+    if (!m_model)
+        return;
+    QItemSelection selection;
+    for (const int row : datasetRows) {
+        const int modelRow = m_model->modelRow(row);
+        if (modelRow >= 0)
+            selection.select(m_model->index(modelRow, 0),
+                             m_model->index(modelRow, m_model->columnCount() - 1));
+    }
+    m_view->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
 }
 
 QTableView* DataGrid::view() const {
@@ -567,7 +600,11 @@ void DataGrid::syncCurrentFromView(const QModelIndex& current) {
     const int dsRow = m_model->datasetRow(current.row());
     if (dsRow < 0 || dsRow == m_ds->currentRow())
         return;
-    if (!m_ds->moveTo(dsRow)) // the pending edit could not be posted: stay on its row
+    // The view is already there, with the rows the user selected (Ctrl/Shift) kept.
+    m_syncing = true;
+    const bool moved = m_ds->moveTo(dsRow);
+    m_syncing = false;
+    if (!moved) // the pending edit could not be posted: stay on its row
         syncCurrentFromDataset(m_ds->currentRow());
 }
 

@@ -40,6 +40,12 @@ public:
     QTableView* view() const;
 
     void setReadOnly(bool readOnly);
+    // Several rows can be selected (Ctrl and Shift); the current row is one of them.
+    void setMultiSelect(bool on);
+    // The selected data rows as dataset rows, in order (without multi-select: the current one).
+    QList<int> selectedRows() const;
+    // Selects the dataset rows, as Ctrl+click would.
+    void selectRows(const QList<int>& datasetRows);
     // Down on the last row appends a new row (list windows), which becomes current.
     void setAppendOnDown(bool on) { m_appendOnDown = on; }
     // A column shown but not edited in place (its values come from code: defaults, pickers).

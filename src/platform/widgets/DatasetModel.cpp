@@ -199,6 +199,8 @@ QVariant DatasetModel::data(const QModelIndex& index, int role) const {
 
 QVariant DatasetModel::cellData(int dsRow, int column, int role) const {
     const Field& f = m_ds->fields()[column];
+    if (f.secret)
+        return secretData(dsRow, column, role);
     // Views ask for a dozen roles per painted cell; the value is read only for those that show it.
     switch (role) {
     case Qt::DisplayRole: {
@@ -238,6 +240,16 @@ QVariant DatasetModel::cellData(int dsRow, int column, int role) const {
     }
 }
 
+// A password shows as a mask of fixed length, whatever it is; only the cell editor gets it.
+QVariant DatasetModel::secretData(int dsRow, int column, int role) const {
+    const bool empty = m_ds->fieldValue(dsRow, column).isNull();
+    if (role == Qt::DisplayRole)
+        return empty ? QString() : QString(kSecretMask);
+    if (role == Qt::EditRole)
+        return m_ds->fieldValue(dsRow, column).toString();
+    return {};
+}
+
 QVariant DatasetModel::groupData(const Entry& e, int column, int role) const {
     const Group& g = m_groups[e.index];
     if (role == Qt::FontRole) {
@@ -253,8 +265,9 @@ QVariant DatasetModel::groupData(const Entry& e, int column, int role) const {
         QStringList parts;
         for (const QString& c : m_groupBy)
             parts << caption(m_ds->fieldIndex(c)) + ": " +
-                         formatValue(m_ds->fieldValue(g.first, m_ds->fieldIndex(c)),
-                                     m_ds->field(c).displayFormat);
+                         (m_ds->field(c).secret ? QString(kSecretMask)
+                                                : formatValue(m_ds->fieldValue(g.first, m_ds->fieldIndex(c)),
+                                                              m_ds->field(c).displayFormat));
         return QString("%1 %2 (%3)").arg(g.expanded ? "-" : "+", parts.join(", ")).arg(g.last - g.first + 1);
     }
     const QString name = m_ds->fields()[column].name;

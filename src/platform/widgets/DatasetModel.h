@@ -9,6 +9,9 @@
 
 namespace platform {
 
+// What a password column shows (Field::secret).
+inline const char* const kSecretMask = "\u2022\u2022\u2022\u2022\u2022\u2022";
+
 // A table model over a Dataset: one column per dataset field (hide columns in the view),
 // captions as headers, display formats applied, booleans as check boxes, in-place editing of
 // writable columns, rows fetched lazily as the view scrolls.
@@ -87,6 +90,7 @@ private:
     void applySort();
     QVariant groupData(const Entry& e, int column, int role) const;
     QVariant cellData(int dsRow, int column, int role) const;
+    QVariant secretData(int dsRow, int column, int role) const;
 
     QPointer<Dataset> m_ds;
     bool m_editable = true;

@@ -21,20 +21,32 @@ struct NumberMask {
     int minDecimals = 0, maxDecimals = 0;
 };
 
+// A section's placeholders are its first run of 0 # , . outside quotes; the text before and
+// after it is printed as written, quoted text without its quotes ("'0'" prints 0).
 NumberMask parseSection(const QString& section) {
     NumberMask m;
-    const qsizetype start = section.indexOf(QRegularExpression("[0#,.]"));
-    qsizetype end = start;
-    while (end >= 0 && end < section.size() && QString("0#,.").contains(section[end]))
-        ++end;
-    if (start < 0) {
-        m.prefix = section;
+    QString body;
+    bool bodyDone = false;
+    QChar quote;
+    for (const QChar c : section) {
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+            else
+                (body.isEmpty() ? m.prefix : m.suffix) += c;
+        } else if (c == '\'' || c == '"') {
+            quote = c;
+        } else if (!bodyDone && QStringView(u"0#,.").contains(c)) {
+            body += c;
+        } else {
+            bodyDone = !body.isEmpty();
+            (body.isEmpty() ? m.prefix : m.suffix) += c;
+        }
+    }
+    if (body.isEmpty()) {
         m.literal = true;
         return m;
     }
-    m.prefix = section.left(start);
-    m.suffix = section.mid(end);
-    const QString body = section.mid(start, end - start);
     const qsizetype dot = body.indexOf('.');
     m.grouping = body.left(dot < 0 ? body.size() : dot).contains(',');
     const QString dec = dot < 0 ? QString() : body.mid(dot + 1);

@@ -108,6 +108,8 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
         if (const int n = maxLength(column); n > 0)
             line->setMaxLength(n);
     }
+    if (line && isSecret && isSecret(column))
+        line->setEchoMode(QLineEdit::Password);
     if (editor) {
         editor->setProperty("gridRow", row);
         editor->setProperty("gridColumn", column);

@@ -67,6 +67,8 @@ public:
     // Whether a column is typed by choosing from a drop-down, and its choices.
     std::function<bool(int column)> hasChoices;
     std::function<QStringList(int column)> choices;
+    // Whether a column holds passwords: typed without showing them.
+    std::function<bool(int column)> isSecret;
     static QRect buttonRect(const QRect& cell);
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,

@@ -77,7 +77,8 @@ QVariant extreme(const Dataset& ds, int col, int first, int last, bool wantMax) 
 
 QVariant summaryValue(const Dataset& ds, const Summary& s, int first, int last) {
     const int col = ds.fieldIndex(s.column);
-    if (col < 0)
+    // Of a password only how many there are is told.
+    if (col < 0 || (ds.fields()[col].secret && s.kind != Summary::Count))
         return {};
     int count = 0;
     switch (s.kind) {
