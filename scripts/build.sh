@@ -1,9 +1,16 @@
 #!/usr/bin/env bash
-# Configures (first time) and builds into build/ with Ninja.
+# Configures (first time) and builds into build/ with Ninja. With RUVAZUR_SANITIZE=1 the build
+# has AddressSanitizer and UndefinedBehaviorSanitizer and goes into build-sanitize/.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-build=${RUVAZUR_BUILD_DIR:-$root/build}
+options=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
+default=$root/build
+if [ "${RUVAZUR_SANITIZE:-0}" = 1 ]; then
+  options+=(-DRUVAZUR_SANITIZE=ON)
+  default=$root/build-sanitize
+fi
+build=${RUVAZUR_BUILD_DIR:-$default}
 if [ ! -f "$build/build.ninja" ]; then
-  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  cmake -S "$root" -B "$build" -G Ninja "${options[@]}" >/dev/null
 fi
 cmake --build "$build" -- -j"$(nproc)"

@@ -2,10 +2,21 @@
 # The whole test suite: installs what is missing, builds, starts a throwaway PostgreSQL
 # cluster, builds the template database from db/, runs CTest and stops the cluster on
 # every path. Extra arguments go to ctest (for example -R dataset).
+# --sanitize (first argument): the same with AddressSanitizer and UndefinedBehaviorSanitizer,
+# built in build-sanitize/; a memory error or undefined behaviour ends its test as a failure.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+build=${RUVAZUR_BUILD_DIR:-$root/build}
+if [ "${1:-}" = "--sanitize" ]; then
+  shift
+  export RUVAZUR_SANITIZE=1
+  build=${RUVAZUR_BUILD_DIR:-$root/build-sanitize}
+  # Qt and the drivers are not built with the sanitizer: their allocations are not leaks of ours.
+  export ASAN_OPTIONS=detect_leaks=0
+  export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+fi
 "$root/scripts/setup.sh"
-"$root/scripts/build.sh"
+RUVAZUR_BUILD_DIR=$build "$root/scripts/build.sh"
 
 cluster=$(mktemp -d /var/tmp/ruvazur-test.XXXXXX)
 chmod 755 "$cluster"
@@ -25,5 +36,5 @@ export RUVAZUR_TEST_PGHOST=127.0.0.1 RUVAZUR_TEST_PGPORT=$port RUVAZUR_TEST_TEMP
 # The connection tests restart the cluster (they run alone, see tests/CMakeLists.txt).
 export RUVAZUR_TEST_PGDATA=$cluster/data
 export ODBCSYSINI="$root/config"
-cd "${RUVAZUR_BUILD_DIR:-$root/build}"
+cd "$build"
 ctest --output-on-failure -j2 "$@"

@@ -284,9 +284,8 @@ void exports(const QString& dir) {
     std::vector<double> ours, base;
     for (int run = 0; run < 3; ++run) {
         base.push_back(msOf([&] { minimalXlsx(cells, titles, dir + "/base.xlsx"); }));
-        ours.push_back(msOf([&] {
-            core::exportModel(*s.grid->model(), core::ExportFormat::Excel, dir + "/ours.xlsx", true);
-        }));
+        ours.push_back(
+            msOf([&] { core::exportGrid(*s.grid, core::ExportFormat::Excel, dir + "/ours.xlsx", true); }));
     }
     std::printf("(%d rows x %d columns)\n", s.ds->loadedCount(), int(s.ds->fields().size()));
     line("export to xlsx, loaded grid", bench::median(ours), bench::median(base), "ms", 1.5);
@@ -313,11 +312,10 @@ void exports(const QString& dir) {
         ours.push_back(msOf([&] {
             fresh.ds->open();
             bench::paint(fresh.grid.get());
-            core::exportModel(*fresh.grid->model(), core::ExportFormat::Csv, dir + "/ours.csv", true);
+            core::exportGrid(*fresh.grid, core::ExportFormat::Csv, dir + "/ours.csv", true);
         }));
-        loaded.push_back(msOf([&] {
-            core::exportModel(*s.grid->model(), core::ExportFormat::Csv, dir + "/loaded.csv", true);
-        }));
+        loaded.push_back(
+            msOf([&] { core::exportGrid(*s.grid, core::ExportFormat::Csv, dir + "/loaded.csv", true); }));
     }
     line("export to csv, from the search", bench::median(ours), bench::median(base), "ms", 2.0);
     line("export to csv, loaded grid", bench::median(loaded), bench::median(base), "ms", 2.0);

@@ -78,24 +78,3 @@ WHERE m.aplicatie = 'Ruvazur Uvar';
 INSERT INTO emitent_menuzelto (emitent, menuzelto, aplicatie)
 SELECT 'MIHAI', menuzelto, aplicatie FROM menuzelto
 WHERE aplicatie = 'Ruvazur Uvar' AND menuzelto IN ('Service', 'Devize Auto', 'Comenzi', 'Operatii', 'Parc Auto', 'Fisa Auto', 'Model Auto');
-
--- Caption dictionary: English for JOHN.
-INSERT INTO den_frm_lang (lang, den, den_lang) VALUES
-  ('EN', 'Query', 'Refresh list'),
-  ('EN', 'Contabilitate', 'Accounting'),
-  ('EN', 'Stocuri', 'Stock'),
-  ('EN', 'Service', 'Workshop'),
-  ('EN', 'Ok', 'OK'),
-  ('EN', 'Salveaza', 'Save'),
-  ('EN', 'Restaureaza', 'Restore'),
-  ('EN', 'Inactiv', 'Inactive'),
-  ('EN', 'Moneda', 'Currency'),
-  ('EN', 'Denumire Moneda', 'Currency name'),
-  ('EN', 'Cautare', 'Search'),
-  ('EN', 'Filtru', 'Filter'),
-  ('EN', 'Editeaza', 'Edit'),
-  ('EN', 'CodCuloare', 'Colour code'),
-  ('EN', 'DenumireCuloare', 'Colour name'),
-  ('EN', 'Combustibil', 'Fuel'),
-  ('EN', 'Marca', 'Make'),
-  ('EN', 'Model', 'Model');

@@ -60,7 +60,7 @@ INSERT INTO judet (judet, zona, cod_judet, cod_postal_judet, cod_numeric_judet) 
   ('Ilfov', 'București-Ilfov', 'IF', '07', '23'), ('Timiș', 'Vest', 'TM', '30', '35'),
   ('Iași', 'Nord-Est', 'IS', '70', '22');
 
-INSERT INTO localitate (localit, judet) VALUES
+INSERT INTO localit (localit, judet) VALUES
   ('Cluj-Napoca', 'Cluj'), ('Florești', 'Cluj'), ('Apahida', 'Cluj'), ('Baciu', 'Cluj'), ('Turda', 'Cluj'),
   ('Dej', 'Cluj'), ('Gherla', 'Cluj'), ('Câmpia Turzii', 'Cluj'), ('Huedin', 'Cluj'), ('Feleacu', 'Cluj'),
   ('Gilău', 'Cluj'), ('Jucu', 'Cluj'), ('Oradea', 'Bihor'), ('Zalău', 'Sălaj'), ('Bistrița', 'Bistrița-Năsăud'),

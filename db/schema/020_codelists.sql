@@ -25,7 +25,7 @@ CREATE TABLE judet (
   discontinued      boolean NOT NULL DEFAULT false
 );
 
-CREATE TABLE localitate (
+CREATE TABLE localit (
   localit      varchar(30) PRIMARY KEY,
   judet        varchar(15),
   discontinued boolean NOT NULL DEFAULT false

@@ -96,10 +96,10 @@ SELECT d.data_doc, cast(to_char(d.data_doc, 'YYYY') AS varchar(4)) AS an_doc, ca
   JOIN tip_doc t ON t.tip_doc = d.tip_doc AND t.da_nu_val_cu_tva AND d.tip_doc <> 'DevAuto'
   LEFT JOIN inc ON inc.data_doc_baza = d.data_doc AND inc.tip_doc_baza = d.tip_doc AND inc.nr_doc_baza = d.nr_doc
   LEFT JOIN partener pa ON pa.partener = d.partener
-  LEFT JOIN localitate lo ON lo.localit = pa.localit
+  LEFT JOIN localit lo ON lo.localit = pa.localit
   LEFT JOIN judet ju ON ju.judet = lo.judet
   LEFT JOIN partener_punct_lucru ppl ON ppl.partener = d.partener AND ppl.partener_punct_lucru = d.partener_punct_lucru
-  LEFT JOIN localitate lpl ON lpl.localit = ppl.localit_punct_lucru
+  LEFT JOIN localit lpl ON lpl.localit = ppl.localit_punct_lucru
   LEFT JOIN judet jpl ON jpl.judet = lpl.judet
   LEFT JOIN doc_devauto dv ON dv.data_doc = d.data_doc_baza AND dv.tip_doc = d.tip_doc_baza AND dv.nr_doc = d.nr_doc_baza
   LEFT JOIN com_int c ON c.com_int = d.com_int

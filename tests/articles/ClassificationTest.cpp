@@ -1,7 +1,7 @@
 // The article classification lists and the cost objects, registered as the program registers
 // them (with the company windows and the partner list they pick from), against the demo database.
 #include "ArticleFixture.h"
-#include "PickedLists.h"
+#include "ProgramWindows.h"
 #include "articles/classif/ClassificationLists.h"
 #include "articles/costs/CostObjects.h"
 #include "articles/editor/TfrmArticolForma.h"
@@ -42,10 +42,8 @@ QColor swatchColour(ListWindow* w) {
 class ClassificationTest : public QObject {
     Q_OBJECT
 private slots:
-    void init() {
-        fx = std::make_unique<test::ArticleFixture>();
-        test::registerPickedLists();
-    }
+    void initTestCase() { program::registerWindows(); }
+    void init() { fx = std::make_unique<test::ArticleFixture>(); }
     void cleanup() { fx.reset(); }
 
     // Every member reads its table and shows the described columns with their traits.

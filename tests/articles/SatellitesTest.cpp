@@ -1,7 +1,7 @@
 // The windows of the editor's article, opened by the editor's buttons as the program registers
 // them, against the demo database.
 #include "ArticleFixture.h"
-#include "PickedLists.h"
+#include "ProgramWindows.h"
 #include "articles/editor/TfrmArticolForma.h"
 #include "platform/data/Dataset.h"
 #include "platform/lists/ListWindow.h"
@@ -45,9 +45,9 @@ ListWindow* satellite(const QString& name) {
 class SatellitesTest : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase() { program::registerWindows(); }
     void init() {
         fx = std::make_unique<test::ArticleFixture>();
-        test::registerPickedLists();
         fx->db.exec("insert into articol_detalii_animale (articol, sex, categorie) values ('" + kOil +
                     "', 'F', 'Animale')");
     }

@@ -252,8 +252,7 @@ private slots:
         QVERIFY(localities->dataset()->edit());
         QVERIFY(localities->dataset()->setValue("localit", "Zalău"));
         QVERIFY(localities->dataset()->post());
-        QCOMPARE(fixture->db.scalar("select judet from localitate where localit = 'Zalău'").toString(),
-                 "Sălaj");
+        QCOMPARE(fixture->db.scalar("select judet from localit where localit = 'Zalău'").toString(), "Sălaj");
         // Picking again offers only the active counties.
         fixture->ui->onModal("TfrmJudet", [](QDialog* d) {
             auto* w = static_cast<ListWindow*>(d);
@@ -436,7 +435,7 @@ private slots:
         QFETCH(QString, keyColumn);
         QFETCH(QStringList, rows);
         fixture->db.exec(
-            "insert into localitate (localit, judet) values ('Sat%Nou', 'Cluj'), ('Sat_Vechi', 'Cluj'), "
+            "insert into localit (localit, judet) values ('Sat%Nou', 'Cluj'), ('Sat_Vechi', 'Cluj'), "
             "('O''Hara', 'Cluj'), (E'Sat\\\\Deal', 'Cluj'), ('SatXVechi', 'Cluj')");
         fixture->db.exec("insert into banca (banca) values ('O''Bank')");
         ListWindow* w = shown(window);

@@ -4,39 +4,34 @@
 #include "core/grid/Tfrm_Export_Grid.h"
 #include "platform/data/Dataset.h"
 #include "platform/spreadsheet/Workbook.h"
+#include "platform/widgets/DataGrid.h"
 #include "platform/widgets/DatasetModel.h"
 #include "support/CoreFixture.h"
 #include "support/ScriptedUi.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
-#include <QStandardItemModel>
+#include <QHeaderView>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QXmlStreamReader>
 
 using namespace core;
+using platform::DataGrid;
+using platform::Dataset;
 
 namespace {
 
-// Two groups ("Mecanica" with two rows, "Vopsitorie" with one), typed cells.
-std::unique_ptr<QStandardItemModel> groupedModel() {
-    auto m = std::make_unique<QStandardItemModel>(0, 4);
-    m->setHorizontalHeaderLabels({"articol", "cant", "data_doc", "obs"});
-    const auto item = [](const QVariant& v) {
-        auto* i = new QStandardItem;
-        i->setData(v, Qt::EditRole);
-        return i;
-    };
-    QStandardItem* g1 = item("Mecanica");
-    g1->appendRow({item("Ulei 5W30 \"Castrol\""), item(4.5), item(QDate(2026, 12, 1)), item("tab\tin text")});
-    g1->appendRow({item("Filtru ulei"), item(1), item(QDate(2026, 12, 2)), item("")});
-    QStandardItem* g2 = item("Vopsitorie");
-    g2->appendRow({item("Lac"), item(2.25), item(QDate(2026, 12, 3)), item("ș ț ă")});
-    m->appendRow({g1, item(QVariant()), item(QVariant()), item(QVariant())});
-    m->appendRow({g2, item(QVariant()), item(QVariant()), item(QVariant())});
-    return m;
-}
+// Three lines in two groups ("Mecanica" with two, "Vopsitorie" with one), typed cells, shown
+// by a grid whose "valoare" has a display format.
+const char* kLines = "select grupa, articol, cant, valoare, data_doc, obs, gata from (values "
+                     "('Mecanica', 'Ulei 5W30 \"Castrol\"', 4.5, 1065.6::numeric(18,2), date '2026-12-01', "
+                     "'tab\tin text', true), "
+                     "('Mecanica', 'Filtru ulei', 1, 39.56, date '2026-12-02', '', false), "
+                     "('Vopsitorie', 'Lac', 2.25, 120.5, date '2026-12-03', 'ș ț ă', null)) "
+                     "v(grupa, articol, cant, valoare, data_doc, obs, gata)";
 
 QString readAll(const QString& path) {
     QFile f(path);
@@ -44,56 +39,104 @@ QString readAll(const QString& path) {
     return QString::fromUtf8(f.readAll());
 }
 
+QStringList lines(const QString& path) {
+    return readAll(path).split('\n', Qt::SkipEmptyParts);
+}
+
 } // namespace
 
 class ExportTest : public QObject {
     Q_OBJECT
 private slots:
-    void excelKeepsNumbersAndDates() {
-        QTemporaryDir dir;
-        const auto model = groupedModel();
-        const QString path = dir.filePath("e.xlsx");
-        exportModel(*model, ExportFormat::Excel, path, true);
-        const platform::Workbook book = platform::Workbook::read(path);
-        const platform::Sheet& sheet = book.sheet();
-        QCOMPARE(sheet.rowCount(), 1 + 2 + 3);
-        QCOMPARE(sheet.text(0, 0), QString("articol"));
-        QCOMPARE(sheet.text(2, 0), QString("Ulei 5W30 \"Castrol\""));
-        QCOMPARE(sheet.value(2, 1).typeId(), QMetaType::Double);
-        QCOMPARE(sheet.value(2, 1).toDouble(), 4.5);
-        QCOMPARE(sheet.value(2, 2).toDate(), QDate(2026, 12, 1));
-        QCOMPARE(sheet.text(5, 3), QString("ș ț ă"));
+    void init() {
+        dir = std::make_unique<QTemporaryDir>();
+        fx = std::make_unique<test::CoreFixture>();
+        ds = std::make_unique<Dataset>(TdmZelto::kPgConn);
+        ds->setSql(kLines);
+        ds->setDisplayFormat("valoare", ",0.00");
+        QVERIFY(ds->open());
+        grid = std::make_unique<DataGrid>();
+        grid->setDataset(ds.get());
+    }
+    void cleanup() {
+        grid.reset();
+        ds.reset();
+        fx.reset();
     }
 
-    void collapsedWritesOnlyGroupRows() {
-        QTemporaryDir dir;
-        const auto model = groupedModel();
-        exportModel(*model, ExportFormat::Text, dir.filePath("t.txt"), false);
-        const QStringList lines = readAll(dir.filePath("t.txt")).split('\n', Qt::SkipEmptyParts);
-        QCOMPARE(lines, (QStringList{"articol\tcant\tdata_doc\tobs", "Mecanica\t\t\t", "Vopsitorie\t\t\t"}));
+    void excelKeepsNumbersAndDates() {
+        const QString path = dir->filePath("e.xlsx");
+        exportGrid(*grid, ExportFormat::Excel, path, true);
+        const platform::Workbook book = platform::Workbook::read(path);
+        const platform::Sheet& sheet = book.sheet();
+        QCOMPARE(sheet.rowCount(), 1 + 3);
+        QCOMPARE(sheet.text(0, 1), QString("articol"));
+        QCOMPARE(sheet.text(1, 1), QString("Ulei 5W30 \"Castrol\""));
+        QCOMPARE(sheet.value(1, 2).typeId(), QMetaType::Double);
+        QCOMPARE(sheet.value(1, 2).toDouble(), 4.5);
+        QCOMPARE(sheet.value(1, 3).toDouble(), 1065.6);
+        QCOMPARE(sheet.value(1, 4).toDate(), QDate(2026, 12, 1));
+        QCOMPARE(sheet.value(1, 6).toBool(), true);
+        QCOMPARE(sheet.text(3, 5), QString("ș ț ă"));
+    }
+
+    // Hidden columns stay out, moved ones go where they are shown, under the captions shown
+    // (a translated one too), each value as shown; also after a layout is restored.
+    void writesWhatTheGridShows() {
+        grid->setColumnVisible("grupa", false);
+        grid->setColumnVisible("obs", false);
+        QHeaderView* header = grid->view()->horizontalHeader();
+        header->moveSection(header->visualIndex(ds->fieldIndex("valoare")), 0);
+        grid->model()->setHeaderData(ds->fieldIndex("articol"), Qt::Horizontal, "Article");
+        const QStringList expected{"valoare\tarticol\tcant\tdata_doc\tgata",
+                                   "1,065.60\tUlei 5W30 \"Castrol\"\t4.5\t01.12.2026\tTrue",
+                                   "39.56\tFiltru ulei\t1\t02.12.2026\tFalse",
+                                   "120.50\tLac\t2.25\t03.12.2026\t"};
+        exportGrid(*grid, ExportFormat::Text, dir->filePath("shown"), true);
+        QStringList shown = expected;
+        shown[0].replace("\tarticol\t", "\tArticle\t");
+        QCOMPARE(lines(dir->filePath("shown")), shown);
+
+        DataGrid restored;
+        restored.setDataset(ds.get());
+        QVERIFY(restored.restoreLayout(grid->saveLayout()));
+        exportGrid(restored, ExportFormat::Text, dir->filePath("restored"), true);
+        QCOMPARE(lines(dir->filePath("restored")), expected);
+    }
+
+    void groupsExpandedOrCollapsed() {
+        grid->setGroupBy({"grupa"});
+        grid->setGroupSummaries({{"valoare", platform::Summary::Sum, ",0.00"}});
+        grid->model()->setGroupExpanded(0, false); // collapsed on screen, written all the same
+        grid->setColumnOrder({"articol", "valoare"});
+        exportGrid(*grid, ExportFormat::Text, dir->filePath("expanded"), true);
+        QCOMPARE(lines(dir->filePath("expanded")),
+                 (QStringList{"articol\tvaloare", "+ grupa: Mecanica (2)\t",
+                              "Ulei 5W30 \"Castrol\"\t1,065.60", "Filtru ulei\t39.56", "\t1,105.16",
+                              "- grupa: Vopsitorie (1)\t", "Lac\t120.50", "\t120.50"}));
+        exportGrid(*grid, ExportFormat::Text, dir->filePath("collapsed"), false);
+        QCOMPARE(lines(dir->filePath("collapsed")),
+                 (QStringList{"articol\tvaloare", "+ grupa: Mecanica (2)\t", "\t1,105.16",
+                              "- grupa: Vopsitorie (1)\t", "\t120.50"}));
     }
 
     void csvQuotesEveryValueAndSeparatesByTabs() {
-        QTemporaryDir dir;
-        const auto model = groupedModel();
-        exportModel(*model, ExportFormat::Csv, dir.filePath("c.csv"), true);
-        const QStringList lines = readAll(dir.filePath("c.csv")).split('\n', Qt::SkipEmptyParts);
-        QCOMPARE(lines[0], QString("\"articol\"\t\"cant\"\t\"data_doc\"\t\"obs\""));
-        QVERIFY2(lines[2].startsWith("\"Ulei 5W30 \"\"Castrol\"\"\"\t\"4.5\"\t"), qPrintable(lines[2]));
-        QVERIFY(lines[2].endsWith("\"tab\tin text\""));
+        grid->setColumnOrder({"articol", "cant", "obs"});
+        exportGrid(*grid, ExportFormat::Csv, dir->filePath("c.csv"), true);
+        const QStringList out = lines(dir->filePath("c.csv"));
+        QCOMPARE(out[0], QString("\"articol\"\t\"cant\"\t\"obs\""));
+        QCOMPARE(out[1], QString("\"Ulei 5W30 \"\"Castrol\"\"\"\t\"4.5\"\t\"tab\tin text\""));
     }
 
     void htmlAndXmlParseBack() {
-        QTemporaryDir dir;
-        const auto model = groupedModel();
-        exportModel(*model, ExportFormat::Html, dir.filePath("h.html"), true);
-        const QString html = readAll(dir.filePath("h.html"));
+        exportGrid(*grid, ExportFormat::Html, dir->filePath("h.html"), true);
+        const QString html = readAll(dir->filePath("h.html"));
         QVERIFY(html.contains("<th>articol</th>"));
         QVERIFY(html.contains("Ulei 5W30 &quot;Castrol&quot;"));
-        QCOMPARE(html.count("<tr>"), 6);
+        QCOMPARE(html.count("<tr>"), 4);
 
-        exportModel(*model, ExportFormat::Xml, dir.filePath("x.xml"), true);
-        QFile f(dir.filePath("x.xml"));
+        exportGrid(*grid, ExportFormat::Xml, dir->filePath("x.xml"), true);
+        QFile f(dir->filePath("x.xml"));
         QVERIFY(f.open(QIODevice::ReadOnly));
         QXmlStreamReader xml(&f);
         int rows = 0;
@@ -106,49 +149,76 @@ private slots:
                 lacObs = xml.readElementText();
         }
         QVERIFY(!xml.hasError());
-        QCOMPARE(rows, 5);
+        QCOMPARE(rows, 3);
         QCOMPARE(lacObs, QString("ș ț ă"));
     }
 
-    // A grid over a dataset: every row of the result, also those not fetched yet and those
-    // under a collapsed group; numeric columns as numbers in the spreadsheet.
-    void datasetGridExportsEveryRowExactly() {
-        test::CoreFixture fx;
-        QTemporaryDir dir;
-        platform::Dataset ds(TdmZelto::kPgConn);
-        ds.setSql("select articol, um, cast(pret_vanz_lei as numeric(18,2)) as pret, discontinued "
-                  "from articol order by articol");
-        ds.setPageSize(50);
-        QVERIFY(ds.open());
-        QCOMPARE(ds.loadedCount(), 50);
-        const int total = fx.db.scalar("select count(*) from articol").toInt();
-        const int units = fx.db.scalar("select count(distinct um) from articol").toInt();
-        platform::DatasetModel model(&ds);
-        const auto lines = [&](const QString& name) {
-            return readAll(dir.filePath(name)).split('\n', Qt::SkipEmptyParts);
-        };
+    // Every row of the result, also those the grid has not fetched yet.
+    void writesRowsNotFetchedYet() {
+        Dataset articles(TdmZelto::kPgConn);
+        articles.setSql("select articol, um from articol order by articol");
+        articles.setPageSize(50);
+        QVERIFY(articles.open());
+        QCOMPARE(articles.loadedCount(), 50);
+        DataGrid g;
+        g.setDataset(&articles);
+        exportGrid(g, ExportFormat::Csv, dir->filePath("all.csv"), true);
+        QCOMPARE(lines(dir->filePath("all.csv")).size(),
+                 1 + fx->db.scalar("select count(*) from articol").toInt());
+    }
 
-        exportModel(model, ExportFormat::Csv, dir.filePath("all.csv"), true);
-        QCOMPARE(lines("all.csv").size(), 1 + total);
-        exportModel(model, ExportFormat::Excel, dir.filePath("all.xlsx"), true);
-        const platform::Workbook book = platform::Workbook::read(dir.filePath("all.xlsx"));
-        const platform::Sheet& sheet = book.sheet();
-        QCOMPARE(sheet.rowCount(), 1 + total);
-        ds.first();
-        QCOMPARE(sheet.value(1, 2).typeId(), QMetaType::Double);
-        QCOMPARE(sheet.value(1, 2).toDouble(), ds.value("pret").value<platform::Decimal>().toDouble());
-        QCOMPARE(sheet.value(1, 3).toBool(), ds.value("discontinued").toBool());
+    // Rows that stop coming halfway make no file: the export fails with the database's text
+    // and a file already at the chosen name stays as it was.
+    void fetchFailingHalfwayLeavesNoFile() {
+        Dataset failing(TdmZelto::kPgConn);
+        failing.setSql("select i, 10 / (300 - i) as q from generate_series(1, 1000) i");
+        failing.setPageSize(50);
+        QVERIFY(failing.open());
+        DataGrid g;
+        g.setDataset(&failing);
+        const QString path = dir->filePath("x.csv");
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("old export\n");
+        old.close();
+        fx->ui->fileAnswers << path;
+        Tfrm_Export_Grid dialog;
+        dialog.setGrid(&g);
+        dialog.setFormat(ExportFormat::Csv);
+        dialog.show();
+        dialog.exportGrid();
+        const QStringList errors = fx->ui->texts("error");
+        QVERIFY2(errors.size() == 2 &&
+                     errors[1].startsWith(" Eroare la export in Csv EDatabaseError cu mesajul:  ") &&
+                     errors[1].contains("division by zero"),
+                 qPrintable(errors.join(" | ")));
+        QVERIFY(fx->ui->texts("info").isEmpty());
+        QCOMPARE(readAll(path), QString("old export\n"));
+        QCOMPARE(QDir(dir->path()).entryList(QDir::Files), QStringList{"x.csv"});
+        QVERIFY(dialog.isVisible());
+        QVERIFY(dialog.fileName().isEmpty());
+    }
 
-        model.setGroupBy({"um"});
-        model.setGroupSummaries({{"pret", platform::Summary::Count, ""}});
-        model.setGroupExpanded(0, false);
-        QCOMPARE(model.rowKind(1), platform::DatasetModel::GroupFooter);
-        exportModel(model, ExportFormat::Text, dir.filePath("grouped"), true);
-        QCOMPARE(lines("grouped").size(), 1 + 2 * units + total);
-        exportModel(model, ExportFormat::Text, dir.filePath("groups"), false);
-        const QStringList groups = lines("groups");
-        QCOMPARE(groups.size(), 1 + 2 * units);
-        QVERIFY2(groups[1].startsWith("+ um: "), qPrintable(groups[1]));
+    void spreadsheetFormats_data() {
+        QTest::addColumn<QString>("mask");
+        QTest::addColumn<QString>("format");
+        QTest::newRow("grouped, optional decimals") << "##,###.##"
+                                                    << "#,###.##";
+        QTest::newRow("grouped, two sections") << ",0.00;-,0.00"
+                                               << "#,##0.00;-#,##0.00";
+        QTest::newRow("plain decimals") << "0.000"
+                                        << "0.000";
+        QTest::newRow("optional decimals only") << "0.#####"
+                                                << "0.#####";
+        QTest::newRow("literal suffix") << "0.00 lei"
+                                        << "0.00\" lei\"";
+        QTest::newRow("none") << ""
+                              << "";
+    }
+    void spreadsheetFormats() {
+        QFETCH(QString, mask);
+        QFETCH(QString, format);
+        QCOMPARE(spreadsheetNumberFormat(mask), format);
     }
 
     void dialogNamesTheWrittenFile_data() {
@@ -166,47 +236,51 @@ private slots:
         QFETCH(int, format);
         QFETCH(QString, chosen);
         QFETCH(QString, written);
-        QTemporaryDir dir;
-        test::ScriptedUi* ui = test::ScriptedUi::install();
-        ui->fileAnswers << dir.filePath(chosen);
-        const auto model = groupedModel();
+        fx->ui->fileAnswers << dir->filePath(chosen);
         Tfrm_Export_Grid dialog;
-        dialog.setGrid(model.get());
+        dialog.setGrid(grid.get());
         dialog.setFormat(ExportFormat(format));
         dialog.show();
         dialog.exportGrid();
-        QCOMPARE(dialog.fileName(), dir.filePath(written));
-        QVERIFY(QFile::exists(dir.filePath(written)));
-        QCOMPARE(ui->texts("info"), QStringList{" Export reusit in " + dir.filePath(written)});
+        QCOMPARE(dialog.fileName(), dir->filePath(written));
+        QVERIFY(QFile::exists(dir->filePath(written)));
+        QCOMPARE(fx->ui->texts("info"), QStringList{" Export reusit in " + dir->filePath(written)});
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
     }
 
     void cancelAndFailureKeepTheDialogOpen() {
-        test::ScriptedUi* ui = test::ScriptedUi::install();
-        const auto model = groupedModel();
         Tfrm_Export_Grid dialog;
-        dialog.setGrid(model.get());
+        dialog.setGrid(grid.get());
         dialog.setFormat(ExportFormat::Csv);
         dialog.show();
         dialog.exportGrid(); // save dialog cancelled
-        QVERIFY(ui->messages.isEmpty());
+        QVERIFY(fx->ui->messages.isEmpty());
         QVERIFY(dialog.isVisible());
-        ui->fileAnswers << "/nu/exista/folderul/x.csv";
+        fx->ui->fileAnswers << "/nu/exista/folderul/x.csv";
         dialog.exportGrid();
-        QCOMPARE(ui->texts("error").size(), 1);
-        QVERIFY2(ui->lastText().startsWith(" Eroare la export in Csv EFCreateError cu mesajul:  "),
-                 qPrintable(ui->lastText()));
+        QCOMPARE(fx->ui->texts("error").size(), 1);
+        QVERIFY2(fx->ui->lastText().startsWith(" Eroare la export in Csv EFCreateError cu mesajul:  "),
+                 qPrintable(fx->ui->lastText()));
         QVERIFY(dialog.isVisible());
         QVERIFY(dialog.fileName().isEmpty());
     }
 
+    void openingTheExportedFile_data() {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("listed code") << 2 << "Fisier Inexistent!";
+        QTest::newRow("code outside the table")
+            << 4 << "Sistemul nu a putut deschide fisierul (cod de eroare 4).";
+        QTest::newRow("success") << 42 << "";
+    }
     void openingTheExportedFile() {
-        test::ScriptedUi* ui = test::ScriptedUi::install();
+        QFETCH(int, code);
+        QFETCH(QString, message);
         QCOMPARE(openExportedFile(QString()), QString()); // before any export: nothing
-        QVERIFY(ui->shellCalls.isEmpty());
-        ui->shellResults << 2;
-        QCOMPARE(openExportedFile("/tmp/x.xlsx"), QString("Fisier Inexistent!"));
-        QCOMPARE(ui->texts("error"), QStringList{"Fisier Inexistent!"});
+        QVERIFY(fx->ui->shellCalls.isEmpty());
+        fx->ui->shellResults << code;
+        QCOMPARE(openExportedFile("/tmp/x.xlsx"), message);
+        QCOMPARE(fx->ui->texts("error"), message.isEmpty() ? QStringList() : QStringList{message});
     }
 
     void progressBarCycle() {
@@ -218,6 +292,12 @@ private slots:
         QCOMPARE(ProgressAnimation::barAt(199, 100), qMakePair(0, 0));
         QCOMPARE(ProgressAnimation::barAt(200, 100), qMakePair(0, 2));
     }
+
+private:
+    std::unique_ptr<test::CoreFixture> fx;
+    std::unique_ptr<Dataset> ds;
+    std::unique_ptr<DataGrid> grid;
+    std::unique_ptr<QTemporaryDir> dir;
 };
 
 QTEST_MAIN(ExportTest)

@@ -171,6 +171,12 @@ private slots:
         locks.query();
         QCOMPARE(session().accountingCloseDate, QDate(2025, 1, 10));
         QCOMPARE(locks.accountingText(), QLocale::system().toString(QDate(2025, 1, 9), QLocale::ShortFormat));
+        // A row without a date gives the zero date, never an invalid one.
+        f.db.exec("insert into aplicatie (aplicatie) values ('Contabilitate')");
+        f.db.exec("update aplicatie set data_blocare = null where aplicatie = 'Stoc'");
+        locks.query();
+        QCOMPARE(session().accountingCloseDate, Session::zeroDate());
+        QCOMPARE(locks.stockLockDate(), Session::zeroDate());
     }
 
     void captionPrefixOnce() {

@@ -157,7 +157,8 @@ private slots:
         QTest::newRow("last failure wins") << QList<int>{2, 42, 29} << QString("Tranzactia DDE a esuat.");
         QTest::newRow("failure then success")
             << QList<int>{5, 42, 42} << QString("Accesul la fisier nu este permis");
-        QTest::newRow("unlisted code") << QList<int>{4} << QString();
+        QTest::newRow("code outside the table")
+            << QList<int>{4} << QString("Sistemul nu a putut deschide fisierul (cod de eroare 4).");
         QTest::newRow("33 is success") << QList<int>{33} << QString();
     }
     void shellFailuresNameTheLastOne() {
@@ -189,6 +190,21 @@ private slots:
                                       << QString("Conditie nesuportata");
         QTest::newRow("no return") << QByteArray("<a/>") << 200
                                    << QString("Raspunsul serviciului de rapoarte nu contine documentul.");
+        QTest::newRow("empty document")
+            << resultEnvelope("") << 200
+            << QString("Raspunsul serviciului de rapoarte nu contine documentul.");
+        QByteArray cut = resultEnvelope(kPdf);
+        cut.chop(40);
+        QTest::newRow("not well-formed")
+            << cut << 200
+            << QString("Raspunsul serviciului de rapoarte nu este un document XML valid: "
+                       "Premature end of document.");
+        QByteArray notBase64 = resultEnvelope(kPdf);
+        notBase64.replace("<return>", "<return>%%");
+        QTest::newRow("not base64") << notBase64 << 200
+                                    << QString(
+                                           "Documentul primit de la serviciul de rapoarte nu este codificat "
+                                           "corect (base64).");
     }
     void failuresWriteNothingAndOpenNothing() {
         QFETCH(QByteArray, body);

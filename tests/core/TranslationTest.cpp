@@ -1,19 +1,25 @@
 #include "core/data/TdmZelto.h"
 #include "core/session/Session.h"
 #include "core/translation/TTraducere.h"
+#include "platform/data/Dataset.h"
 #include "platform/ui/Window.h"
+#include "platform/widgets/DataGrid.h"
+#include "platform/widgets/DatasetModel.h"
+#include "platform/widgets/DbWidgets.h"
 #include "support/CoreFixture.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStandardItemModel>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
+#include <QVBoxLayout>
 
 using namespace core;
 using Entry = TTraducere::Entry;
@@ -55,34 +61,67 @@ private slots:
         QCOMPARE(TTraducere::lookup(caption, dict, language), expected);
     }
 
-    void translatesCaptionKindsOnly() {
-        QWidget w;
+    // A window as the program builds one: captions of buttons, labels, group boxes, check boxes,
+    // tabs and the titles of a data grid are translated; edits, data-bound texts and the grid's
+    // footer figures and rows are data and never looked up. Translated on every activation,
+    // from the text then shown.
+    void translatesCaptionsNotData() {
+        test::CoreFixture f;
+        platform::Dataset ds(TdmZelto::kPgConn);
+        ds.setSql("select 'Salveaza'::varchar(20) as articol, 3 as cant");
+        QVERIFY(ds.open());
+        platform::Window w("TfrmProba");
+        auto* layout = new QVBoxLayout(&w);
         auto* button = new QPushButton("Salveaza", &w);
         auto* label = new QLabel("Salveaza", &w);
-        auto* bound = new QLabel("Salveaza", &w);
-        bound->setProperty("ruvazurBound", true);
+        auto* bound = new platform::DbLabel(&ds, "articol", &w);
         auto* group = new QGroupBox("Salveaza", &w);
         auto* check = new QCheckBox("Salveaza", &w);
         auto* edit = new QLineEdit("Salveaza", &w);
         auto* tabs = new QTabWidget(&w);
         tabs->addTab(new QWidget, "Salveaza");
-        auto* grid = new QTableView(&w);
-        QStandardItemModel model(0, 2);
-        model.setHorizontalHeaderLabels({"Salveaza", "Altceva"});
-        grid->setModel(&model);
-        TTraducere::translate(&w, {{"EN", "salveaza", "Save"}}, "EN");
+        auto* grid = new platform::DataGrid(&w);
+        grid->setDataset(&ds);
+        grid->setSummaries({{"cant", platform::Summary::Sum, ""}});
+        for (QWidget* child :
+             {static_cast<QWidget*>(button), static_cast<QWidget*>(label), static_cast<QWidget*>(bound),
+              static_cast<QWidget*>(group), static_cast<QWidget*>(check), static_cast<QWidget*>(edit),
+              static_cast<QWidget*>(tabs), static_cast<QWidget*>(grid)})
+            layout->addWidget(child);
+        w.show();
+        QCOMPARE(bound->text(), QString("Salveaza"));
+        QCOMPARE(grid->footerText("cant"), QString("3"));
+
+        const QList<Entry> dict = {{"EN", "salveaza", "Save"},
+                                   {"EN", "articol", "Article of the estimate line"},
+                                   {"EN", "3", "three"},
+                                   {"EN", "save", "Store"}};
+        TTraducere::translate(&w, dict, "EN");
         QCOMPARE(button->text(), QString("Save"));
         QCOMPARE(label->text(), QString("Save"));
-        QCOMPARE(bound->text(), QString("Salveaza"));
         QCOMPARE(group->title(), QString("Save"));
         QCOMPARE(check->text(), QString("Save"));
-        QCOMPARE(edit->text(), QString("Salveaza"));
         QCOMPARE(tabs->tabText(0), QString("Save"));
-        QCOMPARE(model.headerData(0, Qt::Horizontal).toString(), QString("Save"));
-        QCOMPARE(model.headerData(1, Qt::Horizontal).toString(), QString("Altceva"));
-        // Translated again on the next activation: a translation that is no key stays.
-        TTraducere::translate(&w, {{"EN", "salveaza", "Save"}}, "EN");
-        QCOMPARE(button->text(), QString("Save"));
+        platform::DatasetModel* model = grid->model();
+        QCOMPARE(model->headerData(0, Qt::Horizontal).toString(), QString("Article of the estimate line"));
+        QCOMPARE(model->headerData(1, Qt::Horizontal).toString(), QString("cant"));
+        // The column makes room for its longer title.
+        QVERIFY(grid->view()->columnWidth(0) > QFontMetrics(grid->view()->horizontalHeader()->font())
+                                                   .horizontalAdvance("Article of the estimate line"));
+        QCOMPARE(bound->text(), QString("Salveaza"));
+        QCOMPARE(edit->text(), QString("Salveaza"));
+        QCOMPARE(model->index(0, 0).data().toString(), QString("Salveaza"));
+        QCOMPARE(grid->footerText("cant"), QString("3"));
+        for (QLabel* figure : grid->findChildren<QLabel*>())
+            QVERIFY2(figure->text() != "three", "a footer figure was looked up");
+
+        // The next activation starts from the translated texts: "Save" is itself a key here.
+        TTraducere::translate(&w, dict, "EN");
+        QCOMPARE(button->text(), QString("Store"));
+        QCOMPARE(model->headerData(0, Qt::Horizontal).toString(), QString("Article of the estimate line"));
+        // A caption set over a column stays when the dataset reads its rows again.
+        QVERIFY(ds.requery());
+        QCOMPARE(model->headerData(0, Qt::Horizontal).toString(), QString("Article of the estimate line"));
     }
 
     void windowsTranslateOnActivationFromTheDatabase() {
@@ -91,8 +130,13 @@ private slots:
         installTranslation();
         platform::Window w("TfrmProba");
         auto* query = new QPushButton(" query ", &w);
-        w.translateNow();
-        QCOMPARE(query->text(), QString("Refresh list"));
+        w.show();
+        QApplication::setActiveWindow(&w);
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QCOMPARE(query->text(), f.db.scalar("select den_lang from den_frm_lang where lang = 'EN' and "
+                                            "lower(trim(den)) = 'query'")
+                                    .toString());
+        QVERIFY(query->text() != " query ");
         QVERIFY(f.ui->messages.isEmpty());
     }
 

@@ -444,7 +444,7 @@ void SatellitesTest::ftpPasswordsNeverLeaveTheGrid() {
     for (const core::ExportFormat format : {core::ExportFormat::Csv, core::ExportFormat::Html,
                                             core::ExportFormat::Xml, core::ExportFormat::Text}) {
         const QString file = dir.filePath("ftp");
-        core::exportModel(*model, format, file, true);
+        core::exportGrid(*grid, format, file, true);
         QFile written(file);
         QVERIFY(written.open(QIODevice::ReadOnly));
         const QByteArray text = written.readAll();

@@ -1,12 +1,11 @@
+#include "ProgramWindows.h"
 #include "platform/data/Dataset.h"
 #include "platform/lists/ListWindow.h"
 #include "platform/ui/HelpLink.h"
 #include "platform/ui/WindowRegistry.h"
 #include "platform/widgets/DataGrid.h"
-#include "service/orders/OrderWindows.h"
 #include "support/CoreFixture.h"
 #include "support/GridTyping.h"
-#include "vehicles/Windows.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -29,46 +28,55 @@ QStringList column(Dataset* ds, const QString& name) {
 }
 } // namespace
 
-// The labour operations, the service works and the insurer tariffs.
+// The labour operations, the service works and the insurer tariffs, with the program's windows
+// behind their "..." buttons.
 class CataloguesTest : public QObject {
     Q_OBJECT
 private slots:
-    void init() {
-        fixture = std::make_unique<test::CoreFixture>();
-        service::registerOrderWindows();
-        vehicles::registerWindows();
-    }
+    void initTestCase() { program::registerWindows(); }
+    void init() { fixture = std::make_unique<test::CoreFixture>(); }
     void cleanup() { fixture.reset(); }
 
     void search_data() {
         QTest::addColumn<QString>("window");
         QTest::addColumn<QString>("column");
         QTest::addColumn<QString>("text");
-        QTest::addColumn<int>("rows");
-        QTest::newRow("operation names, any case, blanks trimmed") << "TfrmArticol_Operatii"
-                                                                   << "articol"
-                                                                   << "  diagnoză " << 10;
+        QTest::addColumn<QString>("expected"); // counts the rows the search keeps
+        const QString operations =
+            "select count(*) from articol where da_nu_operatie and not discontinued and ";
+        QTest::newRow("operation names, any case, blanks trimmed")
+            << "TfrmArticol_Operatii"
+            << "articol"
+            << "  diagnoză " << operations + "articol like 'Diagnoză%'";
         QTest::newRow("operation codes") << "TfrmArticol_Operatii"
                                          << "cod_art"
-                                         << "op011" << 10;
+                                         << "op011" << operations + "cod_art like 'OP011%'";
         QTest::newRow("operation underscore is literal") << "TfrmArticol_Operatii"
                                                          << "cod_art"
-                                                         << "OP_1" << 0;
-        QTest::newRow("tariffs by insurer") << "TfrmTarif_Asigurator"
-                                            << "asigurator"
-                                            << "groupama" << 15;
-        QTest::newRow("tariffs by operation type") << "TfrmTarif_Asigurator"
-                                                   << "tip_operatie"
-                                                   << "Vops" << 9;
+                                                         << "OP_1" << operations + "cod_art like 'OP\\_1%'";
+        QTest::newRow("tariffs by insurer")
+            << "TfrmTarif_Asigurator"
+            << "asigurator"
+            << "groupama"
+            << "select count(*) from tarif_asigurator where asigurator like 'Groupama%'";
+        QTest::newRow("tariffs by operation type")
+            << "TfrmTarif_Asigurator"
+            << "tip_operatie"
+            << "Vops"
+            << "select count(*) from tarif_asigurator where tip_operatie like 'Vops%'";
         QTest::newRow("service works") << "TfrmLucrare_service"
                                        << "lucrare_service"
-                                       << " revizie" << 1;
+                                       << " revizie"
+                                       << "select count(*) from lucrare_service where not discontinued and "
+                                          "lucrare_service like 'Revizie%'";
     }
     void search() {
         QFETCH(QString, window);
         QFETCH(QString, column);
         QFETCH(QString, text);
-        QFETCH(int, rows);
+        QFETCH(QString, expected);
+        const int rows = fixture->db.scalar(expected).toInt();
+        QVERIFY2(rows > 0 || text.contains('_'), "the demo holds no such rows");
         ListWindow* w = list(window);
         w->show();
         QCOMPARE(w->focusWidget(), w->filterEdit());
@@ -85,7 +93,9 @@ private slots:
         ListWindow* w = list("TfrmArticol_Operatii");
         w->show();
         const int before = w->dataset()->recordCount();
-        QCOMPARE(before, 200);
+        QCOMPARE(before,
+                 fixture->db.scalar("select count(*) from articol where da_nu_operatie and not discontinued")
+                     .toInt());
         Dataset* ds = w->dataset();
         QVERIFY(ds->append());
         QVERIFY(ds->setValue("articol", "Reglaj faruri"));
@@ -105,23 +115,83 @@ private slots:
         QVERIFY(ds->locate({{"articol", "Reglaj faruri"}}));
         QCOMPARE(w->counterLabel()->text(), QString("Inreg.%1 din %2").arg(ds->recNo()).arg(before + 1));
         QCOMPARE(w->grid()->maxLength("articol"), 80);
-        // The unit, VAT and group lists are not there yet: their codes are typed.
-        for (const char* c : {"um", "proc_tva", "grupa_articol", "gr_chelt_ven_postc"})
-            QVERIFY2(!w->grid()->pressCellButton(c), c);
         w->findChild<LinkLabel*>()->open();
         QVERIFY(fixture->ui->shellCalls.last().second.endsWith("/help_zelto/frmServiceOperatii.htm"));
     }
 
+    // Each "..." of the catalogue opens the program's list and takes the chosen row's code; a
+    // list closed otherwise leaves the operation as it was.
+    void operationPickers_data() {
+        QTest::addColumn<QString>("columnName");
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("listColumn");
+        // The value chosen, another than the operation's (%1), read from the database.
+        QTest::addColumn<QString>("choice");
+        QTest::newRow("unit") << "um"
+                              << "TfrmUm"
+                              << "um"
+                              << "select max(um) from um where not discontinued and um <> '%1'";
+        QTest::newRow("VAT rate")
+            << "proc_tva"
+            << "TfrmTVA"
+            << "proc_tva"
+            << "select min(proc_tva) from tva where not discontinued and proc_tva::text <> '%1'";
+        QTest::newRow("post-calculation group")
+            << "gr_chelt_ven_postc"
+            << "TfrmGr_Chelt_Ven_Postc"
+            << "gr_chelt_ven_postc"
+            << "select max(gr_chelt_ven_postc) from gr_chelt_ven_postc where not discontinued and "
+               "gr_chelt_ven_postc <> '%1'";
+        QTest::newRow("operation type")
+            << "grupa_articol"
+            << "TfrmGrupa_articol"
+            << "grupa_articol"
+            << "select max(grupa_articol) from grupa_articol where grupa_articol <> '%1'";
+    }
+    void operationPickers() {
+        QFETCH(QString, columnName);
+        QFETCH(QString, window);
+        QFETCH(QString, listColumn);
+        QFETCH(QString, choice);
+        ListWindow* w = list("TfrmArticol_Operatii");
+        w->show();
+        if (!windows().isRegistered(window)) {
+            // Until the program has that list, the code is typed and no dead button is shown.
+            QVERIFY(!w->grid()->hasCellButton(columnName));
+            QSKIP("the program has no such list yet");
+        }
+        Dataset* ds = w->dataset();
+        const QVariant before = ds->value(columnName);
+        const QVariant chosen = fixture->db.scalar(choice.arg(before.toString()));
+        QVERIFY(!chosen.isNull());
+        QVERIFY(w->grid()->pressCellButton(columnName));
+        QCOMPARE(fixture->ui->modalShown, QStringList({window}));
+        QCOMPARE(ds->state(), DatasetState::Browse);
+        fixture->ui->onModal(window, test::chooseRow({{listColumn, chosen}}));
+        QVERIFY(w->grid()->pressCellButton(columnName));
+        QCOMPARE(ds->state(), DatasetState::Edit);
+        QCOMPARE(ds->value(columnName).toString(), chosen.toString());
+        QVERIFY(ds->post());
+    }
+
     void serviceWorks() {
+        const int active =
+            fixture->db.scalar("select count(*) from lucrare_service where not discontinued").toInt();
         ListWindow* w = list("TfrmLucrare_service");
         w->show();
-        QCOMPARE(w->counterLabel()->text(), QString("Inreg.1  din 20"));
+        QCOMPARE(w->counterLabel()->text(), QString("Inreg.1  din %1").arg(active));
         w->queryInactive();
-        QCOMPARE(column(w->dataset(), "lucrare_service"), QStringList{"Montaj casetofon"});
+        QCOMPARE(
+            column(w->dataset(), "lucrare_service").join('|'),
+            fixture->db
+                .scalar(
+                    "select string_agg(lucrare_service, '|' order by lucrare_service) from lucrare_service "
+                    "where discontinued")
+                .toString());
         // Showing again goes back to the works in use.
         w->hide();
         w->show();
-        QCOMPARE(w->dataset()->recordCount(), 20);
+        QCOMPARE(w->dataset()->recordCount(), active);
         QVERIFY(w->dataset()->append());
         QVERIFY(!w->close());
         QCOMPARE(fixture->ui->lastText(), QString("Apasati Commit sau RollBack.."));
@@ -132,28 +202,29 @@ private slots:
         ListWindow* w = list("TfrmTarif_Asigurator");
         w->show();
         Dataset* ds = w->dataset();
-        QCOMPARE(w->counterLabel()->text(), QString("Inreg.1 din 45"));
-        fixture->ui->onModal("TfrmGr_pret_manopera_service", [](QDialog* d) {
-            static_cast<ListWindow*>(d)->dataset()->locate(
-                {{"gr_pret_manopera_service", "Autoturisme medii"}});
-            return int(QDialog::Accepted);
-        });
+        QCOMPARE(w->counterLabel()->text(),
+                 QString("Inreg.1 din %1")
+                     .arg(fixture->db.scalar("select count(*) from tarif_asigurator").toInt()));
+        fixture->ui->onModal("TfrmGr_pret_manopera_service",
+                             test::chooseRow({{"gr_pret_manopera_service", "Autoturisme medii"}}));
         QVERIFY(ds->locate({{"gr_pret_manopera_service", "Autoturisme mici"}, {"tip_operatie", "Mecanica"}}));
         QVERIFY(w->grid()->pressCellButton("gr_pret_manopera_service"));
         QCOMPARE(ds->value("gr_pret_manopera_service").toString(), QString("Autoturisme medii"));
-        // Another insurer, operation type and group combination: saved as a row of its own.
+        // Another insurer, operation type and group combination: saved as a row of its own, in
+        // the currency chosen from the currency list.
         ds->cancel();
         QVERIFY(ds->append());
         QVERIFY(ds->setValue("asigurator", "Omniasig VIG"));
         QVERIFY(ds->setValue("tip_operatie", "Geometrie"));
         QVERIFY(w->grid()->pressCellButton("gr_pret_manopera_service"));
+        fixture->ui->onModal("TfrmMoneda", test::chooseRow({{"moneda", "EUR"}}));
+        QVERIFY(w->grid()->pressCellButton("moneda"));
         QVERIFY(ds->setValue("tarif_lei", 160.5));
         QVERIFY(ds->post());
         QCOMPARE(
-            fixture->db.scalar("select tarif_lei from tarif_asigurator where tip_operatie = 'Geometrie' and "
-                               "gr_pret_manopera_service = 'Autoturisme medii'"),
-            QVariant(160.5));
-        QVERIFY(!w->grid()->pressCellButton("asigurator")); // typed until the partner list is there
+            fixture->db.scalar("select tarif_lei || ' ' || moneda from tarif_asigurator where tip_operatie = "
+                               "'Geometrie' and gr_pret_manopera_service = 'Autoturisme medii'"),
+            QVariant("160.5 EUR"));
     }
 
     // "Query" with a row typed but not saved: the row is saved first (the time typed the Romanian

@@ -1,11 +1,10 @@
 #include "EstimateFixture.h"
 
+#include "ProgramWindows.h"
 #include "core/data/TdmZelto.h"
-#include "core/report/TfrmAlegeTipizat.h"
 #include "core/startup/Startup.h"
 #include "platform/data/Dataset.h"
 #include "platform/ui/WindowRegistry.h"
-#include "service/estimate/EstimateWindows.h"
 #include "service/estimate/TfrmDevize_Auto.h"
 
 #include <QTest>
@@ -15,8 +14,7 @@ namespace test {
 EstimateFixture::EstimateFixture(const QString& issuer) : CoreFixture(issuer) {
     static bool registered = false;
     if (!registered) {
-        service::registerEstimateWindows();
-        core::registerTemplateChooser();
+        program::registerWindows();
         registered = true;
     }
     core::loadIssuerSession(core::dmZelto().dsEmitent(issuer));

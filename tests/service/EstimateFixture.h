@@ -15,7 +15,8 @@ class TfrmDevize_Auto;
 
 namespace test {
 
-// A fresh database with the issuer's session loaded and the estimate windows registered.
+// A fresh database with the issuer's session loaded and the program's windows registered as
+// the program registers them.
 class EstimateFixture : public CoreFixture {
 public:
     explicit EstimateFixture(const QString& issuer = "ZELTO");

@@ -1,3 +1,4 @@
+#include "ProgramWindows.h"
 #include "core/report/LocalReport.h"
 #include "core/session/Session.h"
 #include "platform/data/Dataset.h"
@@ -6,7 +7,6 @@
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/RecordNavigator.h"
 #include "report/PdfProbe.h"
-#include "service/orders/OrderWindows.h"
 #include "service/orders/TfrmCom_int_Service.h"
 #include "support/CoreFixture.h"
 
@@ -34,9 +34,9 @@ QStringList codes(Dataset* ds) {
 class OrdersTest : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase() { program::registerWindows(); }
     void init() {
         fixture = std::make_unique<test::CoreFixture>();
-        service::registerOrderWindows();
         qputenv("RUVAZUR_REPORTS_DIR", qgetenv("RUVAZUR_SOURCE_DIR") + "/reports/rpt_zelto");
     }
     void cleanup() {
@@ -50,7 +50,8 @@ private slots:
     void newOrderAndItsLists();
     void closingWithUnsavedRowsIsRefused_data();
     void closingWithUnsavedRowsIsRefused();
-    void pickedOrderCarriesCustomerAndLocation();
+    void ownPickers_data();
+    void ownPickers();
     void printsTheCurrentOrder();
     void printGoesToThePreview();
 
@@ -63,34 +64,38 @@ void OrdersTest::choiceAndSearch_data() {
     QTest::addColumn<bool>("all");
     QTest::addColumn<QString>("column");
     QTest::addColumn<QString>("text");
-    QTest::addColumn<QStringList>("expected");
-    const QStringList open{"10003", "10046", "10047", "10048", "10049", "10050", "10051", "10052", "10053",
-                           "10054", "10055", "10056", "10057", "10058", "10059", "10060", "2010"};
+    QTest::addColumn<QString>("expected"); // the orders kept, as a condition on com_int
     QTest::newRow("open orders on first show") << false << "com_int"
-                                               << "" << open;
-    QTest::newRow("open orders starting with 1005")
-        << false << "com_int"
-        << "1005" << QStringList{"10050", "10051", "10052", "10053", "10054",
-                                 "10055", "10056", "10057", "10058", "10059"};
-    QTest::newRow("all orders starting with 1000, typed with blanks")
-        << true << "com_int"
-        << "  1000 "
-        << QStringList{"10001", "10002", "10003", "10004", "10005", "10006", "10007", "10008", "10009"};
+                                               << ""
+                                               << "data_sf is null";
+    QTest::newRow("open orders starting with 1005") << false << "com_int"
+                                                    << "1005"
+                                                    << "data_sf is null and com_int like '1005%'";
+    QTest::newRow("all orders starting with 1000, typed with blanks") << true << "com_int"
+                                                                      << "  1000 "
+                                                                      << "com_int like '1000%'";
     QTest::newRow("a percent sign is matched literally") << true << "den_comanda"
-                                                         << "100%" << QStringList{"2010"};
+                                                         << "100%"
+                                                         << "den_comanda like '100\\%%'";
     QTest::newRow("no wildcard in typed text") << true << "den_comanda"
-                                               << "Rep%" << QStringList{};
+                                               << "Rep%"
+                                               << "den_comanda like 'Rep\\%%'";
     QTest::newRow("work point") << false << "eu_punct_lucru"
-                                << "Atelier" << QStringList{"2010"};
+                                << "Atelier"
+                                << "data_sf is null and eu_punct_lucru like 'Atelier%'";
 }
 
 void OrdersTest::choiceAndSearch() {
     QFETCH(bool, all);
     QFETCH(QString, column);
     QFETCH(QString, text);
-    QFETCH(QStringList, expected);
+    QFETCH(QString, expected);
     fixture->db.exec("insert into com_int (com_int, den_comanda, eu_punct_lucru, data_incep) "
                      "values ('2010', '100% garantie', 'Atelier Florești', current_date)");
+    const QString kept =
+        fixture->db.scalar("select string_agg(com_int, '|' order by com_int) from com_int where " + expected)
+            .toString();
+    const QStringList keptCodes = kept.isEmpty() ? QStringList() : kept.split('|');
     TfrmCom_int_Service* w = window();
     w->show();
     QVERIFY(w->openOrdersChoice()->isChecked());
@@ -98,13 +103,16 @@ void OrdersTest::choiceAndSearch() {
         w->allOrdersChoice()->setChecked(true);
     w->searchColumn()->setCurrentText(column);
     w->searchEdit()->setText(text);
-    QCOMPARE(codes(w->orders()), expected);
+    QCOMPARE(codes(w->orders()), keptCodes);
     QCOMPARE(w->counterLabel()->text(),
-             QString("Inreg.%1 din %2").arg(w->orders()->recNo()).arg(expected.size()));
+             QString("Inreg.%1 din %2").arg(w->orders()->recNo()).arg(keptCodes.size()));
     // Emptying the search box goes back to the chosen orders, not to every order.
     w->searchEdit()->clear();
-    const int every = fixture->db.scalar("select count(*) from com_int").toInt();
-    QCOMPARE(w->orders()->recordCount(), all ? every : 17);
+    QCOMPARE(w->orders()->recordCount(),
+             fixture->db
+                 .scalar(all ? "select count(*) from com_int"
+                             : "select count(*) from com_int where data_sf is null")
+                 .toInt());
 }
 
 void OrdersTest::choiceEmptiesTheSearch() {
@@ -118,9 +126,13 @@ void OrdersTest::choiceEmptiesTheSearch() {
     QCOMPARE(w->orders()->recordCount(), fixture->db.scalar("select count(*) from com_int").toInt());
     // The lists follow the current order.
     QVERIFY(w->orders()->locate({{"com_int", "10030"}}));
-    QCOMPARE(w->requestedWorks()->recordCount(), 2);
-    QCOMPARE(w->recommendedWorks()->recordCount(), 1);
-    QCOMPARE(w->customerParts()->recordCount(), 1);
+    const auto rows = [&](const QString& table) {
+        return fixture->db.scalar("select count(*) from " + table + " where com_int = '10030'").toInt();
+    };
+    QVERIFY(rows("cisa_lucrare_solicitata") > 0);
+    QCOMPARE(w->requestedWorks()->recordCount(), rows("cisa_lucrare_solicitata"));
+    QCOMPARE(w->recommendedWorks()->recordCount(), rows("cisa_lucrare_recomandata"));
+    QCOMPARE(w->customerParts()->recordCount(), rows("cisa_piese_client"));
 }
 
 void OrdersTest::newOrderAndItsLists() {
@@ -182,27 +194,84 @@ void OrdersTest::closingWithUnsavedRowsIsRefused() {
     QVERIFY(w->close());
 }
 
-void OrdersTest::pickedOrderCarriesCustomerAndLocation() {
-    fixture->db.exec("update com_int set loc = 'Atelier mecanica' where com_int = '10046'");
-    Dataset estimate("conZELTO");
-    estimate.setSql("select * from doc where tip_doc = 'DevAuto' order by nr_doc");
-    estimate.setUpdateTable("doc", {"data_doc", "tip_doc", "nr_doc"});
-    QVERIFY(estimate.open());
-    const PickCopy copy{{"com_int", "com_int"}, {"partener", "partener"}, {"loc", "loc"}};
-    // Cancel changes nothing.
-    QVERIFY(!pickInto("TfrmCom_int_Service", estimate, copy));
-    QCOMPARE(estimate.state(), DatasetState::Browse);
-    fixture->ui->onModal("TfrmCom_int_Service", [](QDialog* d) {
-        auto* w = static_cast<TfrmCom_int_Service*>(d);
-        w->searchEdit()->setText("10046");
-        return int(QDialog::Accepted);
-    });
-    QVERIFY(pickInto("TfrmCom_int_Service", estimate, copy));
-    QCOMPARE(estimate.value("com_int").toString(), QString("10046"));
-    QCOMPARE(estimate.value("partener"),
-             fixture->db.scalar("select partener from com_int where com_int = '10046'"));
-    QCOMPARE(estimate.value("loc").toString(), QString("Atelier mecanica"));
-    estimate.cancel();
+void OrdersTest::ownPickers_data() {
+    QTest::addColumn<QString>("grid");
+    QTest::addColumn<QString>("columnName");
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("listColumn");
+    // The value chosen, another than the row's (%1), read from the database.
+    QTest::addColumn<QString>("choice");
+    QTest::newRow("vehicle") << "orders"
+                             << "id_auto"
+                             << "TfrmFisa_Auto"
+                             << "id_auto"
+                             << "select max(id_auto) from fisa_auto where id_auto <> '%1'";
+    QTest::newRow("location") << "orders"
+                              << "loc"
+                              << "TfrmLoc"
+                              << "loc"
+                              << "select max(loc) from loc where not discontinued and loc <> '%1'";
+    QTest::newRow("currency") << "orders"
+                              << "moneda"
+                              << "TfrmMoneda"
+                              << "moneda"
+                              << "select max(moneda) from moneda where not discontinued and moneda <> '%1'";
+    QTest::newRow("work point")
+        << "orders"
+        << "eu_punct_lucru"
+        << "TfrmEu_punct_lucru"
+        << "eu_punct_lucru"
+        << "select max(eu_punct_lucru) from eu_punct_lucru where eu_punct_lucru <> '%1'";
+    QTest::newRow("requested work")
+        << "requested"
+        << "lucrare_service"
+        << "TfrmLucrare_service"
+        << "lucrare_service"
+        << "select max(lucrare_service) from lucrare_service where not discontinued "
+           "and lucrare_service <> '%1'";
+}
+
+// The "..." of the orders and their lists open the program's windows: OK takes the chosen
+// row's code into the row, any other closing leaves the row as it was. (The customer's and the
+// part's are the partner and article lists' searches, tested with those windows.)
+void OrdersTest::ownPickers() {
+    QFETCH(QString, grid);
+    QFETCH(QString, columnName);
+    QFETCH(QString, window);
+    QFETCH(QString, listColumn);
+    QFETCH(QString, choice);
+    // An open order with requested works and customer's parts.
+    const QString order =
+        fixture->db
+            .scalar("select min(com_int) from com_int c where data_sf is null "
+                    "and exists (select 1 from cisa_lucrare_solicitata s where s.com_int = c.com_int) "
+                    "and exists (select 1 from cisa_piese_client p where p.com_int = c.com_int)")
+            .toString();
+    TfrmCom_int_Service* w = this->window();
+    w->show();
+    QVERIFY(w->orders()->locate({{"com_int", order}}));
+    DataGrid* g = grid == "orders"      ? w->ordersGrid()
+                  : grid == "requested" ? w->requestedGrid()
+                                        : w->partsGrid();
+    Dataset* ds = g->dataset();
+    if (!windows().isRegistered(window)) {
+        // Until the program has that window, the code is typed and no dead button is shown.
+        QVERIFY(!g->hasCellButton(columnName));
+        QSKIP("the program has no such window yet");
+    }
+    QVERIFY(!ds->isEmpty());
+    const QVariant before = ds->value(columnName);
+    const QString chosen = fixture->db.scalar(choice.arg(before.toString())).toString();
+    QVERIFY(!chosen.isEmpty());
+    QVERIFY(g->pressCellButton(columnName));
+    QCOMPARE(fixture->ui->modalShown, QStringList({window}));
+    QCOMPARE(ds->state(), DatasetState::Browse);
+    QCOMPARE(ds->value(columnName), before);
+    fixture->ui->onModal(window, test::chooseRow({{listColumn, chosen}}));
+    QVERIFY(g->pressCellButton(columnName));
+    QCOMPARE(ds->value(columnName).toString(), chosen);
+    QVERIFY(ds->post());
+    QCOMPARE(ds->value(columnName).toString(), chosen);
 }
 
 void OrdersTest::printsTheCurrentOrder() {

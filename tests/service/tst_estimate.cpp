@@ -1,4 +1,5 @@
 #include "EstimateFixture.h"
+#include "articles/list/TfrmArticol.h"
 #include "core/report/LocalReport.h"
 #include "core/report/TfrmAlegeTipizat.h"
 #include "core/session/Session.h"
@@ -14,10 +15,13 @@
 #include "service/estimate/TfrmDoc_poz_det_manop.h"
 #include "support/GridTyping.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
 using platform::Dataset;
 using platform::RecordNavigator;
@@ -25,6 +29,25 @@ using service::TfrmDevize_Auto;
 using test::set;
 
 namespace {
+
+// The "..." beside a header field, pressed as the user would.
+void pressPicker(TfrmDevize_Auto* w, const QString& window) {
+    auto* button = w->findChild<QToolButton*>("pick_" + window);
+    QVERIFY2(button && !button->isHidden(), qPrintable(window));
+    button->click();
+}
+
+// What a user does in the article list: a piece of the name, "Cauta", the row, "Ok".
+test::ScriptedUi::ModalHandler chooseArticle(const QString& piece, const QString& articol) {
+    return [piece, articol](QDialog* window) {
+        auto* list = static_cast<articles::TfrmArticol*>(window);
+        list->positionChoice()->setCurrentText("Mijloc");
+        list->searchText()->setText(piece);
+        list->findChild<QPushButton*>("Cauta")->click();
+        return test::chooseRow({{"articol", articol}})(window);
+    };
+}
+
 const QString kOperation = QString::fromUtf8("Înlocuire plăcuțe frână față"); // Mecanica, 0.8 h, 180 lei
 const QString kFilter = "Filtru ulei Bosch BSH-0011 (Dacia Logan/Sandero)";   // 39.56 lei
 const QString kAllianz = QString::fromUtf8("Allianz-Țiriac Asigurări SA");
@@ -50,6 +73,10 @@ private slots:
     void labourTariff_data();
     void labourTariff();
     void operationWithoutStandardTimeKeepsTypedTime();
+    void headerPickers_data();
+    void headerPickers();
+    void codeOfTheOtherGridRefused_data();
+    void codeOfTheOtherGridRefused();
     void refusedSaveKeepsTheRow_data();
     void refusedSaveKeepsTheRow();
     void closingGuard();
@@ -67,14 +94,23 @@ private:
 };
 
 void TestEstimate::newEstimateTakesItsNumberFromTheOrder() {
+    fx->db.exec(
+        "update com_int set loc = (select max(loc) from loc where not discontinued) where com_int = '10059'");
     TfrmDevize_Auto* w = fx->open("");
     Dataset* doc = w->dsDoc();
     QVERIFY(doc->isOpen() && doc->isEmpty());
     w->navDoc()->press(RecordNavigator::Insert);
     QCOMPARE(doc->state(), platform::DatasetState::Insert);
-    TfrmDevize_Auto::applyOrder(*doc, "10059", "Sopor Imobiliare SRL", "Receptie");
+    // The order window closed any other way than OK changes nothing.
+    pressPicker(w, "TfrmCom_int_Service");
+    QCOMPARE(fx->ui->modalShown, QStringList({"TfrmCom_int_Service"}));
+    QVERIFY(doc->value("com_int").isNull() && doc->value("nr_doc").isNull());
+    fx->ui->onModal("TfrmCom_int_Service", test::chooseRow({{"com_int", "10059"}}));
+    pressPicker(w, "TfrmCom_int_Service");
+    QCOMPARE(doc->value("com_int").toString(), "10059");
     QCOMPARE(doc->value("nr_doc").toString(), "10059");
-    QCOMPARE(doc->value("partener").toString(), "Sopor Imobiliare SRL");
+    QCOMPARE(doc->value("partener"), fx->scalar("select partener from com_int where com_int='10059'"));
+    QCOMPARE(doc->value("loc"), fx->scalar("select loc from com_int where com_int='10059'"));
     QVERIFY(doc->post());
     QVERIFY(!fx->ui->texts().contains("Numar Deviz diferit de Numar Comanda"));
     QCOMPARE(fx->scalar("select partener from doc where tip_doc='DevAuto' and nr_doc='10059'").toString(),
@@ -83,7 +119,9 @@ void TestEstimate::newEstimateTakesItsNumberFromTheOrder() {
     QCOMPARE(w->counterDoc()->text(), "Inreg.1  din 1");
 
     // Another order later: order, customer and location change, the number stays.
-    TfrmDevize_Auto::applyOrder(*doc, "10060", "Ardelean Ana", "Receptie");
+    fx->ui->onModal("TfrmCom_int_Service", test::chooseRow({{"com_int", "10060"}}));
+    pressPicker(w, "TfrmCom_int_Service");
+    QCOMPARE(doc->value("partener"), fx->scalar("select partener from com_int where com_int='10060'"));
     QCOMPARE(doc->value("nr_doc").toString(), "10059");
     QVERIFY(doc->post());
     QCOMPARE(fx->ui->lastText(), "Numar Deviz diferit de Numar Comanda");
@@ -155,13 +193,16 @@ void TestEstimate::newHeaderDefaults() {
 void TestEstimate::newExtensionTakesTheOrdersOdometer() {
     TfrmDevize_Auto* w = fx->open("");
     QVERIFY(w->dsDoc()->insert());
-    TfrmDevize_Auto::applyOrder(*w->dsDoc(), "10059", "Sopor Imobiliare SRL", "Receptie");
+    fx->ui->onModal("TfrmCom_int_Service", test::chooseRow({{"com_int", "10059"}}));
+    pressPicker(w, "TfrmCom_int_Service");
     QVERIFY(w->dsDoc()->post());
     w->navExt()->press(RecordNavigator::Insert);
-    QCOMPARE(w->dsDocDevauto()->value("km_bord").toInt(), 123903);
+    QCOMPARE(w->dsDocDevauto()->value("km_bord"),
+             fx->scalar("select km_bord from com_int where com_int='10059'"));
     set(*w->dsDocDevauto(), "asigurator", kAllianz);
     QVERIFY(w->dsDocDevauto()->post());
-    QCOMPARE(fx->scalar("select km_bord from doc_devauto where nr_doc='10059'").toInt(), 123903);
+    QCOMPARE(fx->scalar("select km_bord from doc_devauto where nr_doc='10059'"),
+             fx->scalar("select km_bord from com_int where com_int='10059'"));
     QCOMPARE(w->counterExt()->text(), "Inreg.1  din 1");
 }
 
@@ -261,6 +302,8 @@ void TestEstimate::labourTariff_data() {
         << 0.0;
 }
 
+// The operation chosen with the labour line's "..." takes the insurer's tariff for its type and
+// the vehicle's labour-price group.
 void TestEstimate::labourTariff() {
     QFETCH(QString, setup);
     QFETCH(double, tariff);
@@ -269,12 +312,11 @@ void TestEstimate::labourTariff() {
     TfrmDevize_Auto* w = fx->open("10058");
     Dataset* manop = w->dsManop();
     QVERIFY(manop->append());
-    const auto op = TfrmDevize_Auto::readOperation(kOperation);
-    QVERIFY(op);
-    QCOMPARE(op->grupaArticol, "Mecanica");
-    w->applyOperation(*op);
+    fx->ui->onModal("TfrmArticol", chooseArticle(QString::fromUtf8("plăcuțe"), kOperation));
+    QVERIFY(w->gridManop()->pressCellButton("articol"));
     QCOMPARE(manop->value("articol").toString(), kOperation);
-    QCOMPARE(manop->value("cant").toDouble(), 0.8);
+    QCOMPARE(manop->value("cant"),
+             fx->scalar("select timp_unitar from articol where articol='" + kOperation + "'"));
     QCOMPARE(manop->value("pret").toDouble(), tariff);
     QVERIFY(manop->post());
 
@@ -291,8 +333,94 @@ void TestEstimate::operationWithoutStandardTimeKeepsTypedTime() {
     Dataset* manop = w->dsManop();
     QVERIFY(manop->append());
     set(*manop, "cant", 2.5);
-    w->applyOperation(*TfrmDevize_Auto::readOperation(kOperation));
+    fx->ui->onModal("TfrmArticol", chooseArticle(QString::fromUtf8("plăcuțe"), kOperation));
+    QVERIFY(w->gridManop()->pressCellButton("articol"));
+    QCOMPARE(manop->value("articol").toString(), kOperation);
     QCOMPARE(manop->value("cant").toDouble(), 2.5);
+}
+
+void TestEstimate::headerPickers_data() {
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QString>("listColumn");
+    QTest::addColumn<QString>("table");
+    QTest::newRow("location") << "TfrmLoc"
+                              << "loc"
+                              << "loc"
+                              << "loc";
+    QTest::newRow("warehouse") << "TfrmMagazie"
+                               << "magazie_sursa"
+                               << "magazie"
+                               << "magazie";
+}
+
+// The "..." beside "*Locatie" and "*Mag": the list's row chosen with its OK goes into the
+// header; the list closed otherwise changes nothing.
+void TestEstimate::headerPickers() {
+    QFETCH(QString, window);
+    QFETCH(QString, column);
+    QFETCH(QString, listColumn);
+    QFETCH(QString, table);
+    TfrmDevize_Auto* w = fx->open("10058");
+    Dataset* doc = w->dsDoc();
+    const QVariant before = doc->value(column);
+    const QString chosen = fx->scalar(QString("select max(%1) from %2 where not discontinued and %1 <> '%3'")
+                                          .arg(listColumn, table, before.toString()))
+                               .toString();
+    QVERIFY(!chosen.isEmpty());
+    pressPicker(w, window);
+    QCOMPARE(fx->ui->modalShown, QStringList({window}));
+    QCOMPARE(doc->state(), platform::DatasetState::Browse);
+    QCOMPARE(doc->value(column), before);
+    fx->ui->onModal(window, test::chooseRow({{listColumn, chosen}}));
+    pressPicker(w, window);
+    QCOMPARE(doc->state(), platform::DatasetState::Edit);
+    QCOMPARE(doc->value(column).toString(), chosen);
+    QVERIFY(doc->post());
+    QCOMPARE(fx->scalar(QString("select %1 from doc where tip_doc='DevAuto' and nr_doc='10058'").arg(column))
+                 .toString(),
+             chosen);
+}
+
+void TestEstimate::codeOfTheOtherGridRefused_data() {
+    QTest::addColumn<bool>("labourGrid");
+    QTest::addColumn<QString>("articol");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("operation typed as a material")
+        << false << kOperation
+        << QString("Articolul \"%1\" este o operatie de manopera: treceti-l in grila de manopera.")
+               .arg(kOperation);
+    QTest::newRow("material typed as an operation")
+        << true << kFilter
+        << QString("Articolul \"%1\" nu este o operatie de manopera: treceti-l in grila de materiale.")
+               .arg(kFilter);
+}
+
+// A code of the other grid's kind is refused when typed and on save: nothing priced, nothing
+// saved, the row stays in edit with what was typed.
+void TestEstimate::codeOfTheOtherGridRefused() {
+    QFETCH(bool, labourGrid);
+    QFETCH(QString, articol);
+    QFETCH(QString, message);
+    TfrmDevize_Auto* w = fx->open("10058");
+    Dataset* lines = labourGrid ? w->dsManop() : w->dsMat();
+    const QString saved = "select count(*) from doc_poz where tip_doc='DevAuto' and nr_doc='10058'";
+    const int before = fx->scalar(saved).toInt();
+    QVERIFY(lines->append());
+    set(*lines, "cant", 2);
+    set(*lines, "pret", 10);
+    set(*lines, "articol", articol);
+    QCOMPARE(fx->ui->texts(), QStringList({message}));
+    QCOMPARE(lines->value("pret").toDouble(), 10.0);
+    QVERIFY(!lines->post());
+    QCOMPARE(fx->ui->texts(), QStringList({message, message}));
+    QVERIFY(lines->isEditing());
+    QCOMPARE(lines->value("articol").toString(), articol);
+    QCOMPARE(fx->scalar(saved).toInt(), before);
+    // Moving to another line keeps the refused one in edit too.
+    QVERIFY(!lines->first());
+    QVERIFY(lines->isEditing());
+    lines->cancel();
 }
 
 void TestEstimate::refusedSaveKeepsTheRow_data() {
@@ -463,6 +591,14 @@ void TestEstimate::splitFollowsTheLabourLine() {
     set(*split->dsSplits(), "proc", 50);
     set(*split->dsSplits(), "val_mon", 70.25);
     QVERIFY(split->dsSplits()->post());
+    QCOMPARE(split->splitTotalLabel()->text(), "70.25");
+    // ... and on delete.
+    QVERIFY(split->dsSplits()->append());
+    set(*split->dsSplits(), "scv_det", 2);
+    set(*split->dsSplits(), "val_mon", 10);
+    QVERIFY(split->dsSplits()->post());
+    QCOMPARE(split->splitTotalLabel()->text(), "80.25");
+    QVERIFY(split->dsSplits()->remove());
     QCOMPARE(split->splitTotalLabel()->text(), "70.25");
 
     manop->next();

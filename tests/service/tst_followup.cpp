@@ -1,5 +1,6 @@
 #include "EstimateFixture.h"
 #include "core/grid/TfrmGridStyle.h"
+#include "core/grid/Tfrm_Export_Grid.h"
 #include "core/menu/TfrmMenuService.h"
 #include "core/session/Session.h"
 #include "platform/data/Dataset.h"
@@ -18,10 +19,14 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDateTimeEdit>
+#include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
@@ -41,10 +46,16 @@ private slots:
     void invoiceFromLabourOnly();
     void invoiceRefusedWithoutLines();
     void generatorFailureWritesNothing();
+    void issuingRefusedWhileTyping_data();
+    void issuingRefusedWhileTyping();
+    void blankNumberRefused_data();
+    void blankNumberRefused();
     void generariMenu();
     void searchReopensFromDocumentDays();
     void editeazaOnEmptyList();
     void analysisWritesThePeriod();
+    void analysisReadsTheRowItWrites();
+    void analysisExportMatchesTheGrid();
     void menuEntries();
 
 private:
@@ -90,7 +101,7 @@ void TestFollowUp::voucherIssued() {
         proposed = dialog->nrDoc();
         order = dialog->comInt();
         loc = dialog->loc();
-        return int(QDialog::Accepted);
+        return test::pressOk(d);
     });
     w->bonDeConsum();
     QCOMPARE(proposed, "BC115"); // the series of warehouse M1
@@ -131,7 +142,7 @@ void TestFollowUp::voucherForAnotherOrder() {
         if (!pick || pick->isHidden())
             return int(QDialog::Rejected);
         pick->click();
-        return int(QDialog::Accepted);
+        return test::pressOk(d);
     });
     w->bonDeConsum();
     QCOMPARE(fx->scalar("select com_int || '/' || coalesce(loc, '-') || '/' || nr_doc_baza from doc where "
@@ -157,7 +168,7 @@ void TestFollowUp::invoiceFromLabourOnly() {
         proposed = dialog->nrDoc();
         idAuto = dialog->idAuto();
         shownDate = dialog->dataDoc();
-        return int(QDialog::Accepted);
+        return test::pressOk(d);
     });
     w->facturaClient();
     QCOMPARE(proposed, "RUV1025");
@@ -175,7 +186,7 @@ void TestFollowUp::invoiceFromLabourOnly() {
         auto* dialog = static_cast<service::TfrmEmitFactCI*>(d);
         proposed = dialog->nrDoc();
         dialog->dataDocEdit()->setDateTime(QDateTime(QDate(2026, 12, 11), QTime(9, 0)));
-        return int(QDialog::Accepted);
+        return test::pressOk(d);
     });
     w->facturaClient();
     QCOMPARE(proposed, "RUV1026");
@@ -196,7 +207,7 @@ void TestFollowUp::generatorFailureWritesNothing() {
     TfrmDevize_Auto* w = fx->open("10057");
     fx->ui->onModal("TfrmEmitBCNIR", [&](QDialog* d) {
         static_cast<service::TfrmEmitBCNIR*>(d)->comIntEdit()->setText("NU-EXISTA");
-        return int(QDialog::Accepted);
+        return test::pressOk(d);
     });
     const int before = count("BC");
     w->bonDeConsum();
@@ -205,6 +216,67 @@ void TestFollowUp::generatorFailureWritesNothing() {
     QCOMPARE(fx->ui->busyDepth, 0);
     QCOMPARE(count("BC"), before);
     QVERIFY(!fx->ui->texts("info").join("").contains("s-a generat"));
+}
+
+void TestFollowUp::issuingRefusedWhileTyping_data() {
+    QTest::addColumn<QString>("dataset");
+    QTest::newRow("header") << "header";
+    QTest::newRow("material line") << "mat";
+    QTest::newRow("labour line") << "manop";
+}
+
+// The routines read the saved estimate: while the header or a line is being typed (here a
+// warehouse changed and not saved) nothing is issued.
+void TestFollowUp::issuingRefusedWhileTyping() {
+    QFETCH(QString, dataset);
+    TfrmDevize_Auto* w = fx->open("10057");
+    Dataset* ds = dataset == "header" ? w->dsDoc() : dataset == "mat" ? w->dsMat() : w->dsManop();
+    QVERIFY(ds->edit());
+    if (dataset == "header")
+        test::set(*ds, "magazie_sursa", "M2");
+    const int vouchers = count("BC"), invoices = count("FactCI");
+    fx->ui->onModal("TfrmEmitBCNIR", test::pressOk);
+    fx->ui->onModal("TfrmEmitFactCI", test::pressOk);
+    w->bonDeConsum();
+    w->facturaClient();
+    QCOMPARE(fx->ui->texts(), QStringList({"Tastati Commit sau RollBack", "Tastati Commit sau RollBack"}));
+    QVERIFY(fx->ui->modalShown.isEmpty());
+    QVERIFY(ds->isEditing());
+    QCOMPARE(count("BC"), vouchers);
+    QCOMPARE(count("FactCI"), invoices);
+}
+
+void TestFollowUp::blankNumberRefused_data() {
+    QTest::addColumn<QString>("dialog");
+    QTest::addColumn<QString>("number");
+    QTest::newRow("voucher, empty") << "TfrmEmitBCNIR"
+                                    << "";
+    QTest::newRow("invoice, blanks") << "TfrmEmitFactCI"
+                                     << "   ";
+}
+
+// A number emptied in the dialog is refused at its OK; the dialog stays and nothing is issued.
+void TestFollowUp::blankNumberRefused() {
+    QFETCH(QString, dialog);
+    QFETCH(QString, number);
+    TfrmDevize_Auto* w = fx->open("10057");
+    bool stayed = false;
+    fx->ui->onModal(dialog, [&](QDialog* d) {
+        auto* voucher = qobject_cast<service::TfrmEmitBCNIR*>(d);
+        (voucher ? voucher->nrDocEdit() : static_cast<service::TfrmEmitFactCI*>(d)->nrDocEdit())
+            ->setText(number);
+        const int result = test::pressOk(d);
+        stayed = d->isVisible();
+        return result;
+    });
+    const int before = count(dialog == "TfrmEmitBCNIR" ? "BC" : "FactCI");
+    if (dialog == "TfrmEmitBCNIR")
+        w->bonDeConsum();
+    else
+        w->facturaClient();
+    QVERIFY(stayed);
+    QCOMPARE(fx->ui->texts(), QStringList({"Completati numarul documentului!"}));
+    QCOMPARE(count(dialog == "TfrmEmitBCNIR" ? "BC" : "FactCI"), before);
 }
 
 void TestFollowUp::generariMenu() {
@@ -342,6 +414,79 @@ void TestFollowUp::analysisWritesThePeriod() {
     analysis->openLastExport();
     QVERIFY(fx->ui->shellCalls.isEmpty());
     QCOMPARE(analysis->lastExportLabel()->text(), "----");
+}
+
+// data_list's rows lie in any order on disk: the window writes the row the view reads.
+void TestFollowUp::analysisReadsTheRowItWrites() {
+    fx->db.exec("delete from data_list");
+    fx->db.exec("insert into data_list (id, data_incep, data_sf) values (1, '2020-01-01', '2020-01-31'), "
+                "(2, '2021-01-01', '2021-01-31')");
+    fx->db.exec("update data_list set moneda_raportare = 'Lei' where id = 1"); // now last on disk
+    QCOMPARE(fx->scalar("select id from data_list limit 1").toInt(), 2);
+    auto* analysis = platform::windows().get<service::TfrmAnaliza_DevAuto>("TfrmAnaliza_DevAuto");
+    analysis->show();
+    analysis->startDate()->setDate(QDate(2026, 12, 1));
+    analysis->search();
+    QCOMPARE(fx->scalar("select data_incep from data_list order by id limit 1").toDate(), QDate(2026, 12, 1));
+    const int lines = fx->scalar("select count(*) from doc_poz where tip_doc='DevAuto' and data_doc between "
+                                 "'2026-12-01' and '2026-12-12'")
+                          .toInt();
+    QVERIFY(lines > 0);
+    QCOMPARE(analysis->dataset()->recordCount(), lines);
+}
+
+// "E&xportGrid" writes what the grid shows: a hidden column left out, a moved one in its
+// place, the captions and the texts as shown.
+void TestFollowUp::analysisExportMatchesTheGrid() {
+    QTemporaryDir dir;
+    auto* analysis = platform::windows().get<service::TfrmAnaliza_DevAuto>("TfrmAnaliza_DevAuto");
+    analysis->show();
+    analysis->startDate()->setDate(QDate(2026, 12, 1));
+    analysis->search();
+    platform::DataGrid* grid = analysis->grid();
+    Dataset* ds = analysis->dataset();
+    grid->setColumnVisible("tip", false);
+    QHeaderView* header = grid->view()->horizontalHeader();
+    header->moveSection(header->visualIndex(ds->fieldIndex("partener")), 0);
+    fx->ui->fileAnswers << dir.filePath("analiza");
+    fx->ui->onModal("Tfrm_Export_Grid", [](QDialog* d) {
+        auto* dialog = static_cast<core::Tfrm_Export_Grid*>(d);
+        dialog->setFormat(core::ExportFormat::Csv);
+        for (QPushButton* b : d->findChildren<QPushButton*>())
+            if (b->text() == "E&xporta")
+                b->click();
+        return d->result();
+    });
+    for (QPushButton* b : analysis->findChildren<QPushButton*>())
+        if (b->text() == "E&xportGrid")
+            b->click();
+    const QString file = dir.filePath("analiza.csv");
+    QCOMPARE(analysis->lastExportLabel()->text(), file);
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QStringList lines = QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 1 + ds->recordCount());
+    platform::DatasetModel* model = grid->model();
+    const auto shown = [&](int row) {
+        QStringList cells;
+        for (int v = 0; v < header->count(); ++v) {
+            const int c = header->logicalIndex(v);
+            if (!header->isSectionHidden(c))
+                cells << "\"" +
+                             (row < 0 ? model->headerData(c, Qt::Horizontal) : model->index(row, c).data())
+                                 .toString() +
+                             "\"";
+        }
+        return cells.join('\t');
+    };
+    QCOMPARE(lines[0], shown(-1));
+    QVERIFY(lines[0].startsWith("\"partener\"\t\"data_doc\""));
+    QVERIFY(!lines[0].contains("\"tip\""));
+    QVERIFY(lines[0].contains("\"atelier\""));
+    for (int r = 0; r < ds->recordCount(); ++r)
+        QCOMPARE(lines[1 + r], shown(r));
+    analysis->openLastExport();
+    QCOMPARE(fx->ui->shellCalls, (QList<QPair<QString, QString>>{{"Open", file}}));
 }
 
 void TestFollowUp::menuEntries() {

@@ -1,5 +1,10 @@
 #include "ScriptedUi.h"
 
+#include "platform/data/Dataset.h"
+#include "platform/ui/Picker.h"
+
+#include <QPushButton>
+
 namespace test {
 
 ScriptedUi* ScriptedUi::install() {
@@ -48,6 +53,26 @@ void ScriptedUi::setBusy(bool busy) {
     busyDepth += busy ? 1 : -1;
     if (busy)
         ++busyCalls;
+}
+
+int pressOk(QDialog* window) {
+    window->setResult(QDialog::Rejected);
+    for (QPushButton* button : window->findChildren<QPushButton*>())
+        if (button->text().remove('&').compare("ok", Qt::CaseInsensitive) == 0 && button->isEnabled()) {
+            button->click();
+            break;
+        }
+    return window->result();
+}
+
+ScriptedUi::ModalHandler chooseRow(const QVariantMap& values) {
+    return [values](QDialog* window) {
+        auto* picker = dynamic_cast<platform::PickSource*>(window);
+        platform::Dataset* list = picker ? picker->listDataset() : nullptr;
+        if (!list || !list->locate(values))
+            return int(QDialog::Rejected);
+        return pressOk(window);
+    };
 }
 
 } // namespace test

@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QList>
 #include <QStringList>
+#include <QVariantMap>
 
 #include <functional>
 
@@ -67,5 +68,13 @@ private:
     QString nextFile() { return fileAnswers.isEmpty() ? QString() : fileAnswers.takeFirst(); }
     QHash<QString, ModalHandler> m_handlers;
 };
+
+// Presses the window's own OK button ("Ok", "OK"), as the user would; returns the window's
+// result afterwards (a refused OK leaves it Rejected).
+int pressOk(QDialog* window);
+
+// A modal handler for a picker: makes the first row of its list with these values current and
+// presses its OK button; rejects when no row has them.
+ScriptedUi::ModalHandler chooseRow(const QVariantMap& values);
 
 } // namespace test

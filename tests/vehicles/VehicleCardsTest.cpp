@@ -106,7 +106,10 @@ private slots:
                 fixture->db.scalar("select count(*) from fisa_auto where id_auto = 'FA09999' and utilizator "
                                    "is null and cod_culoare is null and obs is null"),
                 QVariant(1));
-            QCOMPARE(cards->counterLabel()->text(), QString("Inreg.%1 din 97").arg(ds->recNo()));
+            QCOMPARE(cards->counterLabel()->text(),
+                     QString("Inreg.%1 din %2")
+                         .arg(ds->recNo())
+                         .arg(fixture->db.scalar("select count(*) from fisa_auto").toInt()));
         } else {
             // The unsaved card keeps the window open.
             QVERIFY(!cards->close());
@@ -120,7 +123,8 @@ private slots:
         ListWindow* models = list("TfrmModel_Auto");
         models->show();
         Dataset* ds = models->dataset();
-        QCOMPARE(models->counterLabel()->text(), QString("Inreg.1 din 50"));
+        QCOMPARE(models->counterLabel()->text(),
+                 QString("Inreg.1 din %1").arg(fixture->db.scalar("select count(*) from model_auto").toInt()));
         QCOMPARE(ds->field("consum_100_km_extra_urban").caption, QString("Consum100kmExUrban"));
         // "Query" refreshes and stays on the row (whose place among equal make and model may change).
         QVERIFY(ds->locate({{"model", "Duster"}, {"tip_motor", "1.5 dCi 115 4x4"}}));

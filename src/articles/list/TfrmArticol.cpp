@@ -113,7 +113,7 @@ void TfrmArticol::buildTools() {
     });
     addTool("VizualizareIntrari", "TfrmArticolIntrari", {});
     addTool("VizualizareIstoricModificarePreturiVanzare", "TfrmArticol_Istoric_Pret", {});
-    addTool("ExportGrid", {}, [this] { core::exportGridInteractively(grid()->model()); });
+    addTool("ExportGrid", {}, [this] { core::exportGridInteractively(grid()); });
     addTool("Articole cu grupa_articol care nu e frunza", "TfrmArticoleCuGrupa_articolNonFrunza", {});
     addTool("Actualizare CANA (medicamente)", "TfrmActualizareCana", {});
     addTool("Listare etichete si coduri bare pentru articole cu coduri bare",

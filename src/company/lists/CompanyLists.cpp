@@ -46,7 +46,7 @@ QList<ListDescriptor> companyListDescriptors() {
     out << judet;
 
     ListDescriptor localit =
-        member("TfrmLocalitate", "Localitati", "localitate", {"localit"}, "THSPGR",
+        member("TfrmLocalitate", "Localitati", "localit", {"localit"}, "THSPGR",
                {C{"localit", "Localitate"}.text(30), C{"judet", "Judet"}.text(15), kInactiv});
     localit.filterColumns = {"localit", "judet"};
     localit.pickers = {pick("judet", "TfrmJudet")};

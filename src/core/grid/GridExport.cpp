@@ -1,12 +1,16 @@
 #include "GridExport.h"
 
+#include "platform/data/Dataset.h"
 #include "platform/data/Decimal.h"
+#include "platform/widgets/DataGrid.h"
 #include "platform/widgets/DatasetModel.h"
 
-#include <QAbstractItemModel>
 #include <QDate>
 #include <QDateTime>
 #include <QFile>
+#include <QHeaderView>
+#include <QScopeGuard>
+#include <QTableView>
 #include <QTextStream>
 #include <QXmlStreamWriter>
 
@@ -18,94 +22,91 @@ namespace core {
 
 namespace {
 
-// The row being written: its typed values and its texts as shown, read only when asked.
+using platform::DatasetModel;
+using platform::FieldKind;
+
+// A column as the grid shows it.
+struct Column {
+    int logical;
+    QString caption;
+    QString format;
+    FieldKind kind;
+};
+
+// The visible columns in the order shown, with their shown captions.
+QList<Column> shownColumns(const platform::DataGrid& grid) {
+    QList<Column> out;
+    const DatasetModel* model = grid.model();
+    const QHeaderView* header = grid.view()->horizontalHeader();
+    const auto& fields = model->dataset()->fields();
+    for (int visual = 0; visual < header->count(); ++visual) {
+        const int c = header->logicalIndex(visual);
+        // a password column is never written, even when shown (masked)
+        if (c >= 0 && c < int(fields.size()) && !header->isSectionHidden(c) && !fields[c].secret)
+            out.append({c, model->caption(c), fields[c].displayFormat, fields[c].kind});
+    }
+    return out;
+}
+
+// The row being written, column by column in the order shown: its typed values and its texts
+// as shown, read only when asked.
 class RowReader {
 public:
     virtual ~RowReader() = default;
-    virtual int columns() const = 0;
     // The typed value (numbers, dates, booleans stay what they are); invalid when the cell
     // has only a text.
     virtual QVariant value(int column) const = 0;
     virtual QString display(int column) const = 0;
     // The text of the plain formats: booleans as True/False, everything else as shown.
-    virtual QString plain(int column) const {
-        const QVariant v = value(column);
-        if (v.typeId() == QMetaType::Bool)
-            return v.toBool() ? "True" : "False";
-        return display(column);
-    }
+    virtual QString plain(int column) const = 0;
 };
 
-// A row of any model, by its index.
-class ModelRow : public RowReader {
-public:
-    ModelRow(const QAbstractItemModel& m, const QModelIndex& parent, int row)
-        : m_m(m), m_parent(parent), m_row(row) {}
-    int columns() const override { return m_m.columnCount(m_parent); }
-    QVariant value(int c) const override {
-        const QModelIndex i = m_m.index(m_row, c, m_parent);
-        QVariant v = m_m.data(i, Qt::EditRole);
-        if (!v.isValid()) {
-            const QVariant check = m_m.data(i, Qt::CheckStateRole);
-            if (check.isValid())
-                v = check.toInt() == Qt::Checked;
-        }
-        return v;
-    }
-    QString display(int c) const override {
-        return m_m.data(m_m.index(m_row, c, m_parent), Qt::DisplayRole).toString();
-    }
-
-private:
-    const QAbstractItemModel& m_m;
-    QModelIndex m_parent;
-    int m_row;
-};
-
-// A data row of a dataset grid, also one hidden under a collapsed group: its exact values
-// (numeric columns as numbers, not as their edit text).
+// A data row of the grid, also one hidden under a collapsed group: its exact values (numeric
+// columns as numbers, not as their edit text).
 class DatasetRow : public RowReader {
 public:
-    DatasetRow(const platform::DatasetModel& m, int datasetRow) : m_m(m), m_row(datasetRow) {}
-    int columns() const override { return m_m.columnCount(); }
+    DatasetRow(const DatasetModel& m, const QList<Column>& columns, int datasetRow)
+        : m_m(m), m_columns(columns), m_row(datasetRow) {}
     QVariant value(int c) const override {
-        return m_m.datasetData(m_row, c, platform::DatasetModel::ValueRole);
+        return m_m.datasetData(m_row, m_columns[c].logical, DatasetModel::ValueRole);
     }
-    QString display(int c) const override { return m_m.datasetData(m_row, c, Qt::DisplayRole).toString(); }
+    QString display(int c) const override {
+        return m_m.datasetData(m_row, m_columns[c].logical, Qt::DisplayRole).toString();
+    }
     QString plain(int c) const override {
-        if (m_m.dataset()->fields()[c].kind != platform::FieldKind::Bool)
+        if (m_columns[c].kind != FieldKind::Bool)
             return display(c);
         const QVariant v = value(c);
         return v.isNull() ? QString() : (v.toBool() ? "True" : "False");
     }
 
 private:
-    const platform::DatasetModel& m_m;
+    const DatasetModel& m_m;
+    const QList<Column>& m_columns;
     int m_row;
 };
 
-// A group header or footer of a dataset grid: texts only.
-class GroupRow : public ModelRow {
+// A group header (its text in the first column) or footer (each summary under its column):
+// texts only.
+class GroupRow : public RowReader {
 public:
-    using ModelRow::ModelRow;
+    GroupRow(const DatasetModel& m, const QList<Column>& columns, int modelRow)
+        : m_m(m), m_columns(columns), m_row(modelRow) {}
     QVariant value(int c) const override {
         const QString text = display(c);
         return text.isEmpty() ? QVariant() : QVariant(text);
     }
-};
-
-// The columns a row is written with: every column but the passwords.
-class ExportedColumns : public RowReader {
-public:
-    ExportedColumns(const RowReader& row, const QVector<int>& columns) : m_row(row), m_columns(columns) {}
-    int columns() const override { return int(m_columns.size()); }
-    QVariant value(int c) const override { return m_row.value(m_columns[c]); }
-    QString display(int c) const override { return m_row.display(m_columns[c]); }
-    QString plain(int c) const override { return m_row.plain(m_columns[c]); }
+    QString display(int c) const override {
+        const int logical =
+            m_m.rowKind(m_row) == DatasetModel::GroupHeader ? (c == 0 ? 0 : -1) : m_columns[c].logical;
+        return logical < 0 ? QString() : m_m.index(m_row, logical).data().toString();
+    }
+    QString plain(int c) const override { return display(c); }
 
 private:
-    const RowReader& m_row;
-    const QVector<int>& m_columns;
+    const DatasetModel& m_m;
+    const QList<Column>& m_columns;
+    int m_row;
 };
 
 bool isNumber(const QVariant& v) {
@@ -128,11 +129,20 @@ double numberOf(const QVariant& v) {
     return v.toDouble();
 }
 
+// A date or time pattern of the grid ("dd.MM.yyyy HH:mm") as the spreadsheet writes it.
+QString spreadsheetDateFormat(const QString& pattern, FieldKind kind) {
+    if (pattern.isEmpty())
+        return kind == FieldKind::Date ? "dd.mm.yyyy" : "dd.mm.yyyy hh:mm:ss";
+    QString out = pattern;
+    out.replace('M', 'm').replace('H', 'h');
+    return out;
+}
+
 // The five formats write rows as they come, so that a large grid is never held twice.
 class Writer {
 public:
     virtual ~Writer() = default;
-    virtual void begin(const QStringList& titles) = 0;
+    virtual void begin(const QList<Column>& columns) = 0;
     virtual void row(const RowReader& r) = 0;
     virtual void end() = 0;
 };
@@ -168,23 +178,22 @@ public:
         if (m_wb)
             workbook_close(m_wb); // after a failure: releases the workbook
     }
-    void begin(const QStringList& titles) override {
+    void begin(const QList<Column>& columns) override {
         m_wb = workbook_new(m_path.toLocal8Bit().constData());
         if (!m_wb)
             throw ExportError("ExportError", "Nu se poate crea fisierul " + m_path);
         m_ws = workbook_add_worksheet(m_wb, nullptr);
         lxw_format* bold = workbook_add_format(m_wb);
         format_set_bold(bold);
-        m_date = workbook_add_format(m_wb);
-        format_set_num_format(m_date, "dd.mm.yyyy");
-        m_stamp = workbook_add_format(m_wb);
-        format_set_num_format(m_stamp, "dd.mm.yyyy hh:mm:ss");
-        for (int c = 0; c < titles.size(); ++c)
-            worksheet_write_string(m_ws, 0, lxw_col_t(c), titles[c].toUtf8().constData(), bold);
+        m_count = int(columns.size());
+        for (int c = 0; c < m_count; ++c) {
+            worksheet_write_string(m_ws, 0, lxw_col_t(c), columns[c].caption.toUtf8().constData(), bold);
+            m_formats.append(cellFormat(columns[c]));
+        }
     }
     void row(const RowReader& r) override {
         const lxw_row_t row = ++m_row;
-        for (int c = 0; c < r.columns(); ++c) {
+        for (int c = 0; c < m_count; ++c) {
             const QVariant v = r.value(c);
             const lxw_col_t col = lxw_col_t(c);
             if (v.isNull() || !v.isValid())
@@ -192,15 +201,14 @@ public:
             if (v.typeId() == QMetaType::Bool) {
                 worksheet_write_boolean(m_ws, row, col, v.toBool(), nullptr);
             } else if (isNumber(v)) {
-                worksheet_write_number(m_ws, row, col, numberOf(v), nullptr);
+                worksheet_write_number(m_ws, row, col, numberOf(v), m_formats[c]);
             } else if (v.typeId() == QMetaType::QDate || v.typeId() == QMetaType::QDateTime) {
                 const QDateTime t =
                     v.typeId() == QMetaType::QDate ? QDateTime(v.toDate(), QTime(0, 0)) : v.toDateTime();
                 lxw_datetime dt{t.date().year(),   t.date().month(),
                                 t.date().day(),    t.time().hour(),
                                 t.time().minute(), t.time().second() + t.time().msec() / 1000.0};
-                worksheet_write_datetime(m_ws, row, col, &dt,
-                                         v.typeId() == QMetaType::QDate ? m_date : m_stamp);
+                worksheet_write_datetime(m_ws, row, col, &dt, m_formats[c] ? m_formats[c] : dateFormat(v));
             } else {
                 worksheet_write_string(m_ws, row, col, r.display(c).toUtf8().constData(), nullptr);
             }
@@ -214,29 +222,65 @@ public:
     }
 
 private:
+    // The column's display format in the spreadsheet's terms; null when the value goes as it is.
+    lxw_format* cellFormat(const Column& c) {
+        QString pattern;
+        switch (c.kind) {
+        case FieldKind::Integer:
+        case FieldKind::BigInt:
+        case FieldKind::Float:
+        case FieldKind::Numeric:
+            pattern = spreadsheetNumberFormat(c.format);
+            break;
+        case FieldKind::Date:
+        case FieldKind::Timestamp:
+            pattern = spreadsheetDateFormat(c.format, c.kind);
+            break;
+        default:
+            break;
+        }
+        if (pattern.isEmpty())
+            return nullptr;
+        lxw_format* f = workbook_add_format(m_wb);
+        format_set_num_format(f, pattern.toUtf8().constData());
+        return f;
+    }
+    // Dates of a column of no date kind (a computed column read as text is not one).
+    lxw_format* dateFormat(const QVariant& v) {
+        lxw_format*& f = v.typeId() == QMetaType::QDate ? m_date : m_stamp;
+        if (!f) {
+            f = workbook_add_format(m_wb);
+            format_set_num_format(f, v.typeId() == QMetaType::QDate ? "dd.mm.yyyy" : "dd.mm.yyyy hh:mm:ss");
+        }
+        return f;
+    }
+
     QString m_path;
     lxw_workbook* m_wb = nullptr;
     lxw_worksheet* m_ws = nullptr;
+    QList<lxw_format*> m_formats;
     lxw_format* m_date = nullptr;
     lxw_format* m_stamp = nullptr;
+    int m_count = 0;
     lxw_row_t m_row = 0;
 };
 
 class HtmlWriter : public Writer {
 public:
     explicit HtmlWriter(const QString& path) : m_f(path, "EFCreateError") {}
-    void begin(const QStringList& titles) override {
+    void begin(const QList<Column>& columns) override {
+        m_count = int(columns.size());
         QTextStream& out = m_f.out();
         out << "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>ExportGrid</title></head><body>\n"
             << "<table border=\"1\" cellspacing=\"0\" cellpadding=\"2\">\n<tr>";
-        for (const QString& t : titles)
-            out << "<th>" << t.toHtmlEscaped() << "</th>";
+        for (const Column& c : columns)
+            out << "<th>" << c.caption.toHtmlEscaped() << "</th>";
         out << "</tr>\n";
     }
     void row(const RowReader& r) override {
         QTextStream& out = m_f.out();
         out << "<tr>";
-        for (int c = 0; c < r.columns(); ++c)
+        for (int c = 0; c < m_count; ++c)
             out << (isNumber(r.value(c)) ? "<td align=\"right\">" : "<td>") << r.plain(c).toHtmlEscaped()
                 << "</td>";
         out << "</tr>\n";
@@ -248,21 +292,23 @@ public:
 
 private:
     TextFile m_f;
+    int m_count = 0;
 };
 
 // Text: tab-separated as shown; csv: the same with every value in double quotes.
 class DelimitedWriter : public Writer {
 public:
     DelimitedWriter(const QString& path, bool quoted) : m_f(path, "EFCreateError"), m_quoted(quoted) {}
-    void begin(const QStringList& titles) override {
+    void begin(const QList<Column>& columns) override {
+        m_count = int(columns.size());
         QString line;
-        for (int c = 0; c < titles.size(); ++c)
-            add(line, c, titles[c]);
+        for (int c = 0; c < m_count; ++c)
+            add(line, c, columns[c].caption);
         m_f.out() << line << '\n';
     }
     void row(const RowReader& r) override {
         m_line.clear();
-        for (int c = 0; c < r.columns(); ++c)
+        for (int c = 0; c < m_count; ++c)
             add(m_line, c, r.plain(c));
         m_f.out() << m_line << '\n';
     }
@@ -286,23 +332,25 @@ private:
 
     TextFile m_f;
     bool m_quoted;
+    int m_count = 0;
     QString m_line;
 };
 
 class XmlWriter : public Writer {
 public:
     explicit XmlWriter(const QString& path) : m_f(path, "EFCreateError", false), m_xml(&m_f.file()) {}
-    void begin(const QStringList& titles) override {
-        m_titles = titles;
+    void begin(const QList<Column>& columns) override {
+        for (const Column& c : columns)
+            m_titles << c.caption;
         m_xml.setAutoFormatting(true);
         m_xml.writeStartDocument();
         m_xml.writeStartElement("ExportGrid");
     }
     void row(const RowReader& r) override {
         m_xml.writeStartElement("Row");
-        for (int c = 0; c < r.columns(); ++c) {
+        for (int c = 0; c < m_titles.size(); ++c) {
             m_xml.writeStartElement("Cell");
-            m_xml.writeAttribute("Column", m_titles.value(c));
+            m_xml.writeAttribute("Column", m_titles[c]);
             m_xml.writeCharacters(r.plain(c));
             m_xml.writeEndElement();
         }
@@ -338,75 +386,72 @@ std::unique_ptr<Writer> writerFor(ExportFormat format, const QString& path) {
     return nullptr;
 }
 
-// Every column of the model, but never a password column of a dataset grid.
-QVector<int> exportedColumns(const QAbstractItemModel& m) {
-    const auto* grid = qobject_cast<const platform::DatasetModel*>(&m);
-    QVector<int> out;
-    for (int c = 0; c < m.columnCount(); ++c)
-        if (!grid || !grid->dataset() || !grid->dataset()->fields()[c].secret)
-            out << c;
-    return out;
-}
-
-QStringList headers(const QAbstractItemModel& m, const QVector<int>& columns) {
-    QStringList out;
-    for (const int c : columns)
-        out << m.headerData(c, Qt::Horizontal).toString();
-    return out;
-}
-
-class Walker {
-public:
-    Walker(Writer& w, const QVector<int>& columns, const std::function<void()>& progress)
-        : m_w(w), m_columns(columns), m_progress(progress) {}
-    void write(const RowReader& r) {
-        m_w.row(ExportedColumns(r, m_columns));
-        if (++m_rows % 2000 == 0 && m_progress)
-            m_progress();
-    }
-
-    // A tree model: group rows, then (expanded) their children, depth first.
-    void tree(const QAbstractItemModel& m, const QModelIndex& parent, bool expanded) {
-        const int rows = m.rowCount(parent);
-        for (int r = 0; r < rows; ++r) {
-            write(ModelRow(m, parent, r));
-            const QModelIndex first = m.index(r, 0, parent);
-            if (expanded && m.hasChildren(first))
-                tree(m, first, expanded);
+// Every row of the grid; grouped, each group's header, its rows when expanded (also those of
+// a group collapsed on screen) and its footer.
+void writeRows(const DatasetModel& m, const QList<Column>& columns, bool expanded, Writer& writer,
+               const std::function<void()>& progress) {
+    qint64 written = 0;
+    const auto write = [&](const RowReader& r) {
+        writer.row(r);
+        if (++written % 2000 == 0 && progress)
+            progress();
+    };
+    const int rows = m.rowCount();
+    const bool grouped = !m.groupBy().isEmpty();
+    for (int r = 0; r < rows; ++r) {
+        const DatasetModel::RowKind kind = m.rowKind(r);
+        if (kind == DatasetModel::DataRow) {
+            if (!grouped || expanded)
+                write(DatasetRow(m, columns, m.datasetRow(r)));
+            continue;
+        }
+        write(GroupRow(m, columns, r));
+        const bool collapsed = r + 1 >= rows || m.rowKind(r + 1) != DatasetModel::DataRow;
+        if (kind == DatasetModel::GroupHeader && expanded && collapsed) {
+            const auto [first, last] = m.groupRows(r);
+            for (int d = first; d <= last; ++d)
+                write(DatasetRow(m, columns, d));
         }
     }
+}
 
-    // A dataset grid: every row; grouped, each group's header, its rows when expanded (also
-    // those of a group collapsed on screen) and its footer.
-    void dataset(const platform::DatasetModel& m, bool expanded) {
-        using platform::DatasetModel;
-        const int rows = m.rowCount();
-        const bool grouped = !m.groupBy().isEmpty();
-        for (int r = 0; r < rows; ++r) {
-            const DatasetModel::RowKind kind = m.rowKind(r);
-            if (kind == DatasetModel::DataRow) {
-                if (!grouped || expanded)
-                    write(DatasetRow(m, m.datasetRow(r)));
-                continue;
-            }
-            write(GroupRow(m, QModelIndex(), r));
-            const bool collapsed = r + 1 >= rows || m.rowKind(r + 1) != DatasetModel::DataRow;
-            if (kind == DatasetModel::GroupHeader && expanded && collapsed) {
-                const auto [first, last] = m.groupRows(r);
-                for (int d = first; d <= last; ++d)
-                    write(DatasetRow(m, d));
-            }
+// One section of a display mask: literal prefix, digits with grouping and decimals, suffix.
+QString spreadsheetSection(const QString& section) {
+    static const QString mask = "0#,.";
+    int first = -1, last = -1;
+    for (int i = 0; i < section.size(); ++i)
+        if (mask.contains(section[i])) {
+            if (first < 0)
+                first = i;
+            last = i;
         }
-    }
-
-private:
-    Writer& m_w;
-    const QVector<int>& m_columns;
-    const std::function<void()>& m_progress;
-    qint64 m_rows = 0;
-};
+    if (first < 0)
+        return section.isEmpty() ? QString() : "\"" + section + "\"";
+    const QString digits = section.mid(first, last - first + 1);
+    const int point = digits.indexOf('.');
+    const QString whole = point < 0 ? digits : digits.left(point);
+    const QString decimals = point < 0 ? QString() : digits.mid(point + 1).remove(',');
+    const bool grouped = whole.contains(',');
+    const bool zero = whole.contains('0');
+    QString out = grouped ? (zero ? "#,##0" : "#,###") : (zero ? QString(int(whole.count('0')), '0') : "#");
+    if (!decimals.isEmpty())
+        out += "." + decimals;
+    const auto literal = [](const QString& text) {
+        return text.isEmpty() || text == "-" ? text : "\"" + text + "\"";
+    };
+    return literal(section.left(first)) + out + literal(section.mid(last + 1));
+}
 
 } // namespace
+
+QString spreadsheetNumberFormat(const QString& mask) {
+    if (mask.isEmpty())
+        return QString();
+    QStringList sections = mask.split(';');
+    for (QString& section : sections)
+        section = spreadsheetSection(section);
+    return sections.join(';');
+}
 
 QString exportExtension(ExportFormat format) {
     switch (format) {
@@ -424,24 +469,32 @@ QString exportExtension(ExportFormat format) {
     return QString();
 }
 
-void exportModel(const QAbstractItemModel& model, ExportFormat format, const QString& path, bool expanded,
-                 const std::function<void()>& progress) {
-    // All rows, not only those a lazily filled grid has fetched so far.
-    const auto* grid = qobject_cast<const platform::DatasetModel*>(&model);
-    if (grid && grid->dataset())
-        grid->dataset()->fetchAll();
-    while (model.canFetchMore(QModelIndex()))
-        const_cast<QAbstractItemModel&>(model).fetchMore(QModelIndex());
+void exportGrid(const platform::DataGrid& grid, ExportFormat format, const QString& path, bool expanded,
+                const std::function<void()>& progress) {
+    const DatasetModel* model = grid.model();
+    platform::Dataset* ds = model ? model->dataset() : nullptr;
+    if (!ds || !ds->isOpen())
+        throw ExportError("EDatabaseError", "Grila nu are date deschise.");
+    // All rows, not only those a lazily filled grid has fetched so far; rows that stopped
+    // coming make no file.
+    ds->fetchAll();
+    if (!ds->fetchError().isEmpty())
+        throw ExportError("EDatabaseError", ds->fetchError());
 
-    std::unique_ptr<Writer> writer = writerFor(format, path);
-    const QVector<int> columns = exportedColumns(model);
-    writer->begin(headers(model, columns));
-    Walker walker(*writer, columns, progress);
-    if (grid)
-        walker.dataset(*grid, expanded);
-    else
-        walker.tree(model, QModelIndex(), expanded);
-    writer->end();
+    // Written beside the target and put in its place only when complete.
+    const QString part = path + ".part";
+    const auto discard = qScopeGuard([&] { QFile::remove(part); });
+    {
+        const QList<Column> columns = shownColumns(grid);
+        std::unique_ptr<Writer> writer = writerFor(format, part);
+        writer->begin(columns);
+        writeRows(*model, columns, expanded, *writer, progress);
+        writer->end();
+    }
+    if (QFile::exists(path) && !QFile::remove(path))
+        throw ExportError("EFCreateError", "Fisierul nu poate fi inlocuit: " + path);
+    if (!QFile::rename(part, path))
+        throw ExportError("EFCreateError", "Fisierul nu poate fi scris: " + path);
 }
 
 } // namespace core

@@ -5,7 +5,9 @@
 #include <functional>
 #include <stdexcept>
 
-class QAbstractItemModel;
+namespace platform {
+class DataGrid;
+}
 
 namespace core {
 
@@ -27,12 +29,19 @@ private:
     QString m_message;
 };
 
-// Writes every row of a grid's model (a tree model's group rows with their rows below when
-// `expanded`, only the group rows otherwise) with its column titles; a dataset grid's password
-// columns are left out. Numbers stay numbers and dates stay dates in the spreadsheet; the csv
-// quotes every value and separates by tabs.
-// `progress` is called now and then so the interface can repaint.
-void exportModel(const QAbstractItemModel& model, ExportFormat format, const QString& path, bool expanded,
-                 const std::function<void()>& progress = {});
+// Writes the rows of a grid as the grid shows them: its visible columns in their order, under
+// their captions (never a password column), each value as shown (the spreadsheet keeps numbers and dates
+// typed, with the columns' display formats). Grouped, each group's header, its rows when `expanded` (also
+// those of a group collapsed on screen) and its footer. Every row of the result is written,
+// not only those fetched so far; when the rows cannot all be read, or the file cannot be
+// written, nothing is left at `path` (a file already there stays as it was).
+// The csv quotes every value and separates by tabs. `progress` is called now and then so
+// the interface can repaint.
+void exportGrid(const platform::DataGrid& grid, ExportFormat format, const QString& path, bool expanded,
+                const std::function<void()>& progress = {});
+
+// The spreadsheet number format of a grid's display mask ("##,###.##" -> "#,###.##",
+// ",0.00;-,0.00" -> "#,##0.00;-#,##0.00"); empty for an empty mask.
+QString spreadsheetNumberFormat(const QString& mask);
 
 } // namespace core

@@ -5,6 +5,7 @@
 #include "Tfrm_Export_Grid.h"
 #include "platform/lists/ListWindow.h"
 #include "platform/ui/Guard.h"
+#include "platform/ui/Window.h"
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/DatasetModel.h"
 
@@ -34,12 +35,13 @@ GridExportBar::GridExportBar(platform::DataGrid* grid, const QString& layoutName
     row->addWidget(new QLabel("Ultimul fisier exportat:", this));
     m_lastExport = new QLabel(this);
     m_lastExport->setObjectName("lastExport");
+    platform::markAsData(m_lastExport);
     m_lastExport->setTextInteractionFlags(Qt::TextSelectableByMouse);
     row->addWidget(m_lastExport, 1);
 }
 
 void GridExportBar::exportGrid() {
-    const QString file = exportGridInteractively(m_grid->model());
+    const QString file = exportGridInteractively(m_grid);
     if (!file.isEmpty())
         m_lastExport->setText(file);
 }

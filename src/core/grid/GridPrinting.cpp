@@ -5,6 +5,7 @@
 #include "platform/data/Decimal.h"
 #include "platform/ui/UiServices.h"
 #include "platform/widgets/DataGrid.h"
+#include "platform/widgets/DatasetModel.h"
 #include "report/ReportEngine.h"
 #include "report/ReportError.h"
 
@@ -87,7 +88,7 @@ report::GridPrint gridPrintLayout(const platform::DataGrid& grid, const QString&
             continue; // passwords are never printed
         report::GridColumn column;
         column.column = c;
-        column.caption = f.caption.isEmpty() ? f.name : f.caption;
+        column.caption = grid.model()->caption(c);
         column.widthMm = header->sectionSize(c);
         column.align = isNumeric(f.kind) ? Qt::AlignRight : Qt::AlignLeft;
         column.format = f.displayFormat;

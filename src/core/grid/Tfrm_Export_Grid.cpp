@@ -1,6 +1,7 @@
 #include "Tfrm_Export_Grid.h"
 
 #include "ProgressAnimation.h"
+#include "platform/ui/Shell.h"
 #include "platform/ui/UiServices.h"
 #include "platform/ui/WindowRegistry.h"
 
@@ -91,11 +92,11 @@ void Tfrm_Export_Grid::exportGrid() {
     const QString ext = exportExtension(fmt);
     const QString chosen =
         platform::ui().saveFileName("Export", QDir(tempFolder()).filePath("ExportGrid"), "*." + ext);
-    if (chosen.isEmpty() || !m_model)
+    if (chosen.isEmpty() || !m_grid)
         return;
     const QString path = targetPath(chosen, fmt);
     try {
-        exportModel(*m_model, fmt, path, m_expanded->isChecked(), [] { platform::ui().processEvents(); });
+        core::exportGrid(*m_grid, fmt, path, m_expanded->isChecked(), [] { platform::ui().processEvents(); });
     } catch (const ExportError& e) {
         platform::ui().error(QString(" Eroare la export in %1 ").arg(kErrorNames[int(fmt)]) + e.className() +
                              " cu mesajul:  " + e.message());
@@ -106,11 +107,11 @@ void Tfrm_Export_Grid::exportGrid() {
     accept();
 }
 
-QString exportGridInteractively(const QAbstractItemModel* model) {
+QString exportGridInteractively(const platform::DataGrid* grid) {
     auto* dialog = platform::windows().get<Tfrm_Export_Grid>("Tfrm_Export_Grid");
     if (!dialog)
         return QString();
-    dialog->setGrid(model);
+    dialog->setGrid(grid);
     return platform::ui().execModal(dialog) == QDialog::Accepted ? dialog->fileName() : QString();
 }
 
@@ -129,9 +130,8 @@ QString openExportedFile(const QString& fileName) {
         {26, "Sharing violation!"},
         {27, "Aplicatie asocitata in mod eronat!"},
         {31, "Nu exista nici o alplicatie asociata acestui tip de fisier!"}};
-    const QString text = messages.value(code);
-    if (!text.isEmpty())
-        platform::ui().error(text);
+    const QString text = messages.value(code, platform::shell::failureMessage(code));
+    platform::ui().error(text);
     return text;
 }
 

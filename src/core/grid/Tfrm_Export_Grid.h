@@ -2,8 +2,10 @@
 
 #include "GridExport.h"
 #include "platform/ui/Window.h"
+#include "platform/widgets/DataGrid.h"
 
-class QAbstractItemModel;
+#include <QPointer>
+
 class QButtonGroup;
 class QCheckBox;
 class QLabel;
@@ -18,7 +20,7 @@ class Tfrm_Export_Grid : public platform::Window {
 public:
     explicit Tfrm_Export_Grid(QWidget* parent = nullptr);
 
-    void setGrid(const QAbstractItemModel* model) { m_model = model; }
+    void setGrid(const platform::DataGrid* grid) { m_grid = grid; }
     QString fileName() const { return m_fileName; }
     void setFormat(ExportFormat format);
     ExportFormat format() const;
@@ -31,7 +33,7 @@ public:
     static QString tempFolder();
 
 private:
-    const QAbstractItemModel* m_model = nullptr;
+    QPointer<const platform::DataGrid> m_grid;
     QString m_fileName;
     QButtonGroup* m_formats = nullptr;
     QCheckBox* m_expanded = nullptr;
@@ -41,7 +43,7 @@ private:
 
 // Shows the export dialog modally for a grid; returns the written file's name, or an empty
 // text when nothing was exported.
-QString exportGridInteractively(const QAbstractItemModel* model);
+QString exportGridInteractively(const platform::DataGrid* grid);
 
 // "Deschide": opens the last exported file with the shell; nothing when there is none.
 // Returns the error text of a failed shell call (also shown as an error), empty otherwise.

@@ -18,6 +18,12 @@ namespace {
 QString shortDate(const QDate& d) {
     return d.isValid() ? QLocale::system().toString(d, QLocale::ShortFormat) : QString();
 }
+
+// A lock date the table leaves empty counts as the zero date, as before the first query.
+QDate lockDate(const QSqlRecord& r, const char* column) {
+    const QVariant v = r.value(column);
+    return v.isNull() ? Session::zeroDate() : v.toDate();
+}
 } // namespace
 
 TfrmServiceBlocari::TfrmServiceBlocari(QWidget* parent) : Window("TfrmServiceBlocari", parent) {
@@ -26,6 +32,8 @@ TfrmServiceBlocari::TfrmServiceBlocari(QWidget* parent) : Window("TfrmServiceBlo
     m_accounting = new QLabel(this);
     m_stock = new QLabel(this);
     m_service = new QLabel(this);
+    for (QLabel* date : {m_accounting, m_stock, m_service})
+        platform::markAsData(date);
     m_query = new QPushButton("Query", this);
     auto* form = new QFormLayout;
     form->addRow(new QLabel("Contabilitate", this), m_accounting);
@@ -43,11 +51,11 @@ void TfrmServiceBlocari::query() {
         for (const QSqlRecord& r : dmZelto().dsAplicatie()) {
             const QString app = sql::textValue(r, "aplicatie");
             if (app == "Ruvazur Uvar")
-                m_serviceLock = r.value("data_blocare").toDate();
+                m_serviceLock = lockDate(r, "data_blocare");
             else if (app == "Contabilitate")
-                session().accountingCloseDate = r.value("data_co").toDate();
+                session().accountingCloseDate = lockDate(r, "data_co");
             else if (app == "Stoc")
-                m_stockLock = r.value("data_blocare").toDate();
+                m_stockLock = lockDate(r, "data_blocare");
         }
     } catch (const DbError& e) {
         platform::ui().error(e.text());

@@ -26,6 +26,7 @@ void writeAccess(QXmlStreamWriter& w, const AccessClass& a) {
 
 // What a SOAP answer carries, read in one pass.
 struct Answer {
+    QString malformed; // the parser's complaint when the answer is not well-formed XML
     bool fault = false;
     QString faultString;
     QString detailMessage;
@@ -57,6 +58,8 @@ Answer readAnswer(const QByteArray& xml) {
                 a.returnText += r.text();
         }
     }
+    if (r.hasError())
+        a.malformed = r.errorString();
     return a;
 }
 
@@ -86,11 +89,20 @@ bool isFault(const QByteArray& answer) {
 
 QByteArray printResult(const QByteArray& answer) {
     const Answer a = readAnswer(answer);
+    if (!a.malformed.isEmpty())
+        throw ServiceError("Raspunsul serviciului de rapoarte nu este un document XML valid: " + a.malformed);
     if (a.fault)
         throw ServiceError(a.detailMessage.isEmpty() ? a.faultString : a.detailMessage);
-    if (!a.hasReturn)
+    // Blanks may break a long base64 text; anything else that is not base64 is no document.
+    QByteArray text = a.returnText.toLatin1();
+    text.removeIf([](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; });
+    const auto decoded = QByteArray::fromBase64Encoding(text, QByteArray::AbortOnBase64DecodingErrors);
+    if (!a.hasReturn || text.isEmpty())
         throw ServiceError("Raspunsul serviciului de rapoarte nu contine documentul.");
-    return QByteArray::fromBase64(a.returnText.toLatin1());
+    if (!decoded)
+        throw ServiceError(
+            "Documentul primit de la serviciul de rapoarte nu este codificat corect (base64).");
+    return *decoded;
 }
 
 } // namespace core::soap

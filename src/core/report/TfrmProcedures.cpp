@@ -7,6 +7,7 @@
 #include "core/data/TdmZelto.h"
 #include "core/grid/Tfrm_Export_Grid.h"
 #include "core/session/Session.h"
+#include "platform/ui/Shell.h"
 #include "platform/ui/UiServices.h"
 #include "platform/ui/WindowRegistry.h"
 
@@ -101,7 +102,9 @@ QString TfrmProcedures::shellErrorMessage(int code) {
              "daca incercati sa tipariti un fisier ce nu este tiparibil"},
         {32, "DLL-ul asociat utilitarului nu exista"},
     };
-    return code > 32 ? QString() : messages.value(code);
+    if (code > 32)
+        return QString();
+    return messages.value(code, platform::shell::failureMessage(code));
 }
 
 QString sqlLiteral(const QString& text) {

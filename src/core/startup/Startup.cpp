@@ -53,14 +53,14 @@ QString reportScheme() {
     return configured.isEmpty() ? QStringLiteral("http") : configured;
 }
 
+} // namespace
+
 void registerCoreWindows() {
     platform::windows().registerWindow("TfrmServiceBlocari", [] { return new TfrmServiceBlocari; });
     registerExportWindow();
     registerTemplateChooser();
     registerGridStyleWindow();
 }
-
-} // namespace
 
 void loadIssuerSession(const QSqlRecord& r) {
     Session& s = session();
@@ -144,7 +144,6 @@ int runProgram(QApplication& app, const std::function<void()>& registerWindows) 
     // Loading the fonts takes about as long as logging in to the database: the two go side by
     // side, and the icon is painted once both are done (a company icon read meanwhile stays).
     QFuture<void> fonts = QtConcurrent::run([] { QFontDatabase::families(); });
-    registerCoreWindows();
     registerWindows();
     auto menu = startUp(app.arguments().mid(1));
     fonts.waitForFinished();

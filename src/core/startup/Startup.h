@@ -20,11 +20,15 @@ void loadCompanySession(const QSqlRecord& company);
 // Returns false (after the error box) when the file exists but is not a readable icon.
 bool loadCompanyIcon(const QSqlRecord& company);
 
+// Registers the windows of the core (locks, grid export and layouts, template chooser).
+void registerCoreWindows();
+
 // The start-up sequence, up to the menu window; nullptr when start-up ends early (the reason
-// was shown). `registerWindows` registers the working windows of every module.
+// was shown).
 std::unique_ptr<TfrmMenuService> startUp(const QStringList& argsWithoutProgram);
 
-// The whole program: guard, start-up, event loop.
+// The whole program: guard, window registration (`registerWindows`, the core's windows
+// included), start-up, event loop.
 int runProgram(QApplication& app, const std::function<void()>& registerWindows);
 
 } // namespace core

@@ -22,11 +22,6 @@ namespace core {
 
 namespace {
 
-// Data-bound texts carry this property and are never translated.
-bool isBoundText(const QObject* o) {
-    return o->property("ruvazurBound").toBool();
-}
-
 void translateHeaders(QAbstractItemView* view, const QList<TTraducere::Entry>& dict, const QString& lang) {
     QAbstractItemModel* model = view->model();
     if (!model)
@@ -40,7 +35,7 @@ void translateHeaders(QAbstractItemView* view, const QList<TTraducere::Entry>& d
 }
 
 void translateObject(QObject* o, const QList<TTraducere::Entry>& dict, const QString& lang) {
-    if (isBoundText(o))
+    if (platform::isData(o))
         return;
     if (auto* button = qobject_cast<QAbstractButton*>(o)) { // push, tool, check and radio buttons
         button->setText(TTraducere::lookup(button->text(), dict, lang));

@@ -144,6 +144,7 @@ void Dataset::discard() {
         return;
     cancel();
     dropSource();
+    m_fetchError.clear();
     m_store->clear();
     m_view.clear();
     m_current = -1;
@@ -211,6 +212,7 @@ bool Dataset::executeOnce(QString* error) {
         return false;
     // A pending result of this dataset is given up before its statement runs again.
     dropSource();
+    m_fetchError.clear();
     std::unique_ptr<RowSource> source = runStatement(db, m_sql, m_params, error);
     if (!source)
         return false;
@@ -261,8 +263,10 @@ void Dataset::appendFetched(int count) {
     if (read < count) {
         const QString error = m_source->error();
         dropSource();
-        if (!error.isEmpty())
+        if (!error.isEmpty()) {
+            m_fetchError = error;
             reportError(error);
+        }
     }
 }
 
@@ -288,8 +292,9 @@ void Dataset::connectionLost() {
     if (!m_source)
         return;
     dropSource();
-    reportError(tr("Legatura cu serverul de baze de date s-a intrerupt inainte ca toate randurile sa fie "
-                   "citite. Reincarcati datele (Refresh)."));
+    m_fetchError = tr("Legatura cu serverul de baze de date s-a intrerupt inainte ca toate randurile sa fie "
+                      "citite. Reincarcati datele (Refresh).");
+    reportError(m_fetchError);
 }
 
 bool Dataset::moveTo(int row) {

@@ -130,6 +130,9 @@ public:
     // Loads the next page (returns false when nothing more is pending); used by the model.
     bool fetchMore();
     void fetchAll();
+    // Why the rows stopped before the end of the result (reported when it happened); empty
+    // while the rows read are the result's, until the statement runs again.
+    QString fetchError() const { return m_fetchError; }
 
     // --- navigation -----------------------------------------------------------------------
     bool isEmpty() const { return m_view.isEmpty(); }
@@ -284,6 +287,7 @@ private:
     bool m_eof = true;
     int m_pageSize = 200;
     std::unique_ptr<RowSource> m_source; // rows still pending, null when all fetched
+    QString m_fetchError;
 
     Row m_original;           // the current row before edit()/insert()
     Row m_editRow;            // the row being edited or inserted

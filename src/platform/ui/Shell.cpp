@@ -26,6 +26,10 @@ int printFile(const QString& path) {
 }
 } // namespace
 
+QString failureMessage(int code) {
+    return QString("Sistemul nu a putut deschide fisierul (cod de eroare %1).").arg(code);
+}
+
 int checkLocalFile(const QString& path) {
     const QFileInfo info(path);
     if (!info.absoluteDir().exists())

@@ -16,6 +16,9 @@ constexpr int kNoAssociation = 31;
 // "print" sends a file to the default printer.
 int execute(const QString& verb, const QString& target);
 
+// The message of a failure code (32 or less) that a caller's own table does not list.
+QString failureMessage(int code);
+
 // The checks done before handing a local file to the shell (exposed for tests).
 int checkLocalFile(const QString& path);
 

@@ -12,7 +12,16 @@ std::function<void(QWidget*)>& translator() {
     static std::function<void(QWidget*)> t;
     return t;
 }
+const char* const kDataProperty = "ruvazurBound";
 } // namespace
+
+void markAsData(QWidget* widget) {
+    widget->setProperty(kDataProperty, true);
+}
+
+bool isData(const QObject* object) {
+    return object->property(kDataProperty).toBool();
+}
 
 Window::Window(const QString& className, QWidget* parent) : QDialog(parent) {
     setObjectName(className);
@@ -22,6 +31,12 @@ Window::Window(const QString& className, QWidget* parent) : QDialog(parent) {
 
 void Window::setTranslator(std::function<void(QWidget*)> t) {
     translator() = std::move(t);
+}
+
+void Window::translatePart(QWidget* part) {
+    const auto* owner = qobject_cast<const Window*>(part->window());
+    if (translator() && owner && owner->translateMode() != TranslateMode::Never)
+        translator()(part);
 }
 
 void Window::setTranslateMode(TranslateMode mode) {

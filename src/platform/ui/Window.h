@@ -9,6 +9,11 @@ namespace platform {
 // When a window's captions are translated into the session's language.
 enum class TranslateMode { OnActivation, OnCreation, Never };
 
+// A widget whose text is data (a value, a counter, a file name), not a caption: the
+// translator never looks it up in the dictionary.
+void markAsData(QWidget* widget);
+bool isData(const QObject* object);
+
 // Base of every working window: a dialog (show() non-modal, shown modally through the UI
 // services), with the shared closing guard, translation on activation and an on-show hook.
 class Window : public QDialog {
@@ -30,6 +35,9 @@ public:
 
     // The program installs the translator (it needs the database); tests may leave it unset.
     static void setTranslator(std::function<void(QWidget*)> translator);
+    // Translates the captions inside one widget of a window that is translated (a grid whose
+    // columns arrived after the window became active).
+    static void translatePart(QWidget* part);
 
 public slots:
     void done(int result) override;

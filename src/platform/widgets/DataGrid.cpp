@@ -3,6 +3,7 @@
 #include "platform/data/TypedText.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/UiServices.h"
+#include "platform/ui/Window.h"
 #include "platform/ui/WindowRegistry.h"
 #include "platform/widgets/DatasetModel.h"
 #include "platform/widgets/GridView.h"
@@ -150,6 +151,8 @@ void DataGrid::setDataset(Dataset* ds) {
         applySpans();
         syncCurrentFromDataset(m_ds->currentRow());
     });
+    connect(m_model, &QAbstractItemModel::headerDataChanged, this,
+            [this](Qt::Orientation, int first, int last) { fitCaptions(first, last); });
     connect(ds, &Dataset::rowChanged, this, &DataGrid::updateFooter);
     connect(ds, &Dataset::rowRemoved, this, &DataGrid::updateFooter);
     connect(ds, &Dataset::rowsFetched, this, &DataGrid::updateFooter);
@@ -177,6 +180,10 @@ void DataGrid::rebuildColumns() {
             m_view->setColumnHidden(c, !fields[c].visible);
     applyDesignedColumns();
     updateStrips();
+    // The window translated its captions when it became active; columns that come later are
+    // translated as they come.
+    if (n > 0)
+        Window::translatePart(this);
 }
 
 int DataGrid::stripHeight() {
@@ -238,6 +245,20 @@ int DataGrid::fittedWidth(int c, bool rows) const {
     return width;
 }
 
+// A caption set after the columns were fitted (a translation) gets the room it needs, beside
+// the sort mark and the cell button; a column already wide enough stays as it is.
+void DataGrid::fitCaptions(int first, int last) {
+    const QFontMetrics head(m_view->horizontalHeader()->font());
+    for (int c = qMax(first, 0); c <= last && c < m_model->columnCount(); ++c) {
+        if (m_view->isColumnHidden(c))
+            continue;
+        const int button = hasCellButton(m_ds->fields()[c].name) ? 22 : 0;
+        const int needed = qMin(head.horizontalAdvance(m_model->caption(c)) + 36 + button, 280);
+        if (m_view->columnWidth(c) < needed)
+            m_view->setColumnWidth(c, needed);
+    }
+}
+
 void DataGrid::setMaxLength(const QString& col, int length) {
     if (length > 0)
         m_maxLengths[col.toLower()] = length;
@@ -279,6 +300,7 @@ QLineEdit* DataGrid::filterEdit(int c) {
 QLabel* DataGrid::footerLabel(int c) {
     if (!m_footerLabels[c]) {
         auto* label = new QLabel(m_footerTexts[c], m_footerStrip);
+        markAsData(label);
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         m_footerLabels[c] = label;
     }
@@ -532,7 +554,7 @@ void DataGrid::showHeaderMenu(const QPoint& pos) {
     QMenu menu(this);
     QMenu* columns = menu.addMenu(tr("Coloane"));
     for (int c = 0; c < int(m_ds->fields().size()); ++c) {
-        QAction* a = columns->addAction(m_ds->fields()[c].caption);
+        QAction* a = columns->addAction(m_model->caption(c));
         a->setCheckable(true);
         a->setChecked(!m_view->isColumnHidden(c));
         connect(a, &QAction::toggled, this,
@@ -542,8 +564,8 @@ void DataGrid::showHeaderMenu(const QPoint& pos) {
         const QString name = m_ds->fields()[clicked].name;
         menu.addAction(tr("Filtru: egal cu valoarea curenta"), this,
                        [this, name] { setColumnFilter(name, m_ds->value(name)); });
-        menu.addAction(tr("Filtru: contine..."), this, [this, name] {
-            if (const auto text = ui().input(tr("Filtru"), m_ds->field(name).caption, QString()))
+        menu.addAction(tr("Filtru: contine..."), this, [this, name, clicked] {
+            if (const auto text = ui().input(tr("Filtru"), m_model->caption(clicked), QString()))
                 setColumnFilter(FilterCondition::contains(name, *text));
         });
         if (m_columnFilters.contains(name.toLower()))

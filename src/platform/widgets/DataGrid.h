@@ -124,6 +124,7 @@ private:
     void rebuildColumns();
     void applyDesignedColumns();
     int fittedWidth(int column, bool rows) const;
+    void fitCaptions(int first, int last);
     void applyFilterRow();
     void updateFooter();
     void placeStrips();

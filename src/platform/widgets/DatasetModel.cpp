@@ -264,7 +264,7 @@ QVariant DatasetModel::groupData(const Entry& e, int column, int role) const {
             return {};
         QStringList parts;
         for (const QString& c : m_groupBy)
-            parts << m_ds->field(c).caption + ": " +
+            parts << caption(m_ds->fieldIndex(c)) + ": " +
                          (m_ds->field(c).secret ? QString(kSecretMask)
                                                 : formatValue(m_ds->fieldValue(g.first, m_ds->fieldIndex(c)),
                                                               m_ds->field(c).displayFormat));
@@ -314,8 +314,24 @@ QVariant DatasetModel::headerData(int section, Qt::Orientation orientation, int 
     if (orientation == Qt::Vertical || section < 0 || section >= columnCount())
         return QAbstractTableModel::headerData(section, orientation, role);
     if (role == Qt::DisplayRole)
-        return m_ds->fields()[section].caption;
+        return caption(section);
     return {};
+}
+
+bool DatasetModel::setHeaderData(int section, Qt::Orientation orientation, const QVariant& value, int role) {
+    if (orientation != Qt::Horizontal || section < 0 || section >= columnCount() ||
+        (role != Qt::EditRole && role != Qt::DisplayRole))
+        return false;
+    m_captions.insert(m_ds->fields()[section].name.toLower(), value.toString());
+    emit headerDataChanged(orientation, section, section);
+    return true;
+}
+
+QString DatasetModel::caption(int column) const {
+    if (column < 0 || column >= columnCount())
+        return QString();
+    const Field& f = m_ds->fields()[column];
+    return m_captions.value(f.name.toLower(), f.caption);
 }
 
 bool DatasetModel::canFetchMore(const QModelIndex& parent) const {

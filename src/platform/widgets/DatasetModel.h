@@ -67,6 +67,12 @@ public:
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    // A caption set over a column (the translator's) is kept by column name, so it stays over
+    // the column when the dataset reopens.
+    bool setHeaderData(int section, Qt::Orientation orientation, const QVariant& value,
+                       int role = Qt::EditRole) override;
+    // The caption shown over a column.
+    QString caption(int column) const;
     bool canFetchMore(const QModelIndex& parent) const override;
     void fetchMore(const QModelIndex& parent) override;
 
@@ -88,7 +94,8 @@ private:
 
     QPointer<Dataset> m_ds;
     bool m_editable = true;
-    QSet<QString> m_readOnlyColumns; // lower-case names
+    QSet<QString> m_readOnlyColumns;    // lower-case names
+    QHash<QString, QString> m_captions; // shown captions set over columns, by lower-case name
     GroupFooterMode m_footerMode = GroupFooterMode::Always;
     int m_rows = 0; // what the views were last told
     QStringList m_groupBy;

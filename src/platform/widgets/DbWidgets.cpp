@@ -1,6 +1,7 @@
 #include "platform/widgets/DbWidgets.h"
 
 #include "platform/data/TypedText.h"
+#include "platform/ui/Window.h"
 #include "platform/widgets/DisplayFormat.h"
 
 #include <QAction>
@@ -200,6 +201,7 @@ void DbComboBox::fillFrom() {
 
 DbLabel::DbLabel(Dataset* ds, const QString& column, QWidget* parent)
     : QLabel(parent), m_link(new FieldLink(this, ds, column)) {
+    markAsData(this);
     m_link->show = [this](const QVariant& v) { setText(formatValue(v, m_link->field().displayFormat)); };
     m_link->refresh();
 }

@@ -2,6 +2,7 @@
 
 #include "platform/ui/Guard.h"
 #include "platform/ui/UiServices.h"
+#include "platform/ui/Window.h"
 #include "platform/widgets/DataGrid.h"
 
 #include <QApplication>
@@ -180,6 +181,7 @@ QString loadedCounterText(Dataset& ds, CounterSpacing spacing) {
 }
 
 void bindCounter(QLabel* label, Dataset* ds, CounterSpacing spacing) {
+    markAsData(label);
     const auto update = [label, ds, spacing] { label->setText(loadedCounterText(*ds, spacing)); };
     QObject::connect(ds, &Dataset::rowsFetched, label, update);
     QObject::connect(ds, &Dataset::currentChanged, label, update);

@@ -128,6 +128,7 @@ TfrmAnaliza_DevAuto::TfrmAnaliza_DevAuto(QWidget* parent) : platform::Window("Tf
     connect(open, &QPushButton::clicked, this, [this] { openLastExport(); });
     m_lastExport = new QLabel("----", this);
     m_lastExport->setObjectName("lastExport");
+    platform::markAsData(m_lastExport);
     bottom->addWidget(m_layoutButton);
     bottom->addWidget(exportButton);
     bottom->addWidget(open);
@@ -145,7 +146,8 @@ void TfrmAnaliza_DevAuto::onShow() {
 void TfrmAnaliza_DevAuto::search() {
     platform::BusyCursor busy;
     platform::Dataset period(core::TdmZelto::kConZELTO);
-    period.setSql("select *  from data_list");
+    // The row the view reads: the first by key, whatever order the table's rows lie in.
+    period.setSql("select *  from data_list order by id");
     period.setUpdateTable("data_list", {"id"});
     if (!period.open())
         return;
@@ -165,7 +167,7 @@ void TfrmAnaliza_DevAuto::search() {
 }
 
 void TfrmAnaliza_DevAuto::exportGrid() {
-    const QString file = core::exportGridInteractively(m_grid->model());
+    const QString file = core::exportGridInteractively(m_grid);
     if (!file.isEmpty())
         m_lastExport->setText(file);
 }

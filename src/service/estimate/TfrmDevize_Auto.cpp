@@ -155,7 +155,9 @@ void TfrmDevize_Auto::setupLineDataset(Dataset* ds) {
             ui().error(e.text());
         }
     };
-    ds->hooks.beforePost = [this](Dataset& line) {
+    ds->hooks.beforePost = [this, labour](Dataset& line) {
+        if (!articleOfItsGrid(line, labour))
+            return false;
         m_lastScv = line.value("scv").toInt();
         return true;
     };
@@ -638,12 +640,47 @@ void TfrmDevize_Auto::priceMaterial(const QString& articol) {
     ui().processEvents();
 }
 
-// A code typed into the article cell is taken as a chosen article: an operation brings its
-// time, price and tariff, a material its unit and price. A code that matches no article is
-// left to the database, which refuses the line on save.
-void TfrmDevize_Auto::typedArticle(Dataset& line, bool labour) {
+// Whether the line's article is an operation: nullopt when no article has the code (the
+// database refuses such a line on save) or when it could not be read (the error was shown).
+std::optional<bool> TfrmDevize_Auto::isOperation(const QString& articol) {
+    try {
+        const QSqlRecord r = core::sql::firstRow(
+            core::dmZelto().conZELTO(), "select da_nu_operatie from articol where articol = :articol",
+            {{"articol", articol}});
+        if (r.isEmpty())
+            return std::nullopt;
+        return core::sql::boolValue(r, "da_nu_operatie");
+    } catch (const core::DbError& e) {
+        ui().error(e.text());
+        return std::nullopt;
+    }
+}
+
+// A labour operation belongs to the labour grid and any other article to the material grid, as
+// the filtered pickers offer them; a line of the wrong kind is refused and stays in edit.
+bool TfrmDevize_Auto::articleOfItsGrid(Dataset& line, bool labour) {
     const QString articol = text(line.value("articol"));
     if (articol.isEmpty())
+        return true;
+    const std::optional<bool> operation = isOperation(articol);
+    if (!operation || *operation == labour)
+        return true;
+    ui().warning(labour ? QString("Articolul \"%1\" nu este o operatie de manopera: treceti-l in grila de "
+                                  "materiale.")
+                              .arg(articol)
+                        : QString("Articolul \"%1\" este o operatie de manopera: treceti-l in grila de "
+                                  "manopera.")
+                              .arg(articol));
+    return false;
+}
+
+// A code typed into the article cell is taken as a chosen article: an operation brings its
+// time, price and tariff, a material its unit and price. A code that matches no article is
+// left to the database, which refuses the line on save; one of the other grid's kind is
+// refused at once and brings nothing.
+void TfrmDevize_Auto::typedArticle(Dataset& line, bool labour) {
+    const QString articol = text(line.value("articol"));
+    if (articol.isEmpty() || !articleOfItsGrid(line, labour))
         return;
     if (labour) {
         if (const auto op = readOperation(articol))
@@ -762,30 +799,44 @@ void TfrmDevize_Auto::print(bool chooseTemplate) {
     EstimatePrint data;
     if (!data.open(*m_doc))
         return;
-    if (m_mat->isEditing() || m_manop->isEditing()) {
-        m_gridMat->setFocus();
-        ui().warning(kCommit);
+    if (!linesSaved())
         return;
-    }
     if (m_doc->isEmpty() || text(m_doc->value("partener")).trimmed().isEmpty()) {
         m_gridMat->setFocus();
         ui().warning("Completati Partenerul");
         return;
     }
-    if (m_doc->isEditing()) {
-        m_headerPanel->setFocus();
-        ui().warning(kCommit);
-        return;
-    }
-    data.run(chooseTemplate);
+    if (headerSaved())
+        data.run(chooseTemplate);
 }
 
+// Printing and issuing read the saved estimate: a line or the header being typed is saved or
+// cancelled first.
+bool TfrmDevize_Auto::linesSaved() {
+    if (!m_mat->isEditing() && !m_manop->isEditing())
+        return true;
+    m_gridMat->setFocus();
+    ui().warning(kCommit);
+    return false;
+}
+
+bool TfrmDevize_Auto::headerSaved() {
+    if (!m_doc->isEditing())
+        return true;
+    m_headerPanel->setFocus();
+    ui().warning(kCommit);
+    return false;
+}
+
+// The generating routines read the saved rows, never what is on screen.
 void TfrmDevize_Auto::bonDeConsum() {
-    issueVoucher(*m_doc, *m_mat);
+    if (linesSaved() && headerSaved())
+        issueVoucher(*m_doc, *m_mat);
 }
 
 void TfrmDevize_Auto::facturaClient() {
-    issueInvoice(*m_doc, *m_mat, *m_manop, *m_vehicle);
+    if (linesSaved() && headerSaved())
+        issueInvoice(*m_doc, *m_mat, *m_manop, *m_vehicle);
 }
 
 void TfrmDevize_Auto::detaliuManopera() {

@@ -109,7 +109,11 @@ private:
     void reselectSavedLine(platform::Dataset& ds);
     void afterHeaderMove();
     void print(bool chooseTemplate);
+    bool linesSaved();
+    bool headerSaved();
     void typedArticle(platform::Dataset& ds, bool labour);
+    static std::optional<bool> isOperation(const QString& articol);
+    bool articleOfItsGrid(platform::Dataset& line, bool labour);
 
     platform::Dataset* m_doc = nullptr;
     platform::Dataset* m_ext = nullptr;

@@ -61,10 +61,9 @@ TfrmDoc_poz_det_manop::TfrmDoc_poz_det_manop(QWidget* parent)
         if (m_header && !m_header->isEmpty())
             ds.setValue("com_int", m_header->value("com_int"));
     };
-    m_splits->hooks.afterPost = [this](platform::Dataset&) {
-        m_total->requery();
-        showTotals();
-    };
+    // The sum of the splits is read again whenever a split is saved or deleted.
+    m_splits->hooks.afterPost = [this](platform::Dataset&) { rereadTotal(); };
+    m_splits->hooks.afterDelete = [this](platform::Dataset&) { rereadTotal(); };
     connect(m_total, &platform::Dataset::dataReloaded, this, &TfrmDoc_poz_det_manop::showTotals);
     connect(m_line, &platform::Dataset::dataReloaded, this, &TfrmDoc_poz_det_manop::showTotals);
     connect(m_total, &platform::Dataset::viewReset, this, &TfrmDoc_poz_det_manop::showTotals);
@@ -79,8 +78,10 @@ TfrmDoc_poz_det_manop::TfrmDoc_poz_det_manop(QWidget* parent)
     m_nav = new platform::RecordNavigator(m_splits, this);
     m_totalLabel = new QLabel(this);
     m_totalLabel->setObjectName("TotalValoareDetaliu");
+    platform::markAsData(m_totalLabel);
     m_lineLabel = new QLabel(this);
     m_lineLabel->setObjectName("TotalValoarePozitie");
+    platform::markAsData(m_lineLabel);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_nav);
@@ -113,6 +114,14 @@ void TfrmDoc_poz_det_manop::onShow() {
         else
             ds->open();
     }
+    showTotals();
+}
+
+void TfrmDoc_poz_det_manop::rereadTotal() {
+    if (m_total->isOpen())
+        m_total->requery();
+    else
+        m_total->open();
     showTotals();
 }
 

@@ -36,6 +36,7 @@ protected:
 
 private:
     void showTotals();
+    void rereadTotal();
 
     platform::Dataset* m_splits;
     platform::Dataset* m_total;

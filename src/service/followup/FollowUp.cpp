@@ -67,6 +67,15 @@ QString text(const QVariant& v) {
     return v.isNull() ? QString() : v.toString();
 }
 
+// The number names the new document: a blank one never reaches the routine.
+bool numberGiven(QLineEdit* number) {
+    if (!number->text().trimmed().isEmpty())
+        return true;
+    platform::ui().warning("Completati numarul documentului!");
+    number->setFocus();
+    return false;
+}
+
 // An empty dialog field goes to the routine as NULL, never as an empty code.
 QString orNull(const QString& s) {
     return s.trimmed().isEmpty() ? QString() : s;
@@ -97,6 +106,11 @@ void TfrmEmitBCNIR::prepare(const QString& comInt, const QString& loc, const QSt
     m_comInt->setText(comInt);
     m_loc->setText(loc);
     m_nrDoc->setText(proposedNumber);
+}
+
+void TfrmEmitBCNIR::accept() {
+    if (numberGiven(m_nrDoc))
+        Window::accept();
 }
 
 QString TfrmEmitBCNIR::nrDoc() const {
@@ -153,6 +167,11 @@ void TfrmEmitFactCI::prepare(const QDateTime& dataDoc, const QString& comInt, co
     m_nrDoc->setText(proposedNumber);
 }
 
+void TfrmEmitFactCI::accept() {
+    if (numberGiven(m_nrDoc))
+        Window::accept();
+}
+
 QString TfrmEmitFactCI::nrDoc() const {
     return m_nrDoc->text();
 }
@@ -190,7 +209,7 @@ void issueVoucher(platform::Dataset& header, platform::Dataset& materials) {
         ui().error(e.text());
         return;
     }
-    if (ui().execModal(dialog) != QDialog::Accepted)
+    if (ui().execModal(dialog) != QDialog::Accepted || !numberGiven(dialog->nrDocEdit()))
         return;
     try {
         platform::BusyCursor busy;
@@ -226,7 +245,7 @@ void issueInvoice(platform::Dataset& header, platform::Dataset& materials, platf
         ui().error(e.text());
         return;
     }
-    if (ui().execModal(dialog) != QDialog::Accepted)
+    if (ui().execModal(dialog) != QDialog::Accepted || !numberGiven(dialog->nrDocEdit()))
         return;
     try {
         platform::BusyCursor busy;

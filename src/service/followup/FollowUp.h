@@ -29,6 +29,8 @@ public:
     QLineEdit* locEdit() const { return m_loc; }
     void pickOrder();
     void pickLocation();
+    // OK: refused while the number is blank.
+    void accept() override;
 
 private:
     QLineEdit* m_nrDoc;
@@ -50,6 +52,8 @@ public:
     QString idAuto() const;
     QLineEdit* nrDocEdit() const { return m_nrDoc; }
     QDateTimeEdit* dataDocEdit() const { return m_dataDoc; }
+    // OK: refused while the number is blank.
+    void accept() override;
 
 private:
     QLineEdit* m_nrDoc;

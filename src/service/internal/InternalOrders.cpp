@@ -230,6 +230,7 @@ ListDescriptor bookingToDoList() {
     d.setup = [](ListWindow& w) {
         auto* agent = new QLabel(&w);
         agent->setObjectName("agent");
+        platform::markAsData(agent);
         w.topArea()->addWidget(agent);
         // The operation's number and the order's columns come from the joins.
         w.dataset()->hooks.afterPost = [](Dataset& ds) { ds.refresh(); };
