@@ -318,7 +318,8 @@ void Sheet::load(QDataStream& in) {
     if (in.status() != QDataStream::Ok || cells.size() % qsizetype(sizeof(Cell)) != 0)
         throw SpreadsheetError(QString("Foaia %1 nu a putut fi citita.").arg(m_name));
     m_cells.resize(std::size_t(cells.size()) / sizeof(Cell));
-    std::memcpy(m_cells.data(), cells.constData(), std::size_t(cells.size()));
+    if (!cells.isEmpty()) // an empty sheet has no buffer to copy from
+        std::memcpy(m_cells.data(), cells.constData(), std::size_t(cells.size()));
     m_texts.assign(texts.constData(), std::size_t(texts.size()));
     m_sharedTexts = std::make_shared<const std::string>(shared.constData(), std::size_t(shared.size()));
     m_rowCount = rows;
