@@ -8,8 +8,8 @@
 #include "platform/lists/ListWindow.h"
 #include "platform/ui/UiServices.h"
 #include "platform/widgets/DataGrid.h"
+#include "platform/widgets/DateBox.h"
 
-#include <QDateEdit>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -81,11 +81,9 @@ ListDescriptor delayCommissions() {
     return d;
 }
 
-QDateEdit* dateBox(const QString& name, QWidget* parent) {
-    auto* edit = new QDateEdit(parent);
+platform::DateBox* dateBox(const QString& name, QWidget* parent) {
+    auto* edit = new platform::DateBox(parent);
     edit->setObjectName(name);
-    edit->setDisplayFormat("dd.MM.yyyy");
-    edit->setCalendarPopup(true);
     edit->setMinimumDate(core::Session::zeroDate());
     return edit;
 }
@@ -113,8 +111,8 @@ ListDescriptor legalPersonCorrection() {
         w.addButton("Modifica", [&w] { correctSelectedLegalPersons(w); });
     };
     d.shown = [](ListWindow& w) {
-        w.findChild<QDateEdit*>("DataInceput")->setDate(core::session().accountingCloseDate);
-        w.findChild<QDateEdit*>("DataSfarsit")->setDate(platform::ui().today());
+        w.findChild<platform::DateBox*>("DataInceput")->setDate(core::session().accountingCloseDate);
+        w.findChild<platform::DateBox*>("DataSfarsit")->setDate(platform::ui().today());
     };
     return d;
 }
@@ -133,8 +131,8 @@ void proposeLegalPersonCorrections(ListWindow& w) {
     try {
         core::sql::exec(core::dmZelto().pgConn(),
                         "SELECT o_corectare_da_nu_persoana_juridica(:pdata_incep, :pdata_sf)",
-                        {{"pdata_incep", w.findChild<QDateEdit*>("DataInceput")->date()},
-                         {"pdata_sf", w.findChild<QDateEdit*>("DataSfarsit")->date()}});
+                        {{"pdata_incep", w.findChild<platform::DateBox*>("DataInceput")->date()},
+                         {"pdata_sf", w.findChild<platform::DateBox*>("DataSfarsit")->date()}});
     } catch (const core::DbError& e) {
         platform::ui().error("Eroare " + e.text());
     }

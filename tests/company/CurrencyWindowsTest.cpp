@@ -7,7 +7,6 @@
 
 #include "StubHttpServer.h"
 
-#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>

@@ -14,6 +14,7 @@
 #include "platform/ui/WindowRegistry.h"
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/DatasetModel.h"
+#include "platform/widgets/DateBox.h"
 #include "platform/widgets/DisplayFormat.h"
 #include "platform/widgets/RecordNavigator.h"
 #include "registry/Windows.h"
@@ -22,7 +23,6 @@
 #include "support/CoreFixture.h"
 #include "support/ListWindows.h"
 
-#include <QDateEdit>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -418,8 +418,8 @@ void ViewsTest::legalPersonCorrection() {
     QVERIFY(fixture->ui->modalShown.isEmpty());
     auto* w = list("TfrmCorectareDaNuPersoanaJuridica");
     QVERIFY(w->isVisible());
-    QCOMPARE(w->findChild<QDateEdit*>("DataInceput")->date(), QDate(2026, 11, 1));
-    QCOMPARE(w->findChild<QDateEdit*>("DataSfarsit")->date(), QDate(2026, 12, 12));
+    QCOMPARE(w->findChild<platform::DateBox*>("DataInceput")->date(), QDate(2026, 11, 1));
+    QCOMPARE(w->findChild<platform::DateBox*>("DataSfarsit")->date(), QDate(2026, 12, 12));
     QVERIFY(!w->dataset()->isOpen());
     w->findChild<QPushButton*>("Cauta")->click();
     QCOMPARE(values(w->dataset(), "partener"), QStringList({"Nagy Gheorghe", "Szabó Raluca"}));
@@ -456,7 +456,7 @@ void ViewsTest::legalPersonCorrectionStopsAtAFailedUpdate() {
     partnerList()->show();
     partnerList()->openMenuItem("Corectare da_nu_persoana_juridica");
     auto* w = list("TfrmCorectareDaNuPersoanaJuridica");
-    w->findChild<QDateEdit*>("DataInceput")->setDate(QDate(2020, 1, 1));
+    w->findChild<platform::DateBox*>("DataInceput")->setDate(QDate(2020, 1, 1));
     w->findChild<QPushButton*>("Cauta")->click();
     QCOMPARE(values(w->dataset(), "partener"), QStringList({"Nagy Gheorghe", "Pop Maria", "Szabó Raluca"}));
     w->grid()->selectRows({0, 1, 2});
@@ -475,7 +475,7 @@ void ViewsTest::legalPersonCorrectionReportsAFailedRoutine() {
     partnerList()->show();
     partnerList()->openMenuItem("Corectare da_nu_persoana_juridica");
     auto* w = list("TfrmCorectareDaNuPersoanaJuridica");
-    w->findChild<QDateEdit*>("DataInceput")->setDate(QDate(2027, 1, 1));
+    w->findChild<platform::DateBox*>("DataInceput")->setDate(QDate(2027, 1, 1));
     w->findChild<QPushButton*>("Cauta")->click();
     QVERIFY(fixture->ui->lastText().startsWith("Eroare "));
     QVERIFY(w->dataset()->isOpen()); // read all the same

@@ -17,7 +17,6 @@
 #include "service/internal/OrderSearch.h"
 
 #include <QComboBox>
-#include <QDateEdit>
 #include <QDateTimeEdit>
 #include <QFile>
 #include <QHeaderView>
@@ -52,6 +51,7 @@ private slots:
     void blankNumberRefused();
     void generariMenu();
     void searchReopensFromDocumentDays();
+    void searchDateIsTypedWhole();
     void editeazaOnEmptyList();
     void analysisWritesThePeriod();
     void analysisReadsTheRowItWrites();
@@ -290,6 +290,40 @@ void TestFollowUp::generariMenu() {
     QCOMPARE(entries, QStringList({"Bon de Consum", "Factura Client"}));
     generare->actions().at(0)->trigger();
     QCOMPARE(fx->ui->modalShown, QStringList({"TfrmEmitBCNIR"}));
+}
+
+// The period is typed as a whole date; text that is no date is refused and the last date stays,
+// so the list is never searched from a date nobody typed.
+void TestFollowUp::searchDateIsTypedWhole() {
+    auto* search = platform::windows().get<service::TfrmDevize_Auto_Cauta>("TfrmDevize_Auto_Cauta");
+    search->show();
+    platform::DateBox* from = search->fromDate();
+    const struct {
+        QString typed;
+        QDate kept;
+        bool refused;
+    } cases[] = {{"1.3.26", QDate(2026, 3, 1), false},
+                 {"15.01.2026", QDate(2026, 1, 15), false},
+                 {"31.02.2026", QDate(2026, 1, 15), true},
+                 {"ieri", QDate(2026, 1, 15), true},
+                 {"", QDate(2026, 1, 15), false}};
+    for (const auto& c : cases) {
+        fx->ui->clear();
+        from->setFocus();
+        from->selectAll();
+        QTest::keyClicks(from, c.typed);
+        QTest::keyClick(from, Qt::Key_Return);
+        QCOMPARE(from->date(), c.kept);
+        QCOMPARE(from->text(), c.kept.toString("dd.MM.yyyy"));
+        QCOMPARE(fx->ui->texts("warning").size(), c.refused ? 1 : 0);
+        if (c.refused)
+            QVERIFY2(fx->ui->lastText().contains(c.typed), qPrintable(fx->ui->lastText()));
+    }
+    search->search();
+    Dataset* ds = search->dataset();
+    const int listed =
+        fx->scalar("select count(*) from doc where tip_doc='DevAuto' and data_doc >= '2026-01-15'").toInt();
+    QCOMPARE(ds->recordCount(), listed);
 }
 
 void TestFollowUp::searchReopensFromDocumentDays() {

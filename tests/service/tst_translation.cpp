@@ -12,7 +12,6 @@
 #include "service/estimate/TfrmDevize_Auto.h"
 
 #include <QApplication>
-#include <QDateEdit>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>

@@ -8,7 +8,6 @@
 #include "platform/ui/UiServices.h"
 #include "platform/ui/WindowRegistry.h"
 
-#include <QDateEdit>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
@@ -71,9 +70,7 @@ RateImportPanel::RateImportPanel(ListWindow& window) : QWidget(&window), m_windo
     auto* row = new QHBoxLayout(m_controls);
     row->setContentsMargins(0, 0, 0, 0);
     auto* caption = new QLabel("Data Curs", m_controls);
-    m_date = new QDateEdit(m_controls);
-    m_date->setDisplayFormat("dd.MM.yyyy");
-    m_date->setCalendarPopup(true);
+    m_date = new platform::DateBox(m_controls);
     caption->setBuddy(m_date);
     m_import = new QPushButton("Preluare Curs BNR", m_controls);
     m_rates = new QPushButton("Curs", m_controls);

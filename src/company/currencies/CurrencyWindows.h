@@ -1,10 +1,10 @@
 #pragma once
 
 #include "platform/lists/ListDescriptor.h"
+#include "platform/widgets/DateBox.h"
 
 #include <QWidget>
 
-class QDateEdit;
 class QLabel;
 class QProgressBar;
 class QPushButton;
@@ -28,7 +28,7 @@ class RateImportPanel : public QWidget {
 public:
     explicit RateImportPanel(platform::ListWindow& window);
 
-    QDateEdit* dateEdit() const { return m_date; }
+    platform::DateBox* dateEdit() const { return m_date; }
     QPushButton* importButton() const { return m_import; }
     QPushButton* ratesButton() const { return m_rates; }
     QProgressBar* progressBar() const { return m_progress; }
@@ -45,7 +45,7 @@ private:
 
     platform::ListWindow& m_window;
     QWidget* m_controls = nullptr;
-    QDateEdit* m_date = nullptr;
+    platform::DateBox* m_date = nullptr;
     QPushButton* m_import = nullptr;
     QPushButton* m_rates = nullptr;
     QWidget* m_progressRow = nullptr;

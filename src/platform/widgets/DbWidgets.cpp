@@ -2,6 +2,7 @@
 
 #include "platform/data/TypedText.h"
 #include "platform/ui/Window.h"
+#include "platform/widgets/DateBox.h"
 #include "platform/widgets/DisplayFormat.h"
 
 #include <QAction>
@@ -131,24 +132,8 @@ void DbDateEdit::setDate(const QDate& date) {
 }
 
 void DbDateEdit::showCalendar() {
-    if (isReadOnly())
-        return;
-    auto* popup = new QCalendarWidget;
-    popup->setAttribute(Qt::WA_DeleteOnClose);
-    popup->setWindowFlags(Qt::Popup);
-    popup->setGridVisible(true);
-    if (date().isValid())
-        popup->setSelectedDate(date());
-    connect(popup, &QCalendarWidget::activated, this, [this, popup](const QDate& d) {
-        setDate(d);
-        popup->close();
-    });
-    connect(popup, &QCalendarWidget::clicked, this, [this, popup](const QDate& d) {
-        setDate(d);
-        popup->close();
-    });
-    popup->move(mapToGlobal(QPoint(0, height())));
-    popup->show();
+    if (!isReadOnly())
+        showCalendarBelow(this, date(), [this](const QDate& d) { setDate(d); });
 }
 
 DbComboBox::DbComboBox(Dataset* ds, const QString& column, QWidget* parent)

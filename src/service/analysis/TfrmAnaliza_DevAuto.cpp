@@ -13,7 +13,6 @@
 #include "platform/widgets/FilterBox.h"
 
 #include <QComboBox>
-#include <QDateEdit>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -68,11 +67,9 @@ const QList<QPair<QString, QString>> kColumns{{"data_doc", ""},
                                               {"data_incep_list", ""},
                                               {"data_sf_list", ""}};
 
-QDateEdit* datePicker(QWidget* parent, const QString& name) {
-    auto* d = new QDateEdit(parent);
+platform::DateBox* datePicker(QWidget* parent, const QString& name) {
+    auto* d = new platform::DateBox(parent);
     d->setObjectName(name);
-    d->setCalendarPopup(true);
-    d->setDisplayFormat("dd.MM.yyyy");
     return d;
 }
 } // namespace

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "platform/ui/Window.h"
+#include "platform/widgets/DateBox.h"
 
 class QComboBox;
-class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -26,8 +26,8 @@ public:
 
     platform::Dataset* dataset() const { return m_ds; }
     platform::DataGrid* grid() const { return m_grid; }
-    QDateEdit* startDate() const { return m_start; }
-    QDateEdit* endDate() const { return m_end; }
+    platform::DateBox* startDate() const { return m_start; }
+    platform::DateBox* endDate() const { return m_end; }
     QLineEdit* filterEdit() const { return m_filter; }
     QComboBox* filterColumn() const { return m_column; }
     QLabel* lastExportLabel() const { return m_lastExport; }
@@ -45,8 +45,8 @@ protected:
 private:
     platform::Dataset* m_ds;
     platform::DataGrid* m_grid;
-    QDateEdit* m_start;
-    QDateEdit* m_end;
+    platform::DateBox* m_start;
+    platform::DateBox* m_end;
     QLineEdit* m_filter;
     QComboBox* m_column;
     QLabel* m_lastExport;

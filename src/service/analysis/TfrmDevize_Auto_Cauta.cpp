@@ -12,7 +12,6 @@
 #include "service/estimate/TfrmDevize_Auto.h"
 
 #include <QComboBox>
-#include <QDateEdit>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHideEvent>
@@ -51,10 +50,9 @@ TfrmDevize_Auto_Cauta::TfrmDevize_Auto_Cauta(QWidget* parent)
     auto* searchBox = new QGroupBox("Cauta", this);
     auto* sh = new QHBoxLayout(searchBox);
     sh->addWidget(new QLabel("De la:", searchBox));
-    m_from = new QDateEdit(placeholderDate(), searchBox);
+    m_from = new platform::DateBox(searchBox);
     m_from->setObjectName("De la");
-    m_from->setCalendarPopup(true);
-    m_from->setDisplayFormat("dd.MM.yyyy");
+    m_from->setDate(placeholderDate());
     sh->addWidget(m_from);
     QToolButton* image = platform::searchButton("cauta", searchBox);
     connect(image, &QToolButton::clicked, this, [this] { search(); });

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "platform/ui/Window.h"
+#include "platform/widgets/DateBox.h"
 
 #include <QDate>
 
 class QComboBox;
-class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QToolButton;
@@ -29,7 +29,7 @@ public:
 
     platform::Dataset* dataset() const { return m_ds; }
     platform::DataGrid* grid() const { return m_grid; }
-    QDateEdit* fromDate() const { return m_from; }
+    platform::DateBox* fromDate() const { return m_from; }
     QLineEdit* filterEdit() const { return m_filter; }
     QComboBox* filterColumn() const { return m_column; }
     QLabel* counterLabel() const { return m_counter; }
@@ -46,7 +46,7 @@ protected:
 private:
     platform::Dataset* m_ds;
     platform::DataGrid* m_grid;
-    QDateEdit* m_from;
+    platform::DateBox* m_from;
     QLineEdit* m_filter;
     QComboBox* m_column;
     QLabel* m_counter;
