@@ -17,7 +17,6 @@
 #include "service/internal/OrderSearch.h"
 
 #include <QComboBox>
-#include <QDateTimeEdit>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
@@ -181,15 +180,21 @@ void TestFollowUp::invoiceFromLabourOnly() {
     QCOMPARE(fx->scalar("select partener from doc where tip_doc='FactCI' and nr_doc='RUV1025'").toString(),
              "Feleac Impex SRL");
 
-    // The date confirmed in the dialog dates the invoice.
+    // The date typed in the dialog dates the invoice.
+    QDateTime typed;
     fx->ui->onModal("TfrmEmitFactCI", [&](QDialog* d) {
         auto* dialog = static_cast<service::TfrmEmitFactCI*>(d);
         proposed = dialog->nrDoc();
-        dialog->dataDocEdit()->setDateTime(QDateTime(QDate(2026, 12, 11), QTime(9, 0)));
+        platform::DateBox* when = dialog->dataDocEdit();
+        when->selectAll();
+        QTest::keyClicks(when, "11.12.26 9:05");
+        QTest::keyClick(when, Qt::Key_Return);
+        typed = dialog->dataDoc();
         return test::pressOk(d);
     });
     w->facturaClient();
     QCOMPARE(proposed, "RUV1026");
+    QCOMPARE(typed, QDateTime(QDate(2026, 12, 11), QTime(9, 5)));
     QCOMPARE(fx->scalar("select data_doc from doc where tip_doc='FactCI' and nr_doc='RUV1026'").toDate(),
              QDate(2026, 12, 11));
 }

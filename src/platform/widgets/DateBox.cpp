@@ -11,10 +11,6 @@
 
 namespace platform {
 
-namespace {
-const char* const kShown = "dd.MM.yyyy";
-}
-
 DateBox::DateBox(QWidget* parent) : QLineEdit(parent) {
     setPlaceholderText("zz.ll.aaaa");
     QAction* calendar = addAction(style()->standardIcon(QStyle::SP_FileDialogDetailedView), TrailingPosition);
@@ -22,18 +18,36 @@ DateBox::DateBox(QWidget* parent) : QLineEdit(parent) {
     connect(calendar, &QAction::triggered, this, &DateBox::showCalendar);
 }
 
+void DateBox::setWithTime(bool withTime) {
+    m_withTime = withTime;
+    setPlaceholderText(withTime ? "zz.ll.aaaa hh:mm" : "zz.ll.aaaa");
+    setText(shown(m_value));
+}
+
+QString DateBox::shown(const QDateTime& value) const {
+    return value.isValid() ? value.toString(m_withTime ? "dd.MM.yyyy HH:mm" : "dd.MM.yyyy") : QString();
+}
+
 void DateBox::setDate(const QDate& date) {
-    const QDate kept = date.isValid() && m_minimum.isValid() && date < m_minimum ? m_minimum : date;
-    setText(kept.isValid() ? kept.toString(kShown) : QString());
-    if (kept == m_date)
+    setDateTime(date.isValid() ? QDateTime(date, m_withTime ? m_value.time() : QTime(0, 0)) : QDateTime());
+}
+
+void DateBox::setDateTime(const QDateTime& value) {
+    QDateTime kept = value;
+    if (kept.isValid() && m_minimum.isValid() && kept.date() < m_minimum)
+        kept = QDateTime(m_minimum, QTime(0, 0));
+    setText(shown(kept));
+    if (kept == m_value)
         return;
-    m_date = kept;
-    emit dateChanged(m_date);
+    const bool otherDay = kept.date() != m_value.date();
+    m_value = kept;
+    if (otherDay)
+        emit dateChanged(m_value.date());
 }
 
 void DateBox::showCalendar() {
     if (!isReadOnly())
-        showCalendarBelow(this, m_date, [this](const QDate& d) { setDate(d); });
+        showCalendarBelow(this, date(), [this](const QDate& d) { setDate(d); });
 }
 
 void DateBox::focusOutEvent(QFocusEvent* event) {
@@ -53,19 +67,21 @@ void DateBox::keyPressEvent(QKeyEvent* event) {
 
 // Read when typing ends (Enter or leaving the box), not at every key.
 void DateBox::readTyped() {
-    if (text() == (m_date.isValid() ? m_date.toString(kShown) : QString()))
+    if (text() == shown(m_value))
         return;
     Field f;
     f.name = objectName();
     f.caption = objectName();
-    f.kind = FieldKind::Date;
+    f.kind = m_withTime ? FieldKind::Timestamp : FieldKind::Date;
     const TypedValue typed = parseTyped(text(), f);
-    if (typed.ok() && typed.value.toDate().isValid()) {
-        setDate(typed.value.toDate());
+    const QDateTime read =
+        m_withTime ? typed.value.toDateTime() : QDateTime(typed.value.toDate(), QTime(0, 0));
+    if (typed.ok() && read.isValid()) {
+        setDateTime(read);
         return;
     }
     const QString refused = text();
-    setDate(m_date); // the last date comes back before the message, so nothing runs on the text
+    setText(shown(m_value)); // the last value comes back before the message: nothing runs on the text
     if (!refused.trimmed().isEmpty())
         ui().warning(typed.ok() ? tr("\"%1\" nu este o data valida.").arg(refused) : typed.error);
 }

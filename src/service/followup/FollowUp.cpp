@@ -10,7 +10,6 @@
 #include "platform/ui/UiServices.h"
 #include "platform/ui/WindowRegistry.h"
 
-#include <QDateTimeEdit>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -141,9 +140,9 @@ TfrmEmitFactCI::TfrmEmitFactCI(QWidget* parent) : platform::Window("TfrmEmitFact
     auto* layout = new QVBoxLayout(this);
     auto* form = new QFormLayout;
     m_nrDoc = lineEdit(this, 15);
-    m_dataDoc = new QDateTimeEdit(this);
-    m_dataDoc->setCalendarPopup(true);
-    m_dataDoc->setDisplayFormat("dd.MM.yyyy HH:mm");
+    m_dataDoc = new platform::DateBox(this);
+    m_dataDoc->setObjectName("Data Factura");
+    m_dataDoc->setWithTime(true);
     m_comInt = lineEdit(this, 20, true);
     m_loc = lineEdit(this, 20, true);
     m_idAuto = lineEdit(this, 25, true);

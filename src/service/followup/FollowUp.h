@@ -1,10 +1,10 @@
 #pragma once
 
 #include "platform/ui/Window.h"
+#include "platform/widgets/DateBox.h"
 
 #include <QDateTime>
 
-class QDateTimeEdit;
 class QLineEdit;
 
 namespace platform {
@@ -51,13 +51,13 @@ public:
     QString loc() const;
     QString idAuto() const;
     QLineEdit* nrDocEdit() const { return m_nrDoc; }
-    QDateTimeEdit* dataDocEdit() const { return m_dataDoc; }
+    platform::DateBox* dataDocEdit() const { return m_dataDoc; }
     // OK: refused while the number is blank.
     void accept() override;
 
 private:
     QLineEdit* m_nrDoc;
-    QDateTimeEdit* m_dataDoc;
+    platform::DateBox* m_dataDoc;
     QLineEdit* m_comInt;
     QLineEdit* m_loc;
     QLineEdit* m_idAuto;
