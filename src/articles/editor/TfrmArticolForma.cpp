@@ -42,7 +42,7 @@ const char* kAnimalSql = "select * from articol_detalii_animale where articol = 
 
 // One caption and column of a group; `picker` names the list that fills it, `from` the
 // list's column when it is not the same.
-struct FieldSpec {
+struct FieldEntry {
     QString caption;
     QString column;
     QString picker = {};
@@ -69,7 +69,7 @@ const QList<QPair<QString, QString>> kFlags{
     {"Disc", "discontinued"},
 };
 
-const QList<FieldSpec> kTop{
+const QList<FieldEntry> kTop{
     {"Articol", "articol"},          {"Cod_art", "cod_art"},
     {"Detaliu", "detaliu_articol"},  {"UM", "um", "TfrmUm"},
     {"%TVA", "proc_tva", "TfrmTVA"}, {"NrLuniGar", "nr_luni_garantie"},
@@ -79,7 +79,7 @@ const QList<FieldSpec> kTop{
     {"CoefUMC2", "coef_um_coresp2"},
 };
 
-const QList<FieldSpec> kProduct{
+const QList<FieldEntry> kProduct{
     {"Gr_neta", "greutate_neta"},
     {"Poz_tarifara", "poz_tarifara", "TfrmTarif_Vamal"},
     {"Gr_bruta", "greutate_bruta"},
@@ -93,7 +93,7 @@ const QList<FieldSpec> kProduct{
     {"Latime_cm", "latime_cm"},
 };
 
-const QList<FieldSpec> kPrices{
+const QList<FieldEntry> kPrices{
     {"Data_actualizare_pret", "data_pret"},
     {"Curs", "curs_de_schimb"},
     {"Proc_comision_intern", "proc_comision_la_vinzare_romania"},
@@ -114,14 +114,14 @@ const QList<FieldSpec> kPrices{
     {"Pret_semifab", "pret_semifabricat"},
 };
 
-const QList<FieldSpec> kPlace{
+const QList<FieldEntry> kPlace{
     {"Locatie_linie", "locatie_linie"},
     {"Coloana", "locatie_coloana"},
     {"Adancime", "locatie_adincime"},
     {"Magazie implicita", "magazie_implicita_lansare", "TfrmMagazie", "magazie"},
 };
 
-const QList<FieldSpec> kOther{
+const QList<FieldEntry> kOther{
     {"Grupa_articol", "grupa_articol", "TfrmGrupa_articol_LookUp"},
     {"Stoc_min", "stoc_min"},
     {"Stoc_max", "stoc_max"},
@@ -143,7 +143,7 @@ const QList<FieldSpec> kOther{
     {"Cod_gr_articol_394", "cod_gr_articol_394", "TfrmGr_articol_394"},
 };
 
-const QList<FieldSpec> kCodes{
+const QList<FieldEntry> kCodes{
     {"Cod CIM", "cod_cim"},
     {"Cod CNPM", "cod_cnpm"},
     {"Cod EAN", "cod_ean"},
@@ -291,18 +291,18 @@ QWidget* TfrmArticolForma::edit(const QString& column, QWidget* parent) {
 }
 
 // Rows of caption, field and "..." in `columns` pairs per row.
-static void addFields(QGridLayout* grid, QWidget* parent, const QList<FieldSpec>& specs, int perRow,
-                      const std::function<QWidget*(const FieldSpec&)>& fieldOf,
-                      const std::function<void(const FieldSpec&, QLabel*, QWidget*)>& after = {}) {
+static void addFields(QGridLayout* grid, QWidget* parent, const QList<FieldEntry>& entries, int perRow,
+                      const std::function<QWidget*(const FieldEntry&)>& fieldOf,
+                      const std::function<void(const FieldEntry&, QLabel*, QWidget*)>& after = {}) {
     int i = 0;
-    for (const FieldSpec& spec : specs) {
-        auto* caption = new QLabel(spec.caption, parent);
-        QWidget* field = fieldOf(spec);
+    for (const FieldEntry& entry : entries) {
+        auto* caption = new QLabel(entry.caption, parent);
+        QWidget* field = fieldOf(entry);
         const int row = i / perRow, col = (i % perRow) * 2;
         grid->addWidget(caption, row, col);
         grid->addWidget(field, row, col + 1);
         if (after)
-            after(spec, caption, field);
+            after(entry, caption, field);
         ++i;
     }
 }
@@ -311,23 +311,23 @@ QWidget* TfrmArticolForma::buildTop() {
     auto* box = new QWidget(this);
     auto* grid = new QGridLayout(box);
     grid->setContentsMargins(0, 0, 0, 0);
-    addFields(grid, box, kTop, 3, [this, box](const FieldSpec& spec) -> QWidget* {
-        QWidget* field = edit(spec.column, box);
-        if (spec.column == "articol")
+    addFields(grid, box, kTop, 3, [this, box](const FieldEntry& entry) -> QWidget* {
+        QWidget* field = edit(entry.column, box);
+        if (entry.column == "articol")
             field->setMinimumWidth(320);
-        if (spec.picker.isEmpty() && spec.column != "cod_bare")
+        if (entry.picker.isEmpty() && entry.column != "cod_bare")
             return field;
         auto* holder = new QWidget(box);
         auto* row = new QHBoxLayout(holder);
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(2);
         row->addWidget(field, 1);
-        if (spec.column == "cod_bare")
+        if (entry.column == "cod_bare")
             row->addWidget(addButton(
                 "Genereaza ", [this] { genereaza(); }, holder));
         else
-            row->addWidget(platform::pickerButton(spec.picker, holder, [this, spec] {
-                pick(spec.picker, {{spec.column, spec.from.isEmpty() ? spec.column : spec.from}});
+            row->addWidget(platform::pickerButton(entry.picker, holder, [this, entry] {
+                pick(entry.picker, {{entry.column, entry.from.isEmpty() ? entry.column : entry.from}});
             }));
         return holder;
     });
@@ -352,32 +352,33 @@ QWidget* TfrmArticolForma::buildGroups() {
     auto* area = new QWidget(this);
     auto* grid = new QGridLayout(area);
     grid->setContentsMargins(0, 0, 0, 0);
-    const auto group = [&](const QString& title, const QList<FieldSpec>& specs, int perRow) {
+    const auto group = [&](const QString& title, const QList<FieldEntry>& entries, int perRow) {
         auto* box = new QGroupBox(title, area);
         auto* g = new QGridLayout(box);
         addFields(
-            g, box, specs, perRow,
-            [this, box](const FieldSpec& spec) -> QWidget* {
-                QWidget* field = edit(spec.column, box);
-                const bool swatch = spec.column == "cod_culoare";
-                const bool image = spec.column == "cod_imagine";
-                if (spec.picker.isEmpty() && !swatch && !image)
+            g, box, entries, perRow,
+            [this, box](const FieldEntry& entry) -> QWidget* {
+                QWidget* field = edit(entry.column, box);
+                const bool swatch = entry.column == "cod_culoare";
+                const bool image = entry.column == "cod_imagine";
+                if (entry.picker.isEmpty() && !swatch && !image)
                     return field;
                 auto* holder = new QWidget(box);
                 auto* row = new QHBoxLayout(holder);
                 row->setContentsMargins(0, 0, 0, 0);
                 row->setSpacing(2);
                 row->addWidget(field, 1);
-                if (!spec.picker.isEmpty())
-                    row->addWidget(platform::pickerButton(spec.picker, holder, [this, spec] {
-                        if (spec.picker == "TfrmPartener")
+                if (!entry.picker.isEmpty())
+                    row->addWidget(platform::pickerButton(entry.picker, holder, [this, entry] {
+                        if (entry.picker == "TfrmPartener")
                             pickProducer();
-                        else if (spec.picker == "TfrmConta")
-                            pickAccount(spec.column, "conta" + spec.column.mid(5));
+                        else if (entry.picker == "TfrmConta")
+                            pickAccount(entry.column, "conta" + entry.column.mid(5));
                         else
-                            pick(spec.picker, {{spec.column, spec.from.isEmpty() ? spec.column : spec.from}});
-                        if (!rulesOnLeaving(spec.column).isEmpty())
-                            leftField(spec.column);
+                            pick(entry.picker,
+                                 {{entry.column, entry.from.isEmpty() ? entry.column : entry.from}});
+                        if (!rulesOnLeaving(entry.column).isEmpty())
+                            leftField(entry.column);
                     }));
                 if (swatch) {
                     m_swatch = new ColourSwatch(holder);
@@ -391,8 +392,8 @@ QWidget* TfrmArticolForma::buildGroups() {
                         "Afiseaza", [this] { afiseaza(); }, holder));
                 return holder;
             },
-            [this](const FieldSpec& spec, QLabel* caption, QWidget* field) {
-                if (spec.column.startsWith("stoc_"))
+            [this](const FieldEntry& entry, QLabel* caption, QWidget* field) {
+                if (entry.column.startsWith("stoc_"))
                     m_priceRightWidgets << caption << field;
             });
         return box;
@@ -404,17 +405,17 @@ QWidget* TfrmArticolForma::buildGroups() {
     qobject_cast<QGridLayout*>(m_prices->layout())->addWidget(calc, 6, 4, 1, 2);
     m_priceRightWidgets << m_prices;
 
-    QList<FieldSpec> producer{{"CodLaProd", "cod_la_producator"},
-                              {"Pret", "pret_producator"},
-                              {"Producator", "producator", "TfrmPartener", "partener"},
-                              {"Brand", "brand", "TfrmBrand"}};
-    QList<FieldSpec> accounts{{"CumpProdServ", "conts_cump", "TfrmConta"},
-                              {"", "conta_cump"},
-                              {"ChScadStoc", "conts_chelt", "TfrmConta"},
-                              {"", "conta_chelt"},
-                              {"VenitVinz", "conts_venit", "TfrmConta"},
-                              {"", "conta_venit"},
-                              {"GrArtContare", "gr_art_contare", "TfrmGr_art_contare"}};
+    QList<FieldEntry> producer{{"CodLaProd", "cod_la_producator"},
+                               {"Pret", "pret_producator"},
+                               {"Producator", "producator", "TfrmPartener", "partener"},
+                               {"Brand", "brand", "TfrmBrand"}};
+    QList<FieldEntry> accounts{{"CumpProdServ", "conts_cump", "TfrmConta"},
+                               {"", "conta_cump"},
+                               {"ChScadStoc", "conts_chelt", "TfrmConta"},
+                               {"", "conta_chelt"},
+                               {"VenitVinz", "conts_venit", "TfrmConta"},
+                               {"", "conta_venit"},
+                               {"GrArtContare", "gr_art_contare", "TfrmGr_art_contare"}};
 
     grid->addWidget(m_prices, 0, 0, 1, 2);
     grid->addWidget(group(" InfProd/Vama ", kProduct, 2), 0, 2);
