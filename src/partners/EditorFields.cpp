@@ -5,6 +5,7 @@
 #include "platform/ui/Picker.h"
 #include "platform/ui/WindowRegistry.h"
 #include "platform/widgets/DbWidgets.h"
+#include "platform/widgets/FieldRow.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -25,16 +26,13 @@ QWidget* fieldWidget(platform::Dataset* ds, const EditorField& f, QWidget* paren
     edit->setObjectName(f.column);
     if (f.picker.isEmpty())
         return edit;
-    auto* box = new QWidget(parent);
-    auto* row = new QHBoxLayout(box);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(2);
-    edit->setParent(box);
-    row->addWidget(edit, 1);
-    row->addWidget(platform::pickerButton(f.picker, box, [ds, f] {
-        platform::pickInto(f.picker, *ds, {{f.column, f.pickerColumn}});
-    }));
-    return box;
+    return platform::fieldRow(
+        edit,
+        {platform::pickerButton(f.picker, parent,
+                                [ds, f] {
+                                    platform::pickInto(f.picker, *ds, {{f.column, f.pickerColumn}});
+                                })},
+        parent);
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 #include "platform/ui/WindowRegistry.h"
 #include "platform/widgets/DbTextEdit.h"
 #include "platform/widgets/DbWidgets.h"
+#include "platform/widgets/FieldRow.h"
 #include "platform/widgets/RecordNavigator.h"
 #include "registry/AnafV4.h"
 
@@ -84,15 +85,7 @@ private:
 };
 
 QWidget* beside(QWidget* first, QWidget* second) {
-    auto* box = new QWidget(first->parentWidget());
-    auto* row = new QHBoxLayout(box);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(2);
-    row->addWidget(first, 1);
-    row->addWidget(second);
-    first->setParent(box);
-    second->setParent(box);
-    return box;
+    return platform::fieldRow(first, {second}, first->parentWidget());
 }
 
 // A bound edit named by its column.

@@ -16,6 +16,7 @@
 #include "platform/ui/UiServices.h"
 #include "platform/ui/WindowRegistry.h"
 #include "platform/widgets/DbWidgets.h"
+#include "platform/widgets/FieldRow.h"
 #include "platform/widgets/RecordNavigator.h"
 
 #include <QDir>
@@ -48,6 +49,11 @@ struct FieldEntry {
     QString picker = {};
     QString from = {};
 };
+
+// The picked list's column that fills the entry's column.
+QString pickedColumn(const FieldEntry& entry) {
+    return entry.from.isEmpty() ? entry.column : entry.from;
+}
 
 const QList<QPair<QString, QString>> kFlags{
     {"Stocabil", "da_nu_stocabil"},
@@ -315,21 +321,20 @@ QWidget* TfrmArticolForma::buildTop() {
         QWidget* field = edit(entry.column, box);
         if (entry.column == "articol")
             field->setMinimumWidth(320);
-        if (entry.picker.isEmpty() && entry.column != "cod_bare")
-            return field;
-        auto* holder = new QWidget(box);
-        auto* row = new QHBoxLayout(holder);
-        row->setContentsMargins(0, 0, 0, 0);
-        row->setSpacing(2);
-        row->addWidget(field, 1);
         if (entry.column == "cod_bare")
-            row->addWidget(addButton(
-                "Genereaza ", [this] { genereaza(); }, holder));
-        else
-            row->addWidget(platform::pickerButton(entry.picker, holder, [this, entry] {
-                pick(entry.picker, {{entry.column, entry.from.isEmpty() ? entry.column : entry.from}});
-            }));
-        return holder;
+            return platform::fieldRow(field,
+                                      {addButton(
+                                          "Genereaza ", [this] { genereaza(); }, box)},
+                                      box);
+        if (entry.picker.isEmpty())
+            return field;
+        return platform::fieldRow(
+            field,
+            {platform::pickerButton(entry.picker, box,
+                                    [this, entry] {
+                                        pick(entry.picker, {{entry.column, pickedColumn(entry)}});
+                                    })},
+            box);
     });
     return box;
 }
@@ -363,34 +368,29 @@ QWidget* TfrmArticolForma::buildGroups() {
                 const bool image = entry.column == "cod_imagine";
                 if (entry.picker.isEmpty() && !swatch && !image)
                     return field;
-                auto* holder = new QWidget(box);
-                auto* row = new QHBoxLayout(holder);
-                row->setContentsMargins(0, 0, 0, 0);
-                row->setSpacing(2);
-                row->addWidget(field, 1);
+                QList<QWidget*> beside;
                 if (!entry.picker.isEmpty())
-                    row->addWidget(platform::pickerButton(entry.picker, holder, [this, entry] {
+                    beside << platform::pickerButton(entry.picker, box, [this, entry] {
                         if (entry.picker == "TfrmPartener")
                             pickProducer();
                         else if (entry.picker == "TfrmConta")
                             pickAccount(entry.column, "conta" + entry.column.mid(5));
                         else
-                            pick(entry.picker,
-                                 {{entry.column, entry.from.isEmpty() ? entry.column : entry.from}});
+                            pick(entry.picker, {{entry.column, pickedColumn(entry)}});
                         if (!rulesOnLeaving(entry.column).isEmpty())
                             leftField(entry.column);
-                    }));
+                    });
                 if (swatch) {
-                    m_swatch = new ColourSwatch(holder);
+                    m_swatch = new ColourSwatch(box);
                     m_swatch->setFixedSize(22, 18);
-                    row->addWidget(m_swatch);
+                    beside << m_swatch;
                     connect(qobject_cast<QLineEdit*>(field), &QLineEdit::editingFinished, this,
                             [this] { updateSwatch(true); });
                 }
                 if (image)
-                    row->addWidget(addButton(
-                        "Afiseaza", [this] { afiseaza(); }, holder));
-                return holder;
+                    beside << addButton(
+                        "Afiseaza", [this] { afiseaza(); }, box);
+                return platform::fieldRow(field, beside, box);
             },
             [this](const FieldEntry& entry, QLabel* caption, QWidget* field) {
                 if (entry.column.startsWith("stoc_"))

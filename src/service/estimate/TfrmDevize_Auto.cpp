@@ -16,6 +16,7 @@
 #include "platform/ui/WindowRegistry.h"
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/DbWidgets.h"
+#include "platform/widgets/FieldRow.h"
 #include "platform/widgets/RecordNavigator.h"
 #include "service/analysis/TfrmDevize_Auto_Cauta.h"
 #include "service/followup/FollowUp.h"
@@ -198,17 +199,7 @@ QWidget* TfrmDevize_Auto::buildHeaderPanel() {
     const auto add = [&](const QString& caption, QWidget* field, QWidget* extra = nullptr) {
         auto* label = new QLabel(caption, panel);
         grid->addWidget(label, row, col * 3);
-        if (extra) {
-            auto* box = new QWidget(panel);
-            auto* h = new QHBoxLayout(box);
-            h->setContentsMargins(0, 0, 0, 0);
-            h->setSpacing(2);
-            h->addWidget(field, 1);
-            h->addWidget(extra);
-            grid->addWidget(box, row, col * 3 + 1);
-        } else {
-            grid->addWidget(field, row, col * 3 + 1);
-        }
+        grid->addWidget(extra ? platform::fieldRow(field, {extra}, panel) : field, row, col * 3 + 1);
         if (++col == 3) {
             col = 0;
             ++row;
