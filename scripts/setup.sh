@@ -4,7 +4,7 @@
 set -euo pipefail
 
 PACKAGES=(
-  build-essential cmake ninja-build clang-format pkg-config
+  build-essential cmake ninja-build ccache clang-format pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6sql6-psql libqt6sql6-odbc
   unixodbc unixodbc-dev odbc-postgresql
   postgresql postgresql-contrib libpq-dev
