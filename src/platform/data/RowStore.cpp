@@ -7,11 +7,14 @@
 #include <charconv>
 #include <cstring>
 #include <limits>
+#include <malloc.h>
 
 namespace platform {
 
 namespace {
 
+// Chunks start small, so that a short list costs little, and double up to the largest size.
+constexpr size_t kFirstChunkSize = 64 << 10;
 constexpr size_t kChunkSize = 1 << 20;
 constexpr int kMarkEvery = 16;
 constexpr qint32 kInvalidDate = std::numeric_limits<qint32>::min();
@@ -188,9 +191,23 @@ void putStamp(std::string& out, const QDateTime& dt) {
     put<qint32>(out, dt.offsetFromUtc());
 }
 
+// Reopening a document refills the same amount of rows: keep the memory the last open freed
+// instead of handing it back to the system and faulting every page in again.
+void keepFreedMemory() {
+    static const bool kept = [] {
+        mallopt(M_MMAP_THRESHOLD, 32 << 20);
+        mallopt(M_TRIM_THRESHOLD, 128 << 20);
+        return true;
+    }();
+    (void)kept;
+}
+
 } // namespace
 
-RowStore::RowStore() = default;
+RowStore::RowStore() {
+    keepFreedMemory();
+}
+
 RowStore::~RowStore() = default;
 
 void RowStore::reset(const QVector<Field>& fields) {
@@ -379,14 +396,18 @@ int RowStore::finishRow(int replaceRow) {
 
 char* RowStore::allocate(size_t bytes) {
     if (bytes > kChunkSize / 4) {
-        Chunk big{std::make_unique<char[]>(bytes), bytes, bytes};
+        Chunk big{std::make_unique_for_overwrite<char[]>(bytes), bytes, bytes};
         char* p = big.data.get();
         // Keep the current chunk last so that small rows go on filling it.
         m_chunks.insert(m_chunks.empty() ? m_chunks.end() : m_chunks.end() - 1, std::move(big));
         return p;
     }
-    if (m_chunks.empty() || m_chunks.back().size - m_chunks.back().used < bytes)
-        m_chunks.push_back({std::make_unique<char[]>(kChunkSize), kChunkSize, 0});
+    if (m_chunks.empty() || m_chunks.back().size - m_chunks.back().used < bytes) {
+        size_t size = m_chunks.empty() ? kFirstChunkSize : std::min(kChunkSize, m_chunks.back().size * 2);
+        while (size < bytes)
+            size *= 2;
+        m_chunks.push_back({std::make_unique_for_overwrite<char[]>(size), size, 0});
+    }
     Chunk& c = m_chunks.back();
     char* p = c.data.get() + c.used;
     c.used += bytes;
