@@ -48,8 +48,9 @@ test::ScriptedUi::ModalHandler chooseArticle(const QString& piece, const QString
     };
 }
 
-const QString kOperation = QString::fromUtf8("Înlocuire plăcuțe frână față"); // Mecanica, 0.8 h, 180 lei
-const QString kFilter = "Filtru ulei Bosch BSH-0011 (Dacia Logan/Sandero)";   // 39.56 lei
+const QString kOperation = QString::fromUtf8("Înlocuire plăcuțe frână față");      // Mecanica, 0.8 h, 180 lei
+const QString kFilter = "Filtru ulei Bosch BSH-0011 (Dacia Logan/Sandero)";        // 39.56 lei
+const QString kRenaultFilter = "Filtru ulei Bosch BSH-0012 (Renault Clio/Megane)"; // not on a price list
 const QString kAllianz = QString::fromUtf8("Allianz-Țiriac Asigurări SA");
 } // namespace
 
@@ -69,6 +70,7 @@ private slots:
     void newExtensionTakesTheOrdersOdometer();
     void materialLineNumberedPricedAndKeptSelected();
     void zeroPriceKeepsTypedPrice();
+    void clientPolicy_data();
     void clientPolicy();
     void labourTariff_data();
     void labourTariff();
@@ -260,8 +262,37 @@ void TestEstimate::zeroPriceKeepsTypedPrice() {
     QCOMPARE(mat->value("valoare").toString(), "111.00");
 }
 
+void TestEstimate::clientPolicy_data() {
+    QTest::addColumn<QString>("setup");
+    QTest::addColumn<QString>("articol");
+    QTest::addColumn<QVariant>("price"); // null: the line keeps no price
+    QTest::addColumn<QString>("message");
+    const QString customer = "Transilvania Logistic SRL";
+    QTest::newRow("listed") << "" << kFilter << QVariant(34.81) << "";
+    QTest::newRow("listed at no charge")
+        << "update partener_articol set pret_la_client_lei = 0 where partener = '" + customer +
+               "' and articol = '" + kFilter + "'"
+        << kFilter << QVariant(0.0) << "";
+    QTest::newRow("not on the list")
+        << "" << kRenaultFilter << QVariant()
+        << QString("Articolul \"%1\" nu este in lista de preturi a clientului %2: completati pretul.")
+               .arg(kRenaultFilter, customer);
+    QTest::newRow("no list at all") << "delete from partener_articol where partener = '" + customer + "'"
+                                    << kFilter << QVariant()
+                                    << "Acest client are politica de pret 'client' si nu are declarate "
+                                       "preturi. Rezolvati si reluati!";
+}
+
+// The customer of the policy "client" buys at his own price list: an article code typed into
+// the line is priced as the pick from that list prices it, and both say the same when they
+// cannot.
 void TestEstimate::clientPolicy() {
-    // The customer of the policy "client" buys at its own price list, which the pricing routine reads.
+    QFETCH(QString, setup);
+    QFETCH(QString, articol);
+    QFETCH(QVariant, price);
+    QFETCH(QString, message);
+    if (!setup.isEmpty())
+        fx->db.exec(setup);
     TfrmDevize_Auto* w = fx->open("10058");
     Dataset* doc = w->dsDoc();
     QVERIFY(doc->edit());
@@ -269,19 +300,34 @@ void TestEstimate::clientPolicy() {
     QVERIFY(doc->post());
     QCOMPARE(w->dsPartener()->value("politica_pret").toString(), "client");
     Dataset* mat = w->dsMat();
+    const auto priced = [mat] {
+        QStringList out;
+        for (const char* column :
+             {"pret", "pret_vanz_lei_initial", "pret_fara_adaos_lei_init", "proc_discount_init", "um"})
+            out << QString("%1=%2").arg(column, mat->isNull(column) ? "null" : mat->value(column).toString());
+        return out;
+    };
+
+    fx->ui->clear();
     QVERIFY(mat->append());
     set(*mat, "cant", 1);
-    set(*mat, "articol", kFilter);
-    QCOMPARE(mat->value("pret").toDouble(), 34.81);
+    set(*mat, "articol", articol);
+    QCOMPARE(fx->ui->texts(), message.isEmpty() ? QStringList() : QStringList{message});
+    QCOMPARE(mat->value("pret").isNull(), price.isNull());
+    if (!price.isNull())
+        QCOMPARE(mat->value("pret").toDouble(), price.toDouble());
+    const QStringList typed = priced();
     mat->cancel();
 
-    // Without any declared price the article pick is abandoned with the message.
-    fx->db.exec("delete from partener_articol where partener = 'Transilvania Logistic SRL'");
+    fx->ui->clear();
     QVERIFY(mat->append());
-    w->pickMaterialArticle();
-    QCOMPARE(fx->ui->lastText(),
-             "Acest client are politica de pret 'client' si nu are declarate preturi. Rezolvati si reluati!");
-    QVERIFY(mat->value("articol").isNull());
+    set(*mat, "cant", 1);
+    fx->ui->onModal("TfrmArticolPartener_articol", test::chooseRow({{"articol", articol}}));
+    QVERIFY(w->gridMat()->pressCellButton("articol"));
+    if (articol == kFilter) // what the list offers is picked
+        QCOMPARE(priced(), typed);
+    QCOMPARE(fx->ui->texts("warning").contains(message), message.startsWith("Acest client"));
+    mat->cancel();
 }
 
 void TestEstimate::labourTariff_data() {
