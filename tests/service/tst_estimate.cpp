@@ -618,16 +618,23 @@ void TestEstimate::splitFollowsTheLabourLine() {
     w->detaliuManopera();
     auto* split = platform::windows().get<service::TfrmDoc_poz_det_manop>("TfrmDoc_poz_det_manop");
     QVERIFY(split->isVisible());
+    QStringList captions;
+    for (const QLabel* label : split->findChildren<QLabel*>())
+        captions << label->text();
+    QVERIFY(captions.contains("*TotalValoareDetaliu") && captions.contains("*TotalValoarePozitie"));
+    // The splits' sum as money, the line's value with all its decimals, both as numbers are shown.
+    const auto money = [](double v) { return platform::formatValue(v, ",0.00"); };
     const auto lineValue = [&] {
         return fx
             ->scalar(QString("select cant*pret from doc_poz where tip_doc='DevAuto' and nr_doc='10058' and "
                              "scv=%1")
                          .arg(manop->value("scv").toInt()))
-            .toString();
+            .toDouble();
     };
+    const auto lineShown = [&] { return platform::formatValue(lineValue(), ",0.00########"); };
     QCOMPARE(split->dsLineValue()->value("scv").toInt(), manop->value("scv").toInt());
-    QCOMPARE(split->lineValueLabel()->text(), lineValue());
-    QCOMPARE(split->splitTotalLabel()->text(), "0");
+    QCOMPARE(split->lineValueLabel()->text(), lineShown());
+    QCOMPARE(split->splitTotalLabel()->text(), money(0));
 
     // A new split takes the order and the line's workshop; its total is read again on save.
     QVERIFY(split->dsSplits()->append());
@@ -635,26 +642,47 @@ void TestEstimate::splitFollowsTheLabourLine() {
     QCOMPARE(split->dsSplits()->value("loc"), manop->value("loc"));
     set(*split->dsSplits(), "scv_det", 1);
     set(*split->dsSplits(), "proc", 50);
-    set(*split->dsSplits(), "val_mon", 70.25);
+    set(*split->dsSplits(), "val_mon", 1070.1);
     QVERIFY(split->dsSplits()->post());
-    QCOMPARE(split->splitTotalLabel()->text(), "70.25");
+    QCOMPARE(split->splitTotalLabel()->text(), money(1070.1));
     // ... and on delete.
     QVERIFY(split->dsSplits()->append());
     set(*split->dsSplits(), "scv_det", 2);
     set(*split->dsSplits(), "val_mon", 10);
     QVERIFY(split->dsSplits()->post());
-    QCOMPARE(split->splitTotalLabel()->text(), "80.25");
+    QCOMPARE(split->splitTotalLabel()->text(), money(1080.1));
     QVERIFY(split->dsSplits()->remove());
-    QCOMPARE(split->splitTotalLabel()->text(), "70.25");
+    QCOMPARE(split->splitTotalLabel()->text(), money(1070.1));
 
     manop->next();
     QCOMPARE(split->dsSplits()->recordCount(), 0);
     QCOMPARE(split->dsLineValue()->value("scv").toInt(), manop->value("scv").toInt());
-    QCOMPARE(split->lineValueLabel()->text(), lineValue());
-    QCOMPARE(split->splitTotalLabel()->text(), "0");
+    QCOMPARE(split->lineValueLabel()->text(), lineShown());
+    QCOMPARE(split->splitTotalLabel()->text(), money(0));
     // The estimate grid shows the same product rounded to 2 decimals.
-    QCOMPARE(manop->value("valoare").toString(), QString::number(QString(lineValue()).toDouble(), 'f', 2));
-    QVERIFY(lineValue().split('.').value(1).size() > 2);
+    QCOMPARE(manop->value("valoare").toString(), QString::number(lineValue(), 'f', 2));
+    QVERIFY(qAbs(lineValue() * 100 - qRound(lineValue() * 100)) > 1e-6); // more than two decimals
+
+    // Hidden, the split reads nothing while the user moves in the labour grid; shown again, it
+    // is on the current line.
+    split->hide();
+    int reads = 0;
+    QList<QMetaObject::Connection> watching;
+    for (Dataset* ds : {split->dsSplits(), split->dsSplitTotal(), split->dsLineValue()}) {
+        watching << connect(ds, &Dataset::viewReset, this, [&reads] { ++reads; });
+        watching << connect(ds, &Dataset::dataReloaded, this, [&reads] { ++reads; });
+    }
+    manop->first();
+    manop->next();
+    for (const QMetaObject::Connection& c : watching)
+        disconnect(c);
+    QCOMPARE(reads, 0);
+    w->detaliuManopera();
+    QVERIFY(split->isVisible());
+    QCOMPARE(split->dsLineValue()->value("scv").toInt(), manop->value("scv").toInt());
+    manop->first();
+    QCOMPARE(split->dsSplits()->recordCount(), 1);
+    QCOMPARE(split->splitTotalLabel()->text(), money(1070.1));
 }
 
 void TestEstimate::printRefused_data() {
