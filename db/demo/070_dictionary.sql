@@ -78,8 +78,8 @@ INSERT INTO den_frm_lang (lang, den, den_lang) VALUES
   ('EN', 'scv_det', 'Split no.'),
   ('EN', 'proc', '%'),
   ('EN', 'nr_obiect', 'Crew'),
-  ('EN', 'Total detaliu:', 'Splits total:'),
-  ('EN', 'Valoare pozitie:', 'Line value:'),
+  ('EN', '*TotalValoareDetaliu', '*Splits total'),
+  ('EN', '*TotalValoarePozitie', '*Line value'),
   -- Estimate analysis, grid export and layouts
   ('EN', 'Perioada', 'Period'),
   ('EN', 'Data de inceput', 'Start date'),

@@ -22,9 +22,7 @@ void openLinked(const LinkedWindow& linked, const char* property, const QVariant
         return;
     }
     // Opened again while showing, it reads its rows again for whom it is now shown.
-    if (window->isVisible())
-        window->hide();
-    platform::windows().show(linked.window);
+    platform::showModelessAnew(window);
 }
 
 } // namespace partners

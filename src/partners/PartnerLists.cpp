@@ -163,8 +163,9 @@ void correctSelectedLegalPersons(ListWindow& w) {
         }
     }
     platform::ui().info(kCorrectionDone);
-    if (ds->isOpen())
-        ds->refresh();
+    // corectie_pj holds the flags as they were proposed: the proposal is made again, as "Cauta"
+    // makes it, so that the grid shows the partners as they are now.
+    proposeLegalPersonCorrections(w);
     if (!failure.isEmpty())
         platform::ui().error(failure);
 }

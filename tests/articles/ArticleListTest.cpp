@@ -66,6 +66,7 @@ private slots:
     void showingResetsTheChoicesAndAppliesTheLayout();
     void okLoadsTheChosenArticleIntoTheEditor();
     void cancelOrAnEmptyListChoosesNothing();
+    void okWaitsForTheEditorsUnsavedArticle();
     void detailedUpdateFollowsTheArticleRight();
     void detailedUpdateOnAnEmptyListAddsAnArticle();
     void gridEditorOnAnInactiveArticle();
@@ -268,6 +269,28 @@ void ArticleListTest::cancelOrAnEmptyListChoosesNothing() {
     QCOMPARE(fx->editor()->dsArticol()->value("articol").toString(), kFilter);
 }
 
+// The editor holds an article it cannot save: "Ok" hands nobody that article as the chosen one;
+// the list stays open and the editor keeps what was typed.
+void ArticleListTest::okWaitsForTheEditorsUnsavedArticle() {
+    Dataset* editor = fx->editor()->dsArticol();
+    QVERIFY(fx->editor()->loadArticle(kFilter, true));
+    QVERIFY(editor->edit());
+    editor->setValue("proc_adaos", "mult");
+    fx->ui->clear();
+    fx->ui->onModal("TfrmArticol", [this](QDialog* w) {
+        fx->search("Cablu", "Inceput");
+        static_cast<TfrmArticol*>(w)->dataset()->locate({{"articol", "Cablu AxB"}});
+        static_cast<TfrmArticol*>(w)->okButton()->click();
+        return w->isVisible() ? int(QDialog::Rejected) : w->result();
+    });
+    QVERIFY(!platform::pickRow("TfrmArticol"));
+    QCOMPARE(fx->ui->texts("warning").size(), 1);
+    QCOMPARE(editor->value("articol").toString(), kFilter);
+    QVERIFY(editor->isEditing());
+    QCOMPARE(*editor->unparsedText(editor->fieldIndex("proc_adaos")), QString("mult"));
+    editor->cancel();
+}
+
 void ArticleListTest::detailedUpdateFollowsTheArticleRight() {
     for (const auto& [issuer, writable] : QList<QPair<QString, bool>>{{"ZELTO", true}, {"MIHAI", false}}) {
         fx.reset();
@@ -339,7 +362,19 @@ void ArticleListTest::toolsMenuOffersTheWindowsThatExist() {
     auto* stock = platform::windows().get<platform::ListWindow>("TfrmUJ_Stoc_Curent");
     QVERIFY(stock->isVisible());
     QCOMPARE(stock->dataset()->param("pArticol").toString(), kFilter);
+    // Opened again for another article while it is still open: that article's stock.
+    const QString other = "Filtru ulei Bosch BSH-0012 (Renault Clio/Megane)";
+    fx->search("bsh-0012", "Mijloc");
+    QVERIFY(list->dataset()->locate({{"articol", other}}));
+    tool(list, "Stoc Curent")->trigger();
+    QVERIFY(stock->isVisible());
+    QCOMPARE(stock->dataset()->param("pArticol").toString(), other);
+    QCOMPARE(test::names(*stock->dataset()).join('|'),
+             fx->scalar("select string_agg(articol, '|') from view_stoc_curent_map where articol = '" +
+                        other + "'")
+                 .toString());
     stock->hide();
+    fx->search("bsh-0011 (Dacia", "Mijloc");
     QStringList history;
     fx->ui->onModal("TfrmArticol_Istoric_Pret", [&](QDialog* w) {
         history = test::names(*static_cast<platform::ListWindow*>(w)->dataset(), "pret_vanz_lei");

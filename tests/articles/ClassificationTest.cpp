@@ -33,6 +33,14 @@ namespace {
 
 const QString kLoop = "Superiorul ales este chiar acest rand sau unul dintre subordonatii lui.";
 
+// The "..." beside one of the editor's fields.
+QToolButton* besideField(articles::TfrmArticolForma* form, const QString& column) {
+    QWidget* field = form->field(column);
+    return field && field->parentWidget()
+               ? field->parentWidget()->findChild<QToolButton*>(QString(), Qt::FindDirectChildrenOnly)
+               : nullptr;
+}
+
 QColor swatchColour(ListWindow* w) {
     return w->findChild<QLabel*>("swatch")->palette().color(QPalette::Window);
 }
@@ -92,6 +100,73 @@ private slots:
                 .toString(),
             "Frane|TI|C8102E|Mahle");
         QVERIFY(fx->ui->texts("error").isEmpty());
+    }
+
+    // Each account "..." of the editor brings the account's synthetic and analytic parts into its
+    // own pair and the account's expense/revenue group into the article.
+    void editorAccountPickers_data() {
+        QTest::addColumn<QString>("synthetic");
+        QTest::addColumn<QString>("conta");
+        QTest::addColumn<QString>("stored"); // synthetic|analytic|group as saved
+        QTest::newRow("purchase") << "conts_cump"
+                                  << "6028"
+                                  << "602|6028|Cheltuieli materiale";
+        QTest::newRow("expense") << "conts_chelt"
+                                 << "607"
+                                 << "607|607|Cheltuieli materiale";
+        QTest::newRow("revenue") << "conts_venit"
+                                 << "704"
+                                 << "704|704|Venituri manopera";
+    }
+    void editorAccountPickers() {
+        QFETCH(QString, synthetic);
+        QFETCH(QString, conta);
+        QFETCH(QString, stored);
+        const QString article = "Filtru ulei Bosch BSH-0011 (Dacia Logan/Sandero)";
+        const QString analytic = "conta" + synthetic.mid(5);
+        const QString columns =
+            QString("concat_ws('|', %1, %2, gr_chelt_ven_postc)").arg(synthetic, analytic);
+        const QString before =
+            fx->scalar("select " + columns + " from articol where articol = '" + article + "'").toString();
+        articles::TfrmArticolForma* form = fx->edit(article);
+        QToolButton* button = besideField(form, synthetic);
+        QVERIFY(button && button->isVisibleTo(form));
+        button->click(); // closed without a choice: nothing changes
+        QCOMPARE(fx->ui->modalShown, QStringList{"TfrmConta"});
+        QCOMPARE(form->dsArticol()->state(), DatasetState::Browse);
+        fx->ui->onModal("TfrmConta", choose({{"conta", conta}}));
+        button->click();
+        QVERIFY(form->dsArticol()->post());
+        QCOMPARE(
+            fx->scalar("select " + columns + " from articol where articol = '" + article + "'").toString(),
+            stored);
+        QVERIFY(stored != before);
+    }
+
+    // The price group chosen with its "..." is a price field left: the markup rules run at once.
+    void editorPriceGroupFiresThePriceRules() {
+        const QString article = "Filtru ulei Bosch BSH-0011 (Dacia Logan/Sandero)";
+        fx->db.exec("update articol set pret_fara_adaos_lei = 10, proc_adaos = 25, pret_fara_adaos_mon = 2, "
+                    "pret_vanz_mon = null, curs_de_schimb = 5, rotunjire_lei = null, rotunjire_mon = null, "
+                    "pret_vanz_lei = 1 where articol = '" +
+                    article + "'");
+        articles::TfrmArticolForma* form = fx->edit(article);
+        Dataset* ds = form->dsArticol();
+        QToolButton* button = besideField(form, "gr_articol_pret");
+        QVERIFY(button);
+        button->click(); // closed without a choice: no rule runs
+        QCOMPARE(ds->state(), DatasetState::Browse);
+        QCOMPARE(ds->value("pret_vanz_lei").toDouble(), 1.0);
+        fx->ui->onModal("TfrmGrArticolPret", choose({{"gr_articol_pret", "Consumabile"}}));
+        button->click();
+        QCOMPARE(ds->value("gr_articol_pret").toString(), QString("Consumabile"));
+        QCOMPARE(ds->value("pret_vanz_lei").toDouble(), 12.5);
+        QCOMPARE(ds->value("pret_vanz_mon").toDouble(), 2.5);
+        QVERIFY(ds->post());
+        QCOMPARE(fx->scalar("select gr_articol_pret || '|' || pret_vanz_lei from articol where articol = '" +
+                            article + "'")
+                     .toString(),
+                 QString("Consumabile|12.5"));
     }
 
     // A parent comes from the parents' list; a row can be put neither under itself nor under

@@ -58,7 +58,7 @@ SheetSpec canaSheet(const QString& name = "CANAMED") {
     };
     row("W52314001", 15.42, 19.55);
     row("W64082001", "4,51", 6.25);
-    row("W99999999", 1.0, 2.0);
+    row("W99999999", "1,234.56", "1.234,5");
     return s;
 }
 
@@ -223,7 +223,7 @@ private slots:
             QStringList{"Fisierul importat trebuie sa aiba coloanele Articol, Cod-Art si Detaliu text."});
     }
 
-    // The list into cana_medicamente (twelve values, prices typed with a comma too), then the
+    // The list into cana_medicamente (twelve values, prices typed as text too), then the
     // articles with a matching CNPM code repriced after a copy of the article table.
     void canaImportedAndArticlesRepriced() {
         QTemporaryDir dir;
@@ -250,6 +250,12 @@ private slots:
                 .toString(),
             QString("W64082001|W64082001-1|PRODUS W64082001|SOL.|10%|FIRMA SA|DCI|Cutie x "
                     "1|OTC|4.51|6.25|ROMANIA"));
+        // Prices typed as text with thousands, either way round.
+        QCOMPARE(fx->db
+                     .scalar("select pret_rid || '|' || pret_am from cana_medicamente where cod_cnpm = "
+                             "'W99999999'")
+                     .toString(),
+                 QString("1234.56|1234.5"));
 
         const int articles = fx->db.scalar("select count(*) from articol").toInt();
         fx->ui->clear();

@@ -10,12 +10,16 @@
 #include "registry/Windows.h"
 #include "service/Windows.h"
 #include "service/estimate/TfrmDevize_Auto.h"
+#include "service/internal/InternalOrders.h"
+#include "service/internal/OrderSearch.h"
 #include "service/orders/TfrmCom_int_Service.h"
 #include "support/CoreFixture.h"
 #include "vehicles/Windows.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <QToolButton>
 
@@ -41,7 +45,9 @@ private slots:
     void cleanup() { fixture.reset(); }
 
     void estimateCustomerAndInsurer();
+    void insurerOfAnEstimateWithoutItsExtension();
     void serviceOrderCustomer();
+    void internalOrderCustomer();
     void vehicleOwnerAndUser();
     void insurerOfATariff();
 
@@ -94,12 +100,69 @@ void PickerWiringTest::estimateCustomerAndInsurer() {
     QCOMPARE(roles, (QStringList{"client", "asigurator", "asigurator"}));
 }
 
+// An estimate without its insurance row gets one when its insurer is chosen, with the order's
+// odometer reading; an estimate not yet saved has nothing to hang it on and is told so before
+// the list opens.
+void PickerWiringTest::insurerOfAnEstimateWithoutItsExtension() {
+    const QString nr = "10058";
+    fixture->db.exec("delete from doc_devauto where tip_doc = 'DevAuto' and nr_doc = '" + nr + "'");
+    auto* w = windows().get<service::TfrmDevize_Auto>("TfrmDevize_Auto");
+    w->openEstimate(
+        fixture->db.scalar("select data_doc from doc where tip_doc = 'DevAuto' and nr_doc = '" + nr + "'")
+            .toDate(),
+        "DevAuto", nr);
+    w->show();
+    Dataset* ext = w->dsDocDevauto();
+    QVERIFY(ext->isOpen() && ext->isEmpty());
+    QToolButton* insurer = w->findChildren<QToolButton*>("pick_TfrmPartener").value(1);
+    QVERIFY(insurer);
+    pickBy("omniasig", false);
+    insurer->click();
+    QVERIFY(ext->isEmpty() && !ext->isEditing()); // nothing chosen, nothing made
+    pickBy("groupama");
+    insurer->click();
+    QCOMPARE(ext->state(), DatasetState::Insert);
+    QCOMPARE(ext->value("asigurator").toString(), QString("Groupama Asigurări SA"));
+    QCOMPARE(ext->value("km_bord"), fixture->db.scalar("select c.km_bord from com_int c join doc d on "
+                                                       "d.com_int = c.com_int where d.tip_doc = 'DevAuto' "
+                                                       "and d.nr_doc = '" +
+                                                       nr + "'"));
+    QVERIFY(ext->post());
+    QCOMPARE(fixture->db.scalar("select asigurator from doc_devauto where nr_doc = '" + nr + "'").toString(),
+             QString("Groupama Asigurări SA"));
+    QVERIFY(fixture->ui->texts("error").isEmpty());
+
+    QVERIFY(w->dsDoc()->insert());
+    fixture->ui->clear();
+    insurer->click();
+    QCOMPARE(fixture->ui->texts(),
+             QStringList{"Salvati intai antetul devizului, apoi alegeti asiguratorul."});
+    QVERIFY(fixture->ui->modalShown.isEmpty());
+    QVERIFY(!ext->isEditing());
+    w->dsDoc()->cancel();
+    QCOMPARE(roles, (QStringList{"asigurator", "asigurator"}));
+}
+
 void PickerWiringTest::serviceOrderCustomer() {
     auto* w = windows().get<service::TfrmCom_int_Service>("TfrmCom_int_Service");
     w->show();
     pickBy("bardi");
     QVERIFY(w->ordersGrid()->pressCellButton("partener"));
     QCOMPARE(w->orders()->value("partener").toString(), QString("Bardi Auto SRL"));
+    QCOMPARE(roles, QStringList{"client"});
+}
+
+void PickerWiringTest::internalOrderCustomer() {
+    ListWindow* w = list("TfrmCom_int");
+    w->show();
+    service::OrderSearch* search = service::orderSearch(*w);
+    search->textEdit()->setText("SDV-2026");
+    search->allOrdersChoice()->setChecked(true);
+    service::searchOrders(*w);
+    QVERIFY(w->dataset()->locate({{"com_int", "SDV-2026"}}));
+    pickBy("bardi");
+    QVERIFY(w->grid()->pressCellButton("partener"));
+    QCOMPARE(w->dataset()->value("partener").toString(), QString("Bardi Auto SRL"));
     QCOMPARE(roles, QStringList{"client"});
 }
 

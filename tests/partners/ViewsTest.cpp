@@ -407,7 +407,7 @@ void ViewsTest::legalPersonCorrection_data() {
 }
 
 // The period starts at the accounting close date; "Cauta" proposes the partners, "Modifica"
-// corrects the selected ones after the question.
+// corrects the selected ones after the question and proposes again.
 void ViewsTest::legalPersonCorrection() {
     QFETCH(bool, yes);
     QFETCH(QStringList, selected);
@@ -441,6 +441,11 @@ void ViewsTest::legalPersonCorrection() {
         db("select coalesce(string_agg(partener, ',' order by partener), '') from partener where partener in "
            "('Nagy Gheorghe', 'Szabó Raluca') and not da_nu_persoana_juridica"),
         corrected.join(','));
+    // The grid shows the partners as they are now: the corrected ones are proposed no more.
+    QStringList left{"Nagy Gheorghe", "Szabó Raluca"};
+    for (const QString& partner : corrected)
+        left.removeAll(partner);
+    QCOMPARE(values(w->dataset(), "partener"), left);
     QCOMPARE(fixture->ui->busyDepth, 0);
 }
 
@@ -469,6 +474,7 @@ void ViewsTest::legalPersonCorrectionStopsAtAFailedUpdate() {
     QCOMPARE(db("select string_agg(partener, ',' order by partener) from partener where partener in "
                 "('Pop Maria', 'Nagy Gheorghe', 'Szabó Raluca') and not da_nu_persoana_juridica"),
              QString("Nagy Gheorghe,Pop Maria"));
+    QCOMPARE(values(w->dataset(), "partener"), QStringList{"Szabó Raluca"});
 }
 
 void ViewsTest::legalPersonCorrectionReportsAFailedRoutine() {

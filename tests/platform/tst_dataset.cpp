@@ -50,6 +50,7 @@ private slots:
     void pendingDetailSavedFirst_data();
     void pendingDetailSavedFirst();
     void refusedDetailStopsItsMaster();
+    void detailLetGoNoLongerHoldsItsMaster();
     void hookExceptionsStopAtTheHook();
     void filters_data();
     void filters();
@@ -517,6 +518,30 @@ void TestDataset::refusedDetailStopsItsMaster() {
     QVERIFY(detail.setValue("val", 4));
     QVERIFY(master->post());
     QCOMPARE(dbValue("SELECT count(*) FROM t_line WHERE item_id = 1 AND nr = 7").toInt(), 1);
+}
+
+// A detail let go of its master (a window that stops following while hidden) no longer stands
+// in its way: its pending row is its own business; tied again, it follows once.
+void TestDataset::detailLetGoNoLongerHoldsItsMaster() {
+    auto master = items();
+    Dataset detail("pgConn");
+    detail.setSql("SELECT * FROM t_line WHERE item_id = :item_id ORDER BY nr");
+    detail.setUpdateTable("t_line", {"id"});
+    detail.setRequired("val", true);
+    detail.setMaster(master.get(), {{"item_id", "id"}});
+    QVERIFY(master->open() && detail.open());
+    detail.setMaster(nullptr, {});
+    QVERIFY(detail.append() && detail.setValue("nr", 7) && detail.setValue("item_id", 1));
+    QVERIFY(master->next());
+    QVERIFY(fx->ui->texts().isEmpty());
+    QCOMPARE(detail.state(), DatasetState::Insert);
+    detail.cancel();
+    detail.setMaster(master.get(), {{"item_id", "id"}});
+    int reads = 0;
+    connect(&detail, &Dataset::dataReloaded, this, [&reads] { ++reads; });
+    QVERIFY(master->first());
+    QCOMPARE(reads, 1);
+    QCOMPARE(detail.param("item_id"), master->value("id"));
 }
 
 // Code behind a dataset may throw (a database error in a lookup): the text reaches the error box,

@@ -48,8 +48,9 @@ test::ScriptedUi::ModalHandler chooseArticle(const QString& piece, const QString
     };
 }
 
-const QString kOperation = QString::fromUtf8("Înlocuire plăcuțe frână față"); // Mecanica, 0.8 h, 180 lei
-const QString kFilter = "Filtru ulei Bosch BSH-0011 (Dacia Logan/Sandero)";   // 39.56 lei
+const QString kOperation = QString::fromUtf8("Înlocuire plăcuțe frână față");      // Mecanica, 0.8 h, 180 lei
+const QString kFilter = "Filtru ulei Bosch BSH-0011 (Dacia Logan/Sandero)";        // 39.56 lei
+const QString kRenaultFilter = "Filtru ulei Bosch BSH-0012 (Renault Clio/Megane)"; // not on a price list
 const QString kAllianz = QString::fromUtf8("Allianz-Țiriac Asigurări SA");
 } // namespace
 
@@ -69,6 +70,7 @@ private slots:
     void newExtensionTakesTheOrdersOdometer();
     void materialLineNumberedPricedAndKeptSelected();
     void zeroPriceKeepsTypedPrice();
+    void clientPolicy_data();
     void clientPolicy();
     void labourTariff_data();
     void labourTariff();
@@ -260,8 +262,37 @@ void TestEstimate::zeroPriceKeepsTypedPrice() {
     QCOMPARE(mat->value("valoare").toString(), "111.00");
 }
 
+void TestEstimate::clientPolicy_data() {
+    QTest::addColumn<QString>("setup");
+    QTest::addColumn<QString>("articol");
+    QTest::addColumn<QVariant>("price"); // null: the line keeps no price
+    QTest::addColumn<QString>("message");
+    const QString customer = "Transilvania Logistic SRL";
+    QTest::newRow("listed") << "" << kFilter << QVariant(34.81) << "";
+    QTest::newRow("listed at no charge")
+        << "update partener_articol set pret_la_client_lei = 0 where partener = '" + customer +
+               "' and articol = '" + kFilter + "'"
+        << kFilter << QVariant(0.0) << "";
+    QTest::newRow("not on the list")
+        << "" << kRenaultFilter << QVariant()
+        << QString("Articolul \"%1\" nu este in lista de preturi a clientului %2: completati pretul.")
+               .arg(kRenaultFilter, customer);
+    QTest::newRow("no list at all") << "delete from partener_articol where partener = '" + customer + "'"
+                                    << kFilter << QVariant()
+                                    << "Acest client are politica de pret 'client' si nu are declarate "
+                                       "preturi. Rezolvati si reluati!";
+}
+
+// The customer of the policy "client" buys at his own price list: an article code typed into
+// the line is priced as the pick from that list prices it, and both say the same when they
+// cannot.
 void TestEstimate::clientPolicy() {
-    // The customer of the policy "client" buys at its own price list, which the pricing routine reads.
+    QFETCH(QString, setup);
+    QFETCH(QString, articol);
+    QFETCH(QVariant, price);
+    QFETCH(QString, message);
+    if (!setup.isEmpty())
+        fx->db.exec(setup);
     TfrmDevize_Auto* w = fx->open("10058");
     Dataset* doc = w->dsDoc();
     QVERIFY(doc->edit());
@@ -269,19 +300,34 @@ void TestEstimate::clientPolicy() {
     QVERIFY(doc->post());
     QCOMPARE(w->dsPartener()->value("politica_pret").toString(), "client");
     Dataset* mat = w->dsMat();
+    const auto priced = [mat] {
+        QStringList out;
+        for (const char* column :
+             {"pret", "pret_vanz_lei_initial", "pret_fara_adaos_lei_init", "proc_discount_init", "um"})
+            out << QString("%1=%2").arg(column, mat->isNull(column) ? "null" : mat->value(column).toString());
+        return out;
+    };
+
+    fx->ui->clear();
     QVERIFY(mat->append());
     set(*mat, "cant", 1);
-    set(*mat, "articol", kFilter);
-    QCOMPARE(mat->value("pret").toDouble(), 34.81);
+    set(*mat, "articol", articol);
+    QCOMPARE(fx->ui->texts(), message.isEmpty() ? QStringList() : QStringList{message});
+    QCOMPARE(mat->value("pret").isNull(), price.isNull());
+    if (!price.isNull())
+        QCOMPARE(mat->value("pret").toDouble(), price.toDouble());
+    const QStringList typed = priced();
     mat->cancel();
 
-    // Without any declared price the article pick is abandoned with the message.
-    fx->db.exec("delete from partener_articol where partener = 'Transilvania Logistic SRL'");
+    fx->ui->clear();
     QVERIFY(mat->append());
-    w->pickMaterialArticle();
-    QCOMPARE(fx->ui->lastText(),
-             "Acest client are politica de pret 'client' si nu are declarate preturi. Rezolvati si reluati!");
-    QVERIFY(mat->value("articol").isNull());
+    set(*mat, "cant", 1);
+    fx->ui->onModal("TfrmArticolPartener_articol", test::chooseRow({{"articol", articol}}));
+    QVERIFY(w->gridMat()->pressCellButton("articol"));
+    if (articol == kFilter) // what the list offers is picked
+        QCOMPARE(priced(), typed);
+    QCOMPARE(fx->ui->texts("warning").contains(message), message.startsWith("Acest client"));
+    mat->cancel();
 }
 
 void TestEstimate::labourTariff_data() {
@@ -572,16 +618,23 @@ void TestEstimate::splitFollowsTheLabourLine() {
     w->detaliuManopera();
     auto* split = platform::windows().get<service::TfrmDoc_poz_det_manop>("TfrmDoc_poz_det_manop");
     QVERIFY(split->isVisible());
+    QStringList captions;
+    for (const QLabel* label : split->findChildren<QLabel*>())
+        captions << label->text();
+    QVERIFY(captions.contains("*TotalValoareDetaliu") && captions.contains("*TotalValoarePozitie"));
+    // The splits' sum as money, the line's value with all its decimals, both as numbers are shown.
+    const auto money = [](double v) { return platform::formatValue(v, ",0.00"); };
     const auto lineValue = [&] {
         return fx
             ->scalar(QString("select cant*pret from doc_poz where tip_doc='DevAuto' and nr_doc='10058' and "
                              "scv=%1")
                          .arg(manop->value("scv").toInt()))
-            .toString();
+            .toDouble();
     };
+    const auto lineShown = [&] { return platform::formatValue(lineValue(), ",0.00########"); };
     QCOMPARE(split->dsLineValue()->value("scv").toInt(), manop->value("scv").toInt());
-    QCOMPARE(split->lineValueLabel()->text(), lineValue());
-    QCOMPARE(split->splitTotalLabel()->text(), "0");
+    QCOMPARE(split->lineValueLabel()->text(), lineShown());
+    QCOMPARE(split->splitTotalLabel()->text(), money(0));
 
     // A new split takes the order and the line's workshop; its total is read again on save.
     QVERIFY(split->dsSplits()->append());
@@ -589,26 +642,47 @@ void TestEstimate::splitFollowsTheLabourLine() {
     QCOMPARE(split->dsSplits()->value("loc"), manop->value("loc"));
     set(*split->dsSplits(), "scv_det", 1);
     set(*split->dsSplits(), "proc", 50);
-    set(*split->dsSplits(), "val_mon", 70.25);
+    set(*split->dsSplits(), "val_mon", 1070.1);
     QVERIFY(split->dsSplits()->post());
-    QCOMPARE(split->splitTotalLabel()->text(), "70.25");
+    QCOMPARE(split->splitTotalLabel()->text(), money(1070.1));
     // ... and on delete.
     QVERIFY(split->dsSplits()->append());
     set(*split->dsSplits(), "scv_det", 2);
     set(*split->dsSplits(), "val_mon", 10);
     QVERIFY(split->dsSplits()->post());
-    QCOMPARE(split->splitTotalLabel()->text(), "80.25");
+    QCOMPARE(split->splitTotalLabel()->text(), money(1080.1));
     QVERIFY(split->dsSplits()->remove());
-    QCOMPARE(split->splitTotalLabel()->text(), "70.25");
+    QCOMPARE(split->splitTotalLabel()->text(), money(1070.1));
 
     manop->next();
     QCOMPARE(split->dsSplits()->recordCount(), 0);
     QCOMPARE(split->dsLineValue()->value("scv").toInt(), manop->value("scv").toInt());
-    QCOMPARE(split->lineValueLabel()->text(), lineValue());
-    QCOMPARE(split->splitTotalLabel()->text(), "0");
+    QCOMPARE(split->lineValueLabel()->text(), lineShown());
+    QCOMPARE(split->splitTotalLabel()->text(), money(0));
     // The estimate grid shows the same product rounded to 2 decimals.
-    QCOMPARE(manop->value("valoare").toString(), QString::number(QString(lineValue()).toDouble(), 'f', 2));
-    QVERIFY(lineValue().split('.').value(1).size() > 2);
+    QCOMPARE(manop->value("valoare").toString(), QString::number(lineValue(), 'f', 2));
+    QVERIFY(qAbs(lineValue() * 100 - qRound(lineValue() * 100)) > 1e-6); // more than two decimals
+
+    // Hidden, the split reads nothing while the user moves in the labour grid; shown again, it
+    // is on the current line.
+    split->hide();
+    int reads = 0;
+    QList<QMetaObject::Connection> watching;
+    for (Dataset* ds : {split->dsSplits(), split->dsSplitTotal(), split->dsLineValue()}) {
+        watching << connect(ds, &Dataset::viewReset, this, [&reads] { ++reads; });
+        watching << connect(ds, &Dataset::dataReloaded, this, [&reads] { ++reads; });
+    }
+    manop->first();
+    manop->next();
+    for (const QMetaObject::Connection& c : watching)
+        disconnect(c);
+    QCOMPARE(reads, 0);
+    w->detaliuManopera();
+    QVERIFY(split->isVisible());
+    QCOMPARE(split->dsLineValue()->value("scv").toInt(), manop->value("scv").toInt());
+    manop->first();
+    QCOMPARE(split->dsSplits()->recordCount(), 1);
+    QCOMPARE(split->splitTotalLabel()->text(), money(1070.1));
 }
 
 void TestEstimate::printRefused_data() {

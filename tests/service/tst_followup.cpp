@@ -377,7 +377,9 @@ void TestFollowUp::searchReopensFromDocumentDays() {
     QCOMPARE(fx->ui->modalShown, QStringList({"TfrmDevize_Auto"}));
     auto* w = fx->window();
     QCOMPARE(w->dsDoc()->value("nr_doc").toString(), "10057");
-    QCOMPARE(search->counterLabel()->text(), "Inreg.1 din 1");
+    // The search window counts its own list, whatever the estimate window holds.
+    QVERIFY(recent > 1);
+    QCOMPARE(search->counterLabel()->text(), QString("Inreg.%1 din %2").arg(ds->recNo()).arg(recent));
     // Closing the search window closes the estimate's datasets.
     search->close();
     QVERIFY(!w->dsDoc()->isOpen() && !w->dsMat()->isOpen());

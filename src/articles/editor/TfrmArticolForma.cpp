@@ -483,7 +483,8 @@ QPushButton* TfrmArticolForma::button(const QString& caption) const {
 // --- life cycle ---------------------------------------------------------------------------
 
 bool TfrmArticolForma::loadArticle(const QString& articol, std::optional<bool> writable) {
-    m_article->close();
+    if (!m_article->close())
+        return false; // the article being typed could not be saved: it stays, with the reason shown
     if (writable)
         m_article->setUpdateTable(*writable ? "articol" : "",
                                   *writable ? QStringList{"articol"} : QStringList{});

@@ -42,7 +42,8 @@ public:
 
     // Closes the article, points it at one name (an empty name finds none, so that the user
     // can add an article) and opens it; `writable` sets the lock mode when given, otherwise
-    // the current one is kept. False (the error shown) when the article cannot be read.
+    // the current one is kept. False (the reason shown) when the article cannot be read, or
+    // when the article being edited cannot be saved first (it then stays loaded and in edit).
     bool loadArticle(const QString& articol, std::optional<bool> writable = std::nullopt);
 
     // The field of a column (its object name is the column's name).

@@ -4,6 +4,7 @@
 #include "core/data/Sql.h"
 #include "core/data/TdmZelto.h"
 #include "platform/data/Dataset.h"
+#include "platform/data/TypedText.h"
 #include "platform/spreadsheet/Workbook.h"
 #include "platform/ui/ActionButton.h"
 #include "platform/ui/Guard.h"
@@ -32,27 +33,23 @@ const QList<QPair<QString, int>> kStored{{"cod_cnpm", 0}, {"cod_cim", 1},   {"de
                                          {"grupa", 9},    {"pret_rid", 11}, {"pret_am", 12},   {"tara", 6}};
 const int kProgressRows = 1000;
 
-// A price cell: a number, or a text that reads as one (a comma or a point for decimals).
+// A price cell: a number, or a text that reads as a typed number does ("4,51", "1.234,56",
+// "1,234.56").
 QVariant priceOf(const platform::Sheet& sheet, int row, int column) {
     if (sheet.isEmpty(row, column))
         return QVariant(QMetaType(QMetaType::Double));
     if (sheet.kind(row, column) == platform::CellKind::Number)
         return sheet.value(row, column);
-    QString text = sheet.text(row, column).trimmed();
-    text.remove(' ');
-    if (text.contains(',')) {
-        text.remove('.');
-        text.replace(',', '.');
-    }
-    bool ok = false;
-    const double v = text.toDouble(&ok);
-    if (!ok)
-        throw std::runtime_error(
-            QString("Valoarea \"%1\" din coloana %2, randul %3, nu este un pret.")
-                .arg(sheet.text(row, column), TfrmActualizareCana::expectedColumns()[column])
-                .arg(row + 1)
-                .toStdString());
-    return v;
+    platform::Field price;
+    price.name = TfrmActualizareCana::expectedColumns()[column];
+    price.kind = platform::FieldKind::Float;
+    const platform::TypedValue typed = platform::parseTyped(sheet.text(row, column).trimmed(), price);
+    if (!typed.ok() || typed.value.isNull())
+        throw std::runtime_error(QString("Valoarea \"%1\" din coloana %2, randul %3, nu este un pret.")
+                                     .arg(sheet.text(row, column), price.name)
+                                     .arg(row + 1)
+                                     .toStdString());
+    return typed.value;
 }
 
 bool emptyRow(const platform::Sheet& sheet, int row, int columns) {

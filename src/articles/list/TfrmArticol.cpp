@@ -143,7 +143,7 @@ void TfrmArticol::addTool(const QString& caption, const QString& windowName, std
             if (modal.contains(windowName))
                 ui().execModal(w);
             else
-                platform::showModeless(w);
+                platform::showModelessAnew(w); // still open on another article: now on this one
         };
     connect(item, &QAction::triggered, this, [action] { platform::guarded(action); });
 }

@@ -191,8 +191,10 @@ void Dataset::setSort(const QList<SortKey>& keys) {
 
 void Dataset::setMaster(Dataset* master, const QList<QPair<QString, QString>>& paramToMasterColumn,
                         const QList<QPair<QString, QString>>& newRowColumns) {
-    if (m_master)
+    if (m_master) {
         disconnect(m_master, nullptr, this, nullptr);
+        m_master->m_details.removeAll(this); // a detail let go no longer holds its master's saves
+    }
     m_master = master;
     m_masterParams = paramToMasterColumn;
     m_masterColumns = newRowColumns;

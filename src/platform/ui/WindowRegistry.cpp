@@ -67,4 +67,10 @@ void showModeless(QDialog* w) {
     w->activateWindow();
 }
 
+void showModelessAnew(QDialog* w) {
+    if (w->isVisible())
+        w->hide();
+    showModeless(w);
+}
+
 } // namespace platform

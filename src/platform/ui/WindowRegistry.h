@@ -41,6 +41,9 @@ private:
 
 // Shows a window without making it modal, in front; beside a modal window it takes input too.
 void showModeless(QDialog* window);
+// The same for a window its opener has just told what to show (another record): one already
+// showing is hidden and shown again, so that it reads its rows anew.
+void showModelessAnew(QDialog* window);
 
 inline WindowRegistry& windows() {
     return WindowRegistry::instance();

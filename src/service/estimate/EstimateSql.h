@@ -25,6 +25,12 @@ inline constexpr const char* kMaterials =
     "             and not(articol.da_nu_operatie)\r\n"
     "                      order by scv ";
 
+// One article of the customer's price list, as the price-list picker offers it.
+inline constexpr const char* kCustomerPrice =
+    "select partener_articol.articol, partener_articol.pret_la_client_lei from partener_articol "
+    "join articol on partener_articol.articol = articol.articol "
+    "where partener = :partener and partener_articol.articol = :articol and not articol.discontinued";
+
 inline constexpr const char* kLabour =
     "select data_doc,tip_doc,nr_doc,scv,doc_poz.articol, doc_poz.um, cant,pret, "
     "loc,nr_obiect,cast((cant*pret) as numeric(18,2)) as valoare\r\n"

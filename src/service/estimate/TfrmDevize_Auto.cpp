@@ -18,7 +18,6 @@
 #include "platform/widgets/DbWidgets.h"
 #include "platform/widgets/FieldRow.h"
 #include "platform/widgets/RecordNavigator.h"
-#include "service/analysis/TfrmDevize_Auto_Cauta.h"
 #include "service/followup/FollowUp.h"
 
 #include <QGridLayout>
@@ -135,9 +134,6 @@ void TfrmDevize_Auto::buildDatasets() {
     m_model->setSql(sql::kModel);
     m_tariff = new Dataset(con, this);
     m_tariff->setSql(sql::kTariff);
-
-    connect(m_doc, &Dataset::currentChanged, this, [this] { afterHeaderMove(); });
-    connect(m_doc, &Dataset::dataReloaded, this, [this] { afterHeaderMove(); });
 }
 
 void TfrmDevize_Auto::setupLineDataset(Dataset* ds) {
@@ -411,13 +407,6 @@ void TfrmDevize_Auto::onShow() {
     }
 }
 
-void TfrmDevize_Auto::afterHeaderMove() {
-    if (!platform::windows().exists("TfrmDevize_Auto_Cauta"))
-        return;
-    if (auto* search = platform::windows().get<TfrmDevize_Auto_Cauta>("TfrmDevize_Auto_Cauta"))
-        search->counterLabel()->setText(platform::recordCounterText(*m_doc));
-}
-
 void TfrmDevize_Auto::newHeaderDefaults(Dataset& ds) {
     const core::Session& s = core::session();
     const QDate today = ui().today();
@@ -498,8 +487,21 @@ void TfrmDevize_Auto::pickPartner() {
     platform::pickInto("TfrmPartener", *m_doc, {{"partener", "partener"}}, "client");
 }
 
+// An estimate without its extension row gets one when the insurer is chosen, so that the choice
+// is kept; the row needs a saved header to belong to.
 void TfrmDevize_Auto::pickInsurer() {
-    platform::pickInto("TfrmPartener", *m_ext, {{"asigurator", "partener"}}, "asigurator");
+    if (m_ext->isEmpty() && !m_ext->isEditing() && !headerSavedForExtension())
+        return;
+    platform::pickInto("TfrmPartener", *m_ext, {{"asigurator", "partener"}}, "asigurator",
+                       [this] { return !m_ext->isEmpty() || m_ext->append(); });
+}
+
+bool TfrmDevize_Auto::headerSavedForExtension() {
+    if (!m_doc->isOpen() || m_doc->isEmpty() || m_doc->state() == platform::DatasetState::Insert) {
+        ui().warning("Salvati intai antetul devizului, apoi alegeti asiguratorul.");
+        return false;
+    }
+    return m_ext->isOpen() || m_ext->open();
 }
 
 void TfrmDevize_Auto::pickLocation() {
@@ -535,11 +537,7 @@ void TfrmDevize_Auto::pickMaterialFromStock() {
 }
 
 void TfrmDevize_Auto::pickMaterialArticle() {
-    const QString partener = text(m_doc->value("partener"));
-    const bool clientPolicy =
-        m_partner->isOpen() && !m_partner->isEmpty() &&
-        text(m_partner->value("politica_pret")).compare("client", Qt::CaseInsensitive) == 0;
-    if (!clientPolicy) {
+    if (!clientPolicy()) {
         Dataset* editor = platform::pickRow("TfrmArticol");
         if (!editor || (!m_mat->isEditing() && !m_mat->edit()))
             return;
@@ -554,20 +552,9 @@ void TfrmDevize_Auto::pickMaterialArticle() {
         priceMaterial(articol);
         return;
     }
-    try {
-        const QSqlRecord prices =
-            core::sql::firstRow(core::dmZelto().conZELTO(),
-                                "select count(*) as n from partener_articol where partener = :partener",
-                                {{"partener", partener}});
-        if (prices.value("n").toInt() == 0) {
-            ui().warning("Acest client are politica de pret 'client' si nu are declarate preturi. Rezolvati "
-                         "si reluati!");
-            return;
-        }
-    } catch (const core::DbError& e) {
-        ui().error(e.text());
+    const QString partener = text(m_doc->value("partener"));
+    if (!customerHasPrices(partener))
         return;
-    }
     if (Dataset* list = platform::pickerListDataset("TfrmArticolPartener_articol")) {
         list->close();
         list->setParam("partener", partener);
@@ -576,7 +563,35 @@ void TfrmDevize_Auto::pickMaterialArticle() {
     Dataset* chosen = platform::pickRow("TfrmArticolPartener_articol");
     if (!chosen || (!m_mat->isEditing() && !m_mat->edit()))
         return;
-    const QString articol = text(chosen->value("articol"));
+    applyCustomerPrice(text(chosen->value("articol")), chosen->value("pret_la_client_lei"));
+}
+
+// The estimate's customer buys at his own price list (price policy "client").
+bool TfrmDevize_Auto::clientPolicy() const {
+    return m_partner->isOpen() && !m_partner->isEmpty() &&
+           text(m_partner->value("politica_pret")).compare("client", Qt::CaseInsensitive) == 0;
+}
+
+// A customer of the "client" policy without any declared price is told so; false then.
+bool TfrmDevize_Auto::customerHasPrices(const QString& partener) {
+    try {
+        const QSqlRecord prices =
+            core::sql::firstRow(core::dmZelto().conZELTO(),
+                                "select count(*) as n from partener_articol where partener = :partener",
+                                {{"partener", partener}});
+        if (prices.value("n").toInt() > 0)
+            return true;
+        ui().warning("Acest client are politica de pret 'client' si nu are declarate preturi. Rezolvati "
+                     "si reluati!");
+    } catch (const core::DbError& e) {
+        ui().error(e.text());
+    }
+    return false;
+}
+
+// What a price-list article brings to the line: its price as the customer's list has it (the
+// pricing routine is not asked), its unit and its detail.
+void TfrmDevize_Auto::applyCustomerPrice(const QString& articol, const QVariant& price) {
     QSqlRecord article;
     try {
         article = core::sql::firstRow(core::dmZelto().conZELTO(),
@@ -587,13 +602,34 @@ void TfrmDevize_Auto::pickMaterialArticle() {
     }
     m_applying = true;
     m_mat->setValue("articol", articol);
-    m_mat->setValue("pret", chosen->value("pret_la_client_lei"));
-    m_mat->setValue("pret_vanz_lei_initial", chosen->value("pret_la_client_lei"));
+    m_mat->setValue("pret", price);
+    m_mat->setValue("pret_vanz_lei_initial", price);
     if (!core::sql::textValue(article, "um").isEmpty())
         m_mat->setValue("um", article.value("um"));
     if (!core::sql::textValue(article, "detaliu_articol").isEmpty())
         m_mat->setValue("detaliu_articol", article.value("detaliu_articol"));
     m_applying = false;
+}
+
+// A code typed for a customer of the "client" policy is taken from his price list as if picked
+// there; one his list does not offer is said so and keeps the line's price.
+void TfrmDevize_Auto::typedCustomerArticle(const QString& articol) {
+    const QString partener = text(m_doc->value("partener"));
+    if (!customerHasPrices(partener))
+        return;
+    try {
+        const QSqlRecord listed = core::sql::firstRow(core::dmZelto().conZELTO(), sql::kCustomerPrice,
+                                                      {{"partener", partener}, {"articol", articol}});
+        if (listed.isEmpty()) {
+            ui().warning(QString("Articolul \"%1\" nu este in lista de preturi a clientului %2: completati "
+                                 "pretul.")
+                             .arg(articol, partener));
+            return;
+        }
+        applyCustomerPrice(core::sql::textValue(listed, "articol"), listed.value("pret_la_client_lei"));
+    } catch (const core::DbError& e) {
+        ui().error(e.text());
+    }
 }
 
 void TfrmDevize_Auto::pickMaterialUnit() {
@@ -676,6 +712,10 @@ void TfrmDevize_Auto::typedArticle(Dataset& line, bool labour) {
     if (labour) {
         if (const auto op = readOperation(articol))
             applyOperation(*op);
+        return;
+    }
+    if (clientPolicy()) {
+        typedCustomerArticle(articol);
         return;
     }
     try {

@@ -107,10 +107,14 @@ private:
     void afterHeaderPost(platform::Dataset& ds);
     void setupLineDataset(platform::Dataset* ds);
     void reselectSavedLine(platform::Dataset& ds);
-    void afterHeaderMove();
     void print(bool chooseTemplate);
     bool linesSaved();
     bool headerSaved();
+    bool headerSavedForExtension();
+    bool clientPolicy() const;
+    bool customerHasPrices(const QString& partener);
+    void applyCustomerPrice(const QString& articol, const QVariant& price);
+    void typedCustomerArticle(const QString& articol);
     void typedArticle(platform::Dataset& ds, bool labour);
     static std::optional<bool> isOperation(const QString& articol);
     bool articleOfItsGrid(platform::Dataset& line, bool labour);

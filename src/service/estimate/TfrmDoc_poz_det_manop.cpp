@@ -4,10 +4,12 @@
 #include "platform/data/Dataset.h"
 #include "platform/ui/Picker.h"
 #include "platform/widgets/DataGrid.h"
+#include "platform/widgets/DisplayFormat.h"
 #include "platform/widgets/RecordNavigator.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QHideEvent>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -37,6 +39,11 @@ const QList<QPair<QString, QString>> kLineKey{
     {"data_doc", "data_doc"}, {"tip_doc", "tip_doc"}, {"nr_doc", "nr_doc"}, {"scv", "scv"}};
 
 const QStringList kColumns{"scv", "scv_det", "proc", "val_mon", "nr_obiect", "com_int", "loc"};
+
+// The sum of the splits as money; the line's value with every decimal the product has, so that
+// it can be compared with the sum (the estimate grid shows it rounded).
+const char* kTotalFormat = ",0.00";
+const char* kLineValueFormat = ",0.00########";
 
 } // namespace
 
@@ -87,10 +94,10 @@ TfrmDoc_poz_det_manop::TfrmDoc_poz_det_manop(QWidget* parent)
     layout->addWidget(m_nav);
     layout->addWidget(m_grid, 1);
     auto* totals = new QHBoxLayout;
-    totals->addWidget(new QLabel("Total detaliu:", this));
+    totals->addWidget(new QLabel("*TotalValoareDetaliu", this));
     totals->addWidget(m_totalLabel);
     totals->addSpacing(30);
-    totals->addWidget(new QLabel("Valoare pozitie:", this));
+    totals->addWidget(new QLabel("*TotalValoarePozitie", this));
     totals->addWidget(m_lineLabel);
     totals->addStretch(1);
     layout->addLayout(totals);
@@ -99,16 +106,30 @@ TfrmDoc_poz_det_manop::TfrmDoc_poz_det_manop(QWidget* parent)
 void TfrmDoc_poz_det_manop::bind(platform::Dataset* labourLines, platform::Dataset* header) {
     m_labour = labourLines;
     m_header = header;
-    for (platform::Dataset* ds : {m_splits, m_total, m_line})
-        if (ds->master() != labourLines)
-            ds->setMaster(labourLines, kLineKey);
+    if (isVisible())
+        followLabourLines(true);
+}
+
+// Followed only while shown: every move in the labour grid re-reads the three datasets.
+void TfrmDoc_poz_det_manop::followLabourLines(bool follow) {
+    for (platform::Dataset* ds : {m_splits, m_total, m_line}) {
+        platform::Dataset* master = follow ? m_labour : nullptr;
+        if (ds->master() != master)
+            ds->setMaster(master, kLineKey);
+    }
+}
+
+void TfrmDoc_poz_det_manop::hideEvent(QHideEvent* event) {
+    platform::Window::hideEvent(event);
+    followLabourLines(false);
 }
 
 void TfrmDoc_poz_det_manop::onShow() {
+    followLabourLines(true);
+    const bool line = m_labour && m_labour->isOpen() && !m_labour->isEmpty();
     for (platform::Dataset* ds : {m_splits, m_total, m_line}) {
-        if (m_labour && m_labour->isOpen() && !m_labour->isEmpty())
-            for (const auto& [param, column] : kLineKey)
-                ds->setParam(param, m_labour->value(column));
+        for (const auto& [param, column] : kLineKey)
+            ds->setParam(param, line ? m_labour->value(column) : QVariant());
         if (ds->isOpen())
             ds->requery();
         else
@@ -125,14 +146,15 @@ void TfrmDoc_poz_det_manop::rereadTotal() {
     showTotals();
 }
 
-// The line's value unrounded, as the database computes it, beside the sum of its splits.
+// The line's value unrounded, as the database computes it, beside the sum of its splits; no
+// split (or no line) shows a zero.
 void TfrmDoc_poz_det_manop::showTotals() {
-    const auto shown = [](platform::Dataset* ds, const QString& column) {
-        return ds->isOpen() && !ds->isEmpty() && !ds->isNull(column) ? ds->value(column).toString()
-                                                                     : QString("0");
+    const auto shown = [](platform::Dataset* ds, const QString& column, const QString& format) {
+        const bool value = ds->isOpen() && !ds->isEmpty() && !ds->isNull(column);
+        return platform::formatValue(value ? ds->value(column) : QVariant(0.0), format);
     };
-    m_totalLabel->setText(shown(m_total, "val_mon_total"));
-    m_lineLabel->setText(shown(m_line, "val_poz_total"));
+    m_totalLabel->setText(shown(m_total, "val_mon_total", kTotalFormat));
+    m_lineLabel->setText(shown(m_line, "val_poz_total", kLineValueFormat));
 }
 
 void TfrmDoc_poz_det_manop::pickCrew() {

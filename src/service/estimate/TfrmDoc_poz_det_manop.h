@@ -14,7 +14,7 @@ namespace service {
 
 // The split of one estimate labour line over cost objects (working crews), beside the line's
 // own value so the user can compare the two totals. Follows the estimate window's current
-// labour line while it is open.
+// labour line while it is shown.
 class TfrmDoc_poz_det_manop : public platform::Window {
     Q_OBJECT
 public:
@@ -33,8 +33,10 @@ public:
 
 protected:
     void onShow() override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
+    void followLabourLines(bool follow);
     void showTotals();
     void rereadTotal();
 

@@ -92,9 +92,7 @@ QVariant currentOrder() {
 
 // The partner picker shows the role it picks for.
 void pickCustomer(Dataset& order) {
-    if (QDialog* partners = platform::windows().window("TfrmPartener"))
-        partners->setProperty("roleLabel", "client");
-    platform::pickInto("TfrmPartener", order, {{"partener", "partener"}});
+    platform::pickInto("TfrmPartener", order, {{"partener", "partener"}}, "client");
 }
 
 ListDescriptor orderList() {
