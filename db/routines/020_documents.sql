@@ -79,6 +79,26 @@ BEGIN
                     WHERE p.data_doc = pdata_doc AND p.tip_doc = ptip_doc AND p.nr_doc = pnr_doc), 0);
 END $$;
 
+-- The VAT of one line: its value (cant*pret to 2 decimals) times the rate, rounded to 2
+-- decimals. The header's VAT and the VAT per rate are both sums of it, so they always agree.
+CREATE FUNCTION doc_poz_tva(pcant double precision, ppret double precision, pproc_tva double precision)
+RETURNS numeric LANGUAGE sql IMMUTABLE AS $$
+  SELECT round(cast(pcant * ppret AS numeric(18,2)) * pproc_tva::numeric / 100, 2)
+$$;
+
+-- A document's lines per VAT rate: their value without VAT and their VAT, added as the
+-- header's val_mon_marfa and val_mon_tva are. A printed document shows one VAT line per rate.
+CREATE FUNCTION doc_valori_pe_cota(pdata_doc date, ptip_doc varchar, pnr_doc varchar)
+RETURNS TABLE (proc_tva double precision, val_mon_marfa numeric, val_mon_tva numeric)
+LANGUAGE sql STABLE AS $$
+  SELECT a.proc_tva, sum(cast(p.cant * p.pret AS numeric(18,2))), sum(doc_poz_tva(p.cant, p.pret, a.proc_tva))
+    FROM doc_poz p
+    JOIN articol a ON a.articol = p.articol
+   WHERE p.data_doc = pdata_doc AND p.tip_doc = ptip_doc AND p.nr_doc = pnr_doc
+   GROUP BY a.proc_tva
+   ORDER BY a.proc_tva
+$$;
+
 -- Header values from the lines, for the documents named in a key set:
 --   val_mon_marfa = sum of cast(cant*pret as numeric(18,2))            (value without VAT)
 --   val_mon_tva   = sum of each line value * articol.proc_tva / 100, rounded to 2 decimals
@@ -92,7 +112,7 @@ LANGUAGE sql AS $$
          val_mon       = s.marfa + CASE WHEN coalesce(t.da_nu_val_cu_tva, false) THEN s.tva ELSE 0 END
     FROM (SELECT k.data_doc, k.tip_doc, k.nr_doc,
                  coalesce(sum(cast(p.cant * p.pret AS numeric(18,2))), 0)::double precision AS marfa,
-                 coalesce(sum(round(cast(p.cant * p.pret AS numeric(18,2)) * a.proc_tva::numeric / 100, 2)), 0)::double precision AS tva
+                 coalesce(sum(doc_poz_tva(p.cant, p.pret, a.proc_tva)), 0)::double precision AS tva
             FROM (SELECT DISTINCT (e->>'data_doc')::date AS data_doc, e->>'tip_doc' AS tip_doc, e->>'nr_doc' AS nr_doc
                     FROM jsonb_array_elements(keys) e) k
             LEFT JOIN doc_poz p ON p.data_doc = k.data_doc AND p.tip_doc = k.tip_doc AND p.nr_doc = k.nr_doc

@@ -178,7 +178,7 @@ UPDATE doc d
    SET val_mon_marfa = s.marfa, val_mon_tva = s.tva,
        val_mon = s.marfa + CASE WHEN d.tip_doc = 'DevAuto' THEN s.tva ELSE 0 END
   FROM (SELECT p.data_doc, p.tip_doc, p.nr_doc, sum(cast(p.cant * p.pret AS numeric(18,2)))::double precision AS marfa,
-               sum(round(cast(p.cant * p.pret AS numeric(18,2)) * a.proc_tva::numeric / 100, 2))::double precision AS tva
+               sum(doc_poz_tva(p.cant, p.pret, a.proc_tva))::double precision AS tva
           FROM doc_poz p JOIN articol a ON a.articol = p.articol
          WHERE p.nr_doc LIKE 'S%' AND p.tip_doc IN ('DevAuto', 'NIR')
          GROUP BY p.data_doc, p.tip_doc, p.nr_doc) s

@@ -1,10 +1,14 @@
 #include "Barcode.h"
 #include "DisplayFormat.h"
 #include "Layout.h"
-
-#include <QFontMetricsF>
+#include "TextBox.h"
 
 namespace report {
+
+namespace {
+// Texts keep half a millimetre clear of their box's sides.
+constexpr double kTextPadMm = 0.5;
+} // namespace
 
 BandRenderer::BandRenderer(const FormatSettings& settings, const QPaintDevice* device)
     : m_settings(settings), m_device(device), m_scale(device->logicalDpiX() / 25.4) {}
@@ -18,10 +22,8 @@ QString BandRenderer::text(const Element& e, const RowContext& ctx, const PageIn
 }
 
 double BandRenderer::textHeight(const Element& e, const QString& text) const {
-    const QFontMetricsF fm(e.font, const_cast<QPaintDevice*>(m_device));
-    const int flags = int(e.align) | (e.wordWrap ? Qt::TextWordWrap : 0);
-    const QRectF box(0, 0, std::max(1.0, e.rect.width() * m_scale - 2), 1e6);
-    return fm.boundingRect(box, flags, text).height() / m_scale + 0.4;
+    const double width = (e.rect.width() - 2 * kTextPadMm) * m_scale;
+    return TextBox(text, e.font, m_device, width, e.wordWrap, e.align).size().height() / m_scale + 0.4;
 }
 
 bool BandRenderer::isVisible(const Band& band, const RowContext& ctx) const {
@@ -46,11 +48,12 @@ void BandRenderer::paintText(QPainter& p, const Element& e, const QRectF& r, con
     }
     if (text.isEmpty())
         return;
-    p.setFont(e.font);
+    // A value is never cut at the box's edge: it wraps when the element wraps, and what still
+    // does not fit is drawn smaller.
+    const double pad = kTextPadMm * m_scale;
+    const QRectF inner = r.adjusted(pad, 0, -pad, 0);
     p.setPen(e.color);
-    const double pad = 0.5 * m_scale;
-    const int flags = int(e.align) | (e.wordWrap ? Qt::TextWordWrap : 0);
-    p.drawText(r.adjusted(pad, 0, -pad, 0), flags, text);
+    TextBox::fitted(text, e.font, m_device, inner.size(), e.wordWrap, e.align).draw(p, inner);
 }
 
 void BandRenderer::paintElement(QPainter& p, const Element& e, QRectF r, const RowContext& ctx,

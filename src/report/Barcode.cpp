@@ -1,6 +1,8 @@
 #include "Barcode.h"
 
 #include <QFontMetricsF>
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <zint.h>
 
@@ -13,13 +15,24 @@ struct SymbolDeleter {
 };
 using Symbol = std::unique_ptr<zint_symbol, SymbolDeleter>;
 
-constexpr double kQuietModules = 10;
+// Module limits per symbology. EAN-13 (GS1): 0.33 mm at 100 %, allowed from 80 % to 200 %;
+// narrower bars are not read reliably at the resolutions label printers use. Code 128 has no
+// such size: it takes the width it is given, up to 1 mm.
+struct ModuleRange {
+    double minMm, maxMm;
+};
+constexpr ModuleRange kEanModule{0.264, 0.66};
+constexpr ModuleRange kCode128Module{0, 1.0};
+// EAN-13 with its quiet zones: 11 + 95 + 7 modules.
+constexpr double kEanModules = 113;
 
 Symbol encode(const QByteArray& data, int symbology) {
     Symbol s(ZBarcode_Create());
     s->symbology = symbology;
     s->show_hrt = 0;
     s->input_mode = UNICODE_MODE;
+    s->scale = 0.5f; // vector units of one module
+    s->output_options |= BARCODE_QUIET_ZONES;
     if (ZBarcode_Encode_and_Buffer_Vector(s.get(), reinterpret_cast<const unsigned char*>(data.constData()),
                                           int(data.size()), 0) >= ZINT_ERROR)
         return nullptr;
@@ -33,13 +46,40 @@ QRectF barBounds(const zint_vector& v) {
     return bounds;
 }
 
-void paintBars(QPainter& p, const zint_vector& v, const QRectF& area) {
+// The module in device pixels: the area's width shared by the symbol and its quiet zones (the
+// vector's width), kept within the symbology's range; an area too narrow still gets the
+// smallest readable module, centred on it.
+double moduleWidth(const zint_vector& v, const QRectF& area, const ModuleRange& range, double pxPerMm) {
+    return std::clamp(area.width() / v.width, range.minMm * pxPerMm, range.maxMm * pxPerMm);
+}
+
+// On a coarse raster (a preview image) a module a fraction of a pixel wide blurs into grey bars
+// of uneven width: there every module takes whole pixels, the nearest count that keeps the
+// symbol in its area, never fewer than the smallest module.
+double snappedToPixels(double module, double symbolModules, const QRectF& area, const QPaintDevice* device,
+                       const ModuleRange& range, double pxPerMm) {
+    constexpr double kCoarsePx = 8;
+    const int type = device->devType();
+    if (module >= kCoarsePx ||
+        (type != QInternal::Image && type != QInternal::Pixmap && type != QInternal::Widget))
+        return module;
+    double snapped = std::round(module);
+    if (snapped * symbolModules > area.width() + 0.5)
+        snapped = std::floor(module);
+    return std::max({snapped, 1.0, std::ceil(range.minMm * pxPerMm - 1e-9)});
+}
+
+void paintBars(QPainter& p, const zint_vector& v, const QRectF& area, const ModuleRange& range) {
     const QRectF bounds = barBounds(v);
-    if (bounds.isEmpty())
+    if (bounds.isEmpty() || v.width <= 0)
         return;
-    const double module = area.width() / (bounds.width() + 2 * kQuietModules);
+    const double pxPerMm = p.device()->logicalDpiX() / 25.4;
+    const double module =
+        snappedToPixels(moduleWidth(v, area, range, pxPerMm), v.width, area, p.device(), range, pxPerMm);
     const double sy = area.height() / bounds.height();
-    const double left = area.left() + kQuietModules * module - bounds.left() * module;
+    double left = area.left() + (area.width() - v.width * module) / 2;
+    if (module == std::round(module))
+        left = std::round(left);
     for (const zint_vector_rect* r = v.rectangles; r; r = r->next) {
         p.fillRect(QRectF(left + r->x * module, area.top() + (r->y - bounds.top()) * sy, r->width * module,
                           r->height * sy),
@@ -48,6 +88,10 @@ void paintBars(QPainter& p, const zint_vector& v, const QRectF& area) {
 }
 
 } // namespace
+
+double minimumEan13WidthMm() {
+    return kEanModules * kEanModule.minMm;
+}
 
 bool isValidEan13(const QString& value) {
     if (value.size() != 12 && value.size() != 13)
@@ -74,7 +118,7 @@ void paintBarcode(QPainter& p, const QRectF& rect, const QString& value, Barcode
     const double textHeight = withText || !s ? QFontMetricsF(font, p.device()).height() : 0;
     const QString caption = s ? QString::fromUtf8(reinterpret_cast<const char*>(s->text)) : data;
     if (s && s->vector)
-        paintBars(p, *s->vector, rect.adjusted(0, 0, 0, -textHeight));
+        paintBars(p, *s->vector, rect.adjusted(0, 0, 0, -textHeight), ean ? kEanModule : kCode128Module);
     if (textHeight > 0)
         p.drawText(QRectF(rect.left(), rect.bottom() - textHeight, rect.width(), textHeight), Qt::AlignCenter,
                    caption.isEmpty() ? data : caption);

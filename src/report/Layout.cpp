@@ -117,8 +117,16 @@ void StreamBuilder::data(const DataBand& d, const RowContext& parent, const Rows
     const QString key = connectionKey(d.connection);
     ctx.rows[key] = rows->front();
     ctx.scope = {key, rows};
+    // A header kept together starts the band on a page that holds all of it (when one can).
+    double keep = 0;
+    if (d.header && d.header->keepTogether)
+        keep = measure([&](const Sink& s) {
+            put(d.header, ctx, s);
+            groups(d, 0, ctx, rows, s);
+            put(d.footer, ctx, s);
+        });
     const bool pushed =
-        put(d.header, ctx, sink, d.header && d.header->repeat ? Event::PushHeader : Event::Place);
+        put(d.header, ctx, sink, d.header && d.header->repeat ? Event::PushHeader : Event::Place, keep);
     groups(d, 0, ctx, rows, sink);
     if (pushed && d.header->repeat)
         sink(Event{Event::PopHeader, nullptr, {}, 0, 0});

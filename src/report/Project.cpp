@@ -1,11 +1,13 @@
 #include "Project.h"
 
+#include "Barcode.h"
 #include "ReportError.h"
 
 #include <QDir>
 #include <QDomDocument>
 #include <QFile>
 #include <QFileInfo>
+#include <cmath>
 
 namespace report {
 
@@ -206,6 +208,11 @@ void Reader::barcode(const QDomElement& e, Element& el) const {
         fail(e, QStringLiteral("tip de cod de bare necunoscut '%1'").arg(type));
     el.value = e.hasAttribute(QStringLiteral("field")) ? fieldExpression(e.attribute(QStringLiteral("field")))
                                                        : expression(e, e.text());
+    // A box too narrow for EAN-13 bars a scanner reads is a mistake of the layout, not of the data.
+    if (el.barcode != BarcodeType::Code128 && el.rect.width() < minimumEan13WidthMm())
+        fail(e,
+             QStringLiteral("un cod EAN-13 cere cel putin %1 mm latime (modul de 0,264 mm si zonele libere)")
+                 .arg(std::ceil(minimumEan13WidthMm() * 10) / 10, 0, 'f', 1));
     el.barcodeText = flag(e, "text", true);
     el.font = QFont(QStringLiteral("DejaVu Sans"));
     el.font.setPointSizeF(number(e, "size", 7));

@@ -38,8 +38,9 @@ namespace report {
 //   <line x1 y1 x2 y2 width="0.3"/>   <box fill="#eeeeee" width="0.3"/>
 //   <image src="logo.png"/> (relative to the project file) or <image>base64 data</image>
 //   <barcode type="ean13|code128|auto" field="cod_bare" text="true"/> (an invalid EAN-13 is
-//     drawn as Code 128)
-// A band grows with its can-grow texts; elements reaching the band's bottom edge stretch with it.
+//     drawn as Code 128; a box that may hold an EAN-13 is at least minimumEan13WidthMm() wide)
+// A band grows with its can-grow texts (which wrap); elements reaching the band's bottom edge
+// stretch with it. A text is never cut: what its box cannot hold is drawn smaller.
 class Project {
 public:
     static Project load(const QString& fileName);

@@ -36,7 +36,8 @@ struct Element {
 
 struct Band {
     double height = 0;
-    bool keepTogether = false; // group header: the whole group; detail: the row with its sub-details
+    bool keepTogether = false; // data or group header: the whole band or group; detail: the row with its
+                               // sub-details
     bool newPageBefore = false;
     bool repeat = false;   // data and group headers: again at the top of every page they run over
     bool firstPage = true; // page header: also on the first page

@@ -1,6 +1,5 @@
 // Batch labels: ticks kept in the window's rows, the label table built from them, and the
 // printed labels whose barcodes decode back to the articles' codes.
-#define ZX_USE_UTF8
 #include "articles/Windows.h"
 #include "articles/labels/TfrmListareArticol_etichete_cod_bare.h"
 #include "core/report/LocalReport.h"
@@ -8,14 +7,13 @@
 #include "platform/data/Decimal.h"
 #include "platform/ui/WindowRegistry.h"
 #include "platform/widgets/DataGrid.h"
+#include "report/Barcode.h"
 #include "report/PdfProbe.h"
 #include "support/CoreFixture.h"
 
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
-
-#include <ZXing/ReadBarcode.h>
 
 using articles::TfrmListareArticol_etichete_cod_bare;
 using platform::Dataset;
@@ -27,15 +25,6 @@ void tick(Dataset* ds, const QString& articol) {
     QVERIFY(ds->edit());
     QVERIFY(ds->setValue("da_nu_listare", true));
     QVERIFY(ds->post());
-}
-
-QString decode(const QImage& image) {
-    const QImage gray = image.convertToFormat(QImage::Format_Grayscale8);
-    const ZXing::ImageView view(gray.constBits(), gray.width(), gray.height(), ZXing::ImageFormat::Lum,
-                                int(gray.bytesPerLine()));
-    const ZXing::Result r = ZXing::ReadBarcode(
-        view, ZXing::DecodeHints().setFormats(ZXing::BarcodeFormat::EAN13 | ZXing::BarcodeFormat::Code128));
-    return QString::fromStdString(r.text());
 }
 
 } // namespace
@@ -54,8 +43,14 @@ private slots:
         core::setReportOutput([this](const report::ReportEngine& engine, const QString& name) {
             runs << name;
             rows << w()->labelTable().rowCount();
-            pages = engine.renderImages(name, 300);
-            engine.exportPdf(dir.filePath(name + ".pdf"), name);
+            const QString pdf = dir.filePath(name + ".pdf");
+            engine.exportPdf(pdf, name);
+            // What the preview shows and what a printer makes of the PDF, at a label printer's
+            // usual resolutions.
+            for (const int dpi : {150, 300}) {
+                pages[QString("preview %1 dpi").arg(dpi)] = engine.renderImages(name, dpi);
+                pages[QString("printed %1 dpi").arg(dpi)] = pdfprobe::rasterise(pdf, dpi);
+            }
         });
     }
     void cleanup() {
@@ -64,6 +59,7 @@ private slots:
         fx.reset();
         runs.clear();
         rows.clear();
+        pages.clear();
     }
 
     // Only articles with a barcode, prices rounded by the database, nothing ticked at first;
@@ -126,11 +122,17 @@ private slots:
         QCOMPARE(ids, (QStringList{"1", "1", "1"}));
         QCOMPARE(t.value(0, "articol").toString(), third);
         QCOMPARE(t.value(1, "pret_cu_tva").toDouble(), 12.35);
-        QCOMPARE(pages.size(), 3);
-        QStringList decoded;
-        for (const QImage& page : std::as_const(pages))
-            decoded << decode(page);
-        QCOMPARE(decoded, codes);
+        QStringList symbols;
+        for (const QString& code : codes)
+            symbols << (report::isValidEan13(code) ? "EAN-13:" : "Code128:") + code;
+        QCOMPARE(pages.size(), 4);
+        for (auto p = pages.cbegin(); p != pages.cend(); ++p) {
+            QCOMPARE(p.value().size(), 3);
+            QStringList decoded;
+            for (const QImage& page : p.value())
+                decoded << pdfprobe::barcodes(page).join(' ');
+            QVERIFY2(decoded == symbols, qPrintable(p.key() + ": " + decoded.join(", ")));
+        }
         QVERIFY(pdfprobe::pages(dir.filePath("Eticheta.pdf")).join(' ').contains("12,35 lei"));
     }
 
@@ -143,7 +145,7 @@ private:
     QTemporaryDir dir;
     QStringList runs;
     QList<int> rows;
-    QList<QImage> pages;
+    QMap<QString, QList<QImage>> pages;
 };
 
 QTEST_MAIN(LabelsTest)

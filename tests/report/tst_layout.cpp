@@ -66,6 +66,8 @@ private slots:
     void subDetailFollowsItsMaster();
     void filterKeepsMatchingRows();
     void canGrowPushesNextRowDown();
+    void longValuesStayInTheirCells_data();
+    void longValuesStayInTheirCells();
     void diacriticsRoundTrip();
     void customPageSize();
     void errorsNameTheCause_data();
@@ -255,6 +257,48 @@ void TestLayout::canGrowPushesNextRowDown() {
     QCOMPARE(lines.join('\n').count("cuvant"), 40); // nothing clipped
     QVERIFY(lastWord >= 3);                         // wrapped over several lines
     QVERIFY2(next > lastWord, qPrintable(lines.join('\n')));
+}
+
+// A value is never cut at its cell's edge: a fixed cell draws it smaller, a cell that grows wraps
+// it, breaking a word wider than the cell. On paper every letter lies inside the cell.
+void TestLayout::longValuesStayInTheirCells_data() {
+    QTest::addColumn<QString>("attributes");
+    QTest::addColumn<QString>("value");
+    const QString part = QString::fromUtf8("Rulment roată față SKF SKF-0381 (Dacia Logan/Sandero)");
+    QTest::newRow("fixed cell") << "" << part;
+    QTest::newRow("fixed cell, wrapping") << R"(wrap="true")" << part + " " + part;
+    QTest::newRow("growing cell") << R"(canGrow="true")" << part;
+    QTest::newRow("growing cell, one long word") << R"(canGrow="true")"
+                                                 << "SKF-0381-DACIA-LOGAN-SANDERO-MCV-EXPRESS-2012-2020";
+}
+
+void TestLayout::longValuesStayInTheirCells() {
+    QFETCH(QString, attributes);
+    QFETCH(QString, value);
+    MemoryTable t({"articol", "um"});
+    t.appendRow({value, "buc"});
+    // A5 with 10 mm margins: the name's cell spans 10..50 mm across and starts 10 mm down.
+    ReportEngine engine(project(QString(R"(<report name="R"><page size="A5" margins="10,10,10,10"/>
+        <data connection="t"><detail height="5">
+          <field x="0" y="0" w="40" h="5" size="8" border="true" field="articol" %1/>
+          <field x="40" y="0" w="12" h="5" size="8" border="true" field="um"/>
+        </detail></data></report>)")
+                                    .arg(attributes)));
+    engine.setConnection("t", &t);
+    engine.exportPdf(pdf());
+    QString letters;
+    double bottom = 0;
+    for (const pdfprobe::Word& w : pdfprobe::words(pdf())) {
+        if (w.text == "buc")
+            continue;
+        letters += w.text;
+        QVERIFY2(w.mm.left() >= 10 - 0.1 && w.mm.right() <= 50 + 0.1 && w.mm.top() >= 10 - 0.1,
+                 qPrintable(QString("%1 at %2..%3 mm").arg(w.text).arg(w.mm.left()).arg(w.mm.right())));
+        bottom = std::max(bottom, w.mm.bottom());
+    }
+    QCOMPARE(letters, QString(value).remove(' '));
+    if (!attributes.contains("canGrow"))
+        QVERIFY2(bottom <= 15 + 0.1, qPrintable(QString::number(bottom)));
 }
 
 void TestLayout::diacriticsRoundTrip() {

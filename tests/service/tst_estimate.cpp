@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -89,6 +90,8 @@ private slots:
     void printRefused_data();
     void printRefused();
     void printedEstimateShowsLinesAndTotals();
+    void printedTotalsAreTheStoredOnes_data();
+    void printedTotalsAreTheStoredOnes();
     void templateChoice();
 
 private:
@@ -737,8 +740,19 @@ void TestEstimate::printedEstimateShowsLinesAndTotals() {
                                    "where p.tip_doc='DevAuto' and p.nr_doc='10057'")
                            .toString()
                            .split('|');
-    for (const QString& line : lines)
-        QVERIFY2(text.contains(line.left(30)), qPrintable(line));
+    // Every word of every name is on paper (a line may break after "/" or "-"), and none runs
+    // into the next column: long names wrap.
+    const QList<pdfprobe::Word> words = pdfprobe::words(pdf);
+    const auto printed = [&](const QString& piece) {
+        return std::any_of(words.begin(), words.end(),
+                           [&](const pdfprobe::Word& w) { return w.text.contains(piece); });
+    };
+    for (const QString& line : lines) {
+        for (const QString& piece : line.split(QRegularExpression("\\s+|(?<=[/-])"), Qt::SkipEmptyParts))
+            QVERIFY2(printed(piece), qPrintable(line + ": " + piece));
+    }
+    const QStringList overlaps = pdfprobe::overlaps(words);
+    QVERIFY2(overlaps.isEmpty(), qPrintable(overlaps.join('\n')));
     const auto money = [](const QVariant& v) {
         QLocale ro(QLocale::Romanian, QLocale::Romania);
         return ro.toString(v.toDouble(), 'f', 2);
@@ -753,6 +767,80 @@ void TestEstimate::printedEstimateShowsLinesAndTotals() {
     QVERIFY2(text.contains(QString::fromUtf8("Total fără TVA ") + money(total)), qPrintable(text));
     QVERIFY(text.contains(QString::fromUtf8("Asigurător")));
     QVERIFY(!w->dsMat()->isEditing());
+}
+
+// What the customer reads is what the database holds, to the ban: the header's value, VAT and
+// total, and a VAT line per rate whose amounts add up to the header's VAT.
+void TestEstimate::printedTotalsAreTheStoredOnes_data() {
+    QTest::addColumn<QString>("lines"); // "rate x quantity x price" per line; empty: the demo's own lines
+    QTest::newRow("demo estimate") << "";
+    QTest::newRow("lines' VAT rounds down, the sum's up")
+        << "21x1x0.07;21x1x0.07;21x1x0.07;9x1x0.5;9x1x0.5;9x1x0.5";
+    QTest::newRow("three rates, half bans") << "9x3x33.335;21x2x19.99;19x1.5x10.01;21x0.8x180;9x7x1.15";
+    QTest::newRow("one rate only: 9 %") << "9x1x1000.05;9x3x0.35";
+}
+
+void TestEstimate::printedTotalsAreTheStoredOnes() {
+    QFETCH(QString, lines);
+    const QString doc = "tip_doc='DevAuto' and nr_doc='10058'";
+    if (!lines.isEmpty()) {
+        // The estimate's lines become parts of the given rates, quantities and prices.
+        fx->db.exec("delete from doc_poz where " + doc);
+        const QStringList parts = fx->scalar("select string_agg(articol, '|' order by articol) from (select "
+                                             "articol from articol where not da_nu_operatie order by articol "
+                                             "limit 10) a")
+                                      .toString()
+                                      .split('|');
+        int scv = 0;
+        for (const QString& line : lines.split(';')) {
+            const QStringList f = line.split('x');
+            const QString part = QString(parts[scv]).replace('\'', "''");
+            fx->db.exec(QString("update articol set proc_tva = %1 where articol = '%2'").arg(f[0], part));
+            fx->db.exec(
+                QString("insert into doc_poz (data_doc, tip_doc, nr_doc, scv, articol, um, cant, pret) "
+                        "select data_doc, tip_doc, nr_doc, %1, '%2', 'buc', %3, %4 from doc where %5")
+                    .arg(++scv)
+                    .arg(part, f[1], f[2], doc));
+        }
+    }
+    qputenv("RUVAZUR_REPORTS_DIR", qgetenv("RUVAZUR_SOURCE_DIR") + "/reports/rpt_zelto");
+    TfrmDevize_Auto* w = fx->open("10058");
+    QTemporaryDir dir;
+    core::setReportOutput([&](const report::ReportEngine& engine, const QString& name) {
+        engine.exportPdf(dir.filePath("deviz.pdf"), name);
+    });
+    w->listareDeviz();
+    const QString text = pdfprobe::pages(dir.filePath("deviz.pdf")).join('\n').simplified();
+    QVERIFY2(!text.isEmpty(), qPrintable(fx->ui->lastText()));
+    const QLocale ro(QLocale::Romanian, QLocale::Romania);
+    const auto money = [&](const QString& sql) { return ro.toString(fx->scalar(sql).toDouble(), 'f', 2); };
+    for (const auto& [caption, column] :
+         {std::pair{"Total fără TVA", "val_mon_marfa"}, std::pair{"Total TVA", "val_mon_tva"},
+          std::pair{"TOTAL DE PLATĂ (cu TVA)", "val_mon"}}) {
+        const QString expected =
+            QString::fromUtf8(caption) + ' ' + money(QString("select %1 from doc where %2").arg(column, doc));
+        QVERIFY2(text.contains(expected), qPrintable(expected + "\n" + text));
+    }
+    // Each rate with its lines' value and the sum of their VAT, each line's VAT rounded to the ban.
+    const QString perRate =
+        "select proc_tva, sum(cast(cant*pret as numeric(18,2))) as baza, "
+        "sum(round(cast(cant*pret as numeric(18,2)) * proc_tva::numeric / 100, 2)) as tva "
+        "from doc_poz join articol using (articol) where " +
+        doc + " group by proc_tva";
+    const QStringList rates =
+        fx->scalar("select string_agg(proc_tva::text, ';' order by proc_tva) from (" + perRate + ") r")
+            .toString()
+            .split(';');
+    QCOMPARE(text.count(QString::fromUtf8("% (bază ")), rates.size());
+    for (const QString& rate : rates) {
+        const QString row = "(" + perRate + ") r where proc_tva = " + rate;
+        const QString expected =
+            QString::fromUtf8("TVA %1% (bază %2) %3")
+                .arg(rate, money("select baza from " + row), money("select tva from " + row));
+        QVERIFY2(text.contains(expected), qPrintable(expected + "\n" + text));
+    }
+    QCOMPARE(fx->scalar("select sum(tva) from (" + perRate + ") r").toDouble(),
+             fx->scalar("select val_mon_tva from doc where " + doc).toDouble());
 }
 
 void TestEstimate::templateChoice() {

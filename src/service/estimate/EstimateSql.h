@@ -96,7 +96,9 @@ inline constexpr const char* kPrintLines =
     "  join articol on articol.articol=doc_poz.articol\r\n"
     " where doc_poz.data_doc=:data_doc and doc_poz.tip_doc=:tip_doc and doc_poz.nr_doc=:nr_doc%2";
 
-inline constexpr const char* kPrintAllExtra = ",\r\n       doc.emitent, doc_poz.loc as echipa";
+// The totals printed are the header's stored ones, never recomputed from the lines.
+inline constexpr const char* kPrintAllExtra = ",\r\n       doc.emitent, doc_poz.loc as echipa,\r\n"
+                                              "       doc.val_mon_marfa, doc.val_mon_tva, doc.val_mon";
 inline constexpr const char* kPrintAllTail = "\r\n order by articol.da_nu_operatie";
 inline constexpr const char* kPrintLineExtra = ",\r\n       cast((cant*pret) as numeric(18,2)) as valoare, "
                                                "doc_poz.loc as atelier, doc_poz.nr_obiect as echipa";
@@ -104,5 +106,8 @@ inline constexpr const char* kPrintMatTail =
     "\r\n   and not(articol.da_nu_operatie)\r\n order by scv, articol";
 inline constexpr const char* kPrintManopTail =
     "\r\n   and articol.da_nu_operatie\r\n order by echipa, scv, articol";
+
+// The estimate's value and VAT per VAT rate, as the database adds them into the header.
+inline constexpr const char* kPrintVat = "select * from doc_valori_pe_cota(:data_doc, :tip_doc, :nr_doc)";
 
 } // namespace service::sql
