@@ -48,6 +48,7 @@ public:
     void info(const QString& t) override { said << t; }
     void warning(const QString& t) override { said << t; }
     void error(const QString& t) override { said << t; }
+    void longText(const QString&, const QString& t) override { said << t; }
     bool question(const QString&) override { return true; }
     std::optional<QString> input(const QString&, const QString&, const QString&) override { return {}; }
     QString saveFileName(const QString&, const QString&, const QString&) override { return {}; }

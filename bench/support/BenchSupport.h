@@ -49,6 +49,7 @@ public:
     void info(const QString&) override {}
     void warning(const QString& text) override;
     void error(const QString& text) override;
+    void longText(const QString&, const QString&) override {}
     bool question(const QString&) override { return true; }
     std::optional<QString> input(const QString&, const QString&, const QString&) override { return {}; }
     QString saveFileName(const QString&, const QString&, const QString&) override { return {}; }

@@ -98,7 +98,8 @@ END $$;
 -- DataSet/Body/Cube/Rate with attributes currency and optional multiplier) becomes the
 -- rates valid on pdatacurs. Rate / multiplier is the rate of one unit. Only currencies of
 -- the moneda list are stored; curs_bnr, and curs_contabil/curs_vinzare/curs_vama when not
--- yet set, are written. Returns the number of rates stored.
+-- yet set, are written. Returns the number of rates stored. Its refusals are for the user, in
+-- Romanian.
 CREATE FUNCTION o_preluare_curs_bnr_valabil_in_data(pfisierxml text, pdatacurs date) RETURNS integer
 LANGUAGE plpgsql AS $$
 DECLARE
@@ -107,16 +108,15 @@ DECLARE
   n integer;
 BEGIN
   IF pfisierxml IS NULL OR btrim(pfisierxml) = '' THEN
-    RAISE EXCEPTION 'o_preluare_curs_bnr_valabil_in_data: pfisierxml must not be empty' USING ERRCODE = 'null_value_not_allowed';
+    RAISE EXCEPTION 'Fisierul de curs BNR este gol.' USING ERRCODE = 'null_value_not_allowed';
   END IF;
   IF pdatacurs IS NULL THEN
-    RAISE EXCEPTION 'o_preluare_curs_bnr_valabil_in_data: pdatacurs must not be null' USING ERRCODE = 'null_value_not_allowed';
+    RAISE EXCEPTION 'Data cursului BNR lipseste.' USING ERRCODE = 'null_value_not_allowed';
   END IF;
   BEGIN
     doc := xmlparse(DOCUMENT regexp_replace(pfisierxml, '^\s*<\?xml[^>]*\?>', ''));
   EXCEPTION WHEN OTHERS THEN
-    RAISE EXCEPTION 'o_preluare_curs_bnr_valabil_in_data: pfisierxml is not a well-formed XML document (%)', SQLERRM
-      USING ERRCODE = 'invalid_xml_document';
+    RAISE EXCEPTION 'Fisierul de curs BNR nu este un document XML corect.' USING ERRCODE = 'invalid_xml_document';
   END;
   CREATE TEMP TABLE IF NOT EXISTS pg_temp.curs_bnr_import (moneda text, curs double precision) ON COMMIT DROP;
   DELETE FROM pg_temp.curs_bnr_import;
@@ -127,15 +127,15 @@ BEGIN
                     '/b:DataSet/b:Body/b:Cube/b:Rate' PASSING doc
                     COLUMNS moneda text PATH '@currency', mult text PATH '@multiplier', valoare text PATH '.') x;
   EXCEPTION WHEN invalid_text_representation OR division_by_zero THEN
-    RAISE EXCEPTION 'o_preluare_curs_bnr_valabil_in_data: pfisierxml holds a rate or multiplier that is not a positive number (%)', SQLERRM
+    RAISE EXCEPTION 'Fisierul de curs BNR are un curs sau un multiplicator care nu este un numar pozitiv.'
       USING ERRCODE = 'invalid_parameter_value';
   END;
   IF NOT EXISTS (SELECT 1 FROM pg_temp.curs_bnr_import) THEN
-    RAISE EXCEPTION 'o_preluare_curs_bnr_valabil_in_data: pfisierxml holds no DataSet/Body/Cube/Rate element of the national bank''s namespace'
+    RAISE EXCEPTION 'Fisierul nu este un fisier de curs BNR: nu contine niciun curs (DataSet/Body/Cube/Rate).'
       USING ERRCODE = 'invalid_parameter_value';
   END IF;
   IF EXISTS (SELECT 1 FROM pg_temp.curs_bnr_import WHERE curs IS NULL OR curs <= 0 OR moneda IS NULL) THEN
-    RAISE EXCEPTION 'o_preluare_curs_bnr_valabil_in_data: pfisierxml holds a Rate without currency or with a non-positive value'
+    RAISE EXCEPTION 'Fisierul de curs BNR are un curs fara moneda sau cu o valoare care nu este pozitiva.'
       USING ERRCODE = 'invalid_parameter_value';
   END IF;
   INSERT INTO curs AS c (data_curs, moneda, curs_bnr, curs_contabil, curs_vinzare, curs_vama)

@@ -306,6 +306,7 @@ void TfrmPartener::showMenu() {
     QMenu menu(this);
     for (const QString& caption : menuItems())
         menu.addAction(caption, this, [this, caption] { platform::guarded([&] { openMenuItem(caption); }); });
+    platform::Window::translatePart(&menu);
     menu.exec(m_menuLabel->mapToGlobal(QPoint(0, m_menuLabel->height())));
 }
 

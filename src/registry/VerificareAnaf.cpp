@@ -20,7 +20,9 @@ namespace registry {
 namespace {
 
 constexpr int kDefaultTimeoutMs = 10000;
+constexpr int kDefaultDeadlineMs = 30000;
 int g_timeoutMs = kDefaultTimeoutMs;
+int g_deadlineMs = kDefaultDeadlineMs;
 // More than any answer about one code: a longer one is not the service talking.
 constexpr qint64 kMaxAnswerBytes = 1 << 20;
 
@@ -59,9 +61,17 @@ QByteArray post(const QByteArray& body) {
                          if (got > kMaxAnswerBytes)
                              r->abort();
                      });
-    if (!core::web::waitForReply(reply.get(), g_timeoutMs))
+    switch (core::web::waitForReply(reply.get(), g_timeoutMs, g_deadlineMs)) {
+    case core::web::ReplyWait::Silent:
         throw AnafError(kProc + "Eroare ANAF = " +
                         QString("serviciul nu a raspuns in %1 secunde").arg(g_timeoutMs / 1000.0));
+    case core::web::ReplyWait::PastDeadline:
+        throw AnafError(kProc + "Eroare ANAF = " +
+                        QString("serviciul nu a terminat raspunsul in %1 secunde; incercati mai tarziu")
+                            .arg(g_deadlineMs / 1000.0));
+    case core::web::ReplyWait::Finished:
+        break;
+    }
     if (reply->error() == QNetworkReply::OperationCanceledError)
         throw AnafError(kProc + "Eroare ANAF = raspunsul depaseste 1 MB");
     if (reply->error() != QNetworkReply::NoError)
@@ -105,6 +115,14 @@ int vatTimeoutMs() {
 
 void setVatTimeoutMs(int ms) {
     g_timeoutMs = ms > 0 ? ms : kDefaultTimeoutMs;
+}
+
+int vatDeadlineMs() {
+    return g_deadlineMs;
+}
+
+void setVatDeadlineMs(int ms) {
+    g_deadlineMs = ms > 0 ? ms : kDefaultDeadlineMs;
 }
 
 QString fiscalCodeDigits(const QString& code) {

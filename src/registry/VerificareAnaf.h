@@ -16,6 +16,10 @@ QString vatServiceUrl();
 int vatTimeoutMs();
 // Tests shorten it; 0 restores the default of 10,000 ms.
 void setVatTimeoutMs(int ms);
+// The whole exchange's deadline: a service that keeps sending a byte now and then does not hold
+// the window longer than this. Tests shorten it; 0 restores the default of 30,000 ms.
+int vatDeadlineMs();
+void setVatDeadlineMs(int ms);
 
 // A failed exchange with the service (no connection, time-out, an error status); the text is
 // the whole message shown to the user.

@@ -29,16 +29,27 @@ QString rateFile(const QDate& day) {
 }
 
 // The national bank's daily file as published: rates of the day of `published`.
-QByteArray rateDocument(const QDate& published, const QString& eur) {
+QByteArray rateDocument(const QDate& published, const QString& eur, const QString& currency = "EUR") {
     const QString day = published.toString("yyyy-MM-dd");
     return QString("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
                    "<DataSet xmlns=\"http://www.bnr.ro/xsd\"><Header><Publisher>National Bank of Romania"
                    "</Publisher><PublishingDate>%1</PublishingDate><MessageType>DR</MessageType></Header>"
                    "<Body><Subject>Reference rates</Subject><OrigCurrency>RON</OrigCurrency>"
-                   "<Cube date=\"%1\"><Rate currency=\"EUR\">%2</Rate>"
-                   "<Rate currency=\"HUF\" multiplier=\"100\">1.3301</Rate></Cube></Body></DataSet>\n")
-        .arg(day, eur)
+                   "<Cube date=\"%1\"><Rate currency=\"%3\">%2</Rate>"
+                   "<Rate currency=\"%4\" multiplier=\"100\">1.3301</Rate></Cube></Body></DataSet>\n")
+        .arg(day, eur, currency, currency == "EUR" ? "HUF" : "XDR")
         .toUtf8();
+}
+
+// A portal's page where the file should be.
+const QByteArray kWebPage = "<!DOCTYPE html><html><body>Pagina nu a fost gasita</body></html>";
+
+StubHttpServer::Response publishedFile(const QDate& day, const QByteArray& what) {
+    if (what == "valid")
+        return {200, "text/xml", rateDocument(day, "5.1234")};
+    if (what == "foreign")
+        return {200, "text/xml", rateDocument(day, "1.2345", "ZZZ")};
+    return {200, what.startsWith("<!DOCTYPE html") ? "text/html" : "text/xml", what};
 }
 
 } // namespace
@@ -87,12 +98,30 @@ private slots:
         QTest::newRow("two days ahead: nothing asked")
             << 2 << Published{{-1, "valid"}} << QList<int>{} << "Pentru %1 nu exista curs valutar BNR."
             << "info";
-        QTest::newRow("routine refuses: no earlier day") << 0 << Published{{-1, "<DataSet/>"}, {-2, "valid"}}
-                                                         << QList<int>{-1} << "*DataSet/Body/Cube/Rate*"
-                                                         << "error";
+        // The database's own words, without where inside it they were raised.
+        QTest::newRow("routine refuses: no earlier day")
+            << 0 << Published{{-1, "<DataSet/>"}, {-2, "valid"}} << QList<int>{-1}
+            << "Fisierul nu este un fisier de curs BNR: nu contine niciun curs (DataSet/Body/Cube/Rate)."
+            << "error";
+        QTest::newRow("no currency of the list")
+            << 0 << Published{{-1, "foreign"}} << QList<int>{-1}
+            << "Fisierul de curs BNR din %2 nu contine nicio moneda din lista de monede. Nu s-a actualizat "
+               "niciun curs pentru data %1."
+            << "warning";
+        const QList<int> week{-1, -2, -3, -4, -5, -6, -7};
+        const QString notTaken = "\nCursurile pentru data %1 nu au fost preluate.";
         QTest::newRow("no file in seven days")
-            << 0 << Published{{-8, "valid"}} << QList<int>{-1, -2, -3, -4, -5, -6, -7} << ""
-            << "";
+            << 0 << Published{{-8, "valid"}} << week
+            << "Nu s-a gasit fisierul de curs BNR pentru niciuna din zilele %3 - %2." + notTaken << "warning";
+        Published pages;
+        for (int offset : week)
+            pages.insert(offset, kWebPage);
+        QTest::newRow("web pages instead of files")
+            << 0 << pages << week
+            << "Site-ul BNR a raspuns cu pagini web in locul fisierelor de curs pentru zilele %3 - %2. "
+               "Verificati adresa site-ului BNR." +
+                   notTaken
+            << "warning";
     }
     void importRates() {
         QFETCH(int, chosen);
@@ -120,9 +149,7 @@ private slots:
                            !panel->importButton()->isEnabled();
             for (auto it = published.begin(); it != published.end(); ++it)
                 if (rateFile(day.addDays(it.key())) == file)
-                    return StubHttpServer::Response{
-                        200, "text/xml",
-                        it.value() == "valid" ? rateDocument(day.addDays(it.key()), "5.1234") : it.value()};
+                    return publishedFile(day.addDays(it.key()), it.value());
             return StubHttpServer::Response{404, "text/plain", "Not Found"};
         });
         QVERIFY(server.listen());
@@ -138,25 +165,30 @@ private slots:
         QVERIFY(!panel->progressBar()->isVisible());
         QVERIFY(w->grid()->isEnabled() && panel->importButton()->isEnabled());
         QCOMPARE(fixture->ui->busyDepth, 0);
-        QCOMPARE(fixture->ui->texts("warning"),
-                 QStringList(asked.size(), "Asteptati terminarea preluarii cursului BNR."));
+        const QString guard = "Asteptati terminarea preluarii cursului BNR.";
+        QCOMPARE(fixture->ui->texts("warning").count(guard), asked.size());
         fixture->ui->messages.erase(std::remove_if(fixture->ui->messages.begin(), fixture->ui->messages.end(),
-                                                   [](const auto& m) { return m.kind == "warning"; }),
+                                                   [&guard](const auto& m) { return m.text == guard; }),
                                     fixture->ui->messages.end());
         if (kind.isEmpty()) {
             QVERIFY(fixture->ui->messages.isEmpty());
             return;
         }
         QCOMPARE(fixture->ui->messages.last().kind, kind);
-        const QString text = message.contains("%1") ? message.arg(day.toString("dd.MM.yyyy")) : message;
-        if (text.startsWith('*'))
-            QVERIFY2(fixture->ui->lastText().contains(text.mid(1, text.size() - 2)),
-                     qPrintable(fixture->ui->lastText()));
-        else
-            QCOMPARE(fixture->ui->lastText(), text);
-        if (message.startsWith("S-au")) {
-            // The document is shown first, and the rates are valid on the chosen day.
+        // %1 the chosen day, %2 the first day asked, %3 the last one.
+        QString text = message;
+        for (const QDate& d : {day, day.addDays(asked.value(0)), day.addDays(asked.value(asked.size() - 1))})
+            if (text.contains('%'))
+                text = text.arg(d.toString("dd.MM.yyyy"));
+        QCOMPARE(fixture->ui->lastText(), text);
+        const QByteArray lastAnswer = asked.isEmpty() ? QByteArray() : published.value(asked.last());
+        if (!lastAnswer.isEmpty() && lastAnswer != kWebPage) {
+            // A file that came is shown whole first, in the box for long texts.
+            QCOMPARE(fixture->ui->messages.first().kind, "text");
             QVERIFY(fixture->ui->messages.first().text.contains("<DataSet"));
+        }
+        if (message.startsWith("S-au")) {
+            // The rates are valid on the chosen day.
             QCOMPARE(
                 fixture->db
                     .scalar(QString("select curs_bnr from curs where moneda = 'EUR' and data_curs = '%1'")

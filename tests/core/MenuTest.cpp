@@ -81,11 +81,11 @@ private slots:
         QTest::addColumn<QString>("firstTop");
         QTest::addColumn<int>("tops");
         QTest::newRow("untranslated") << "ZELTO"
-                                      << "Service" << 3;
+                                      << "Service" << 6;
         QTest::newRow("english") << "JOHN"
-                                 << "Workshop" << 3;
+                                 << "Workshop" << 6;
         QTest::newRow("language without translations") << "MIHAI"
-                                                       << "Service" << 2;
+                                                       << "Service" << 3;
     }
     void menuOfIssuers() {
         QFETCH(QString, issuer);
@@ -113,12 +113,16 @@ private slots:
         // a leaf that is not enabled does not.
         f.db.exec("insert into emitent_menuzelto values ('MIHAI', 'Culoare', 'Ruvazur Uvar')");
         TfrmMenuService menu;
+        const QString stock(
+            "Stocuri\n  Stoc Curent Articol\n  Situatie Titlu Articol\n  Fisa Magazie Articol\n"
+            "  Intrari Articol\n  Stoc Magazie\n");
         QCOMPARE(dumpTree(menu.tree()), QString("Service\n  Devize Auto\n  Comenzi\n  Operatii\nParc Auto\n"
-                                                "  Fisa Auto\n  Model Auto\n  Liste\n    Culoare\n"));
+                                                "  Fisa Auto\n  Model Auto\n  Liste\n    Culoare\n") +
+                                            stock);
         // A top node that is not enabled hides its whole branch.
         f.db.exec("delete from emitent_menuzelto where emitent = 'MIHAI' and menuzelto = 'Parc Auto'");
         TfrmMenuService menu2;
-        QCOMPARE(dumpTree(menu2.tree()), QString("Service\n  Devize Auto\n  Comenzi\n  Operatii\n"));
+        QCOMPARE(dumpTree(menu2.tree()), QString("Service\n  Devize Auto\n  Comenzi\n  Operatii\n") + stock);
     }
 
     void dispatchByKeyInAnyLanguage() {

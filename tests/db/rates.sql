@@ -40,13 +40,13 @@ DECLARE
   before bigint := (SELECT count(*) FROM curs);
 BEGIN
   FOR r IN SELECT * FROM (VALUES
-      (NULL, date '2026-03-06', 'pfisierxml'),
-      ('<DataSet xmlns="http://www.bnr.ro/xsd"><Body><Cube>', date '2026-03-06', 'well-formed'),
-      ('<DataSet xmlns="http://www.bnr.ro/xsd"><Body><Cube date="x"></Cube></Body></DataSet>', date '2026-03-06', 'no DataSet/Body/Cube/Rate'),
-      ('<DataSet><Body><Cube><Rate currency="EUR">5</Rate></Cube></Body></DataSet>', date '2026-03-06', 'namespace'),
+      (NULL, date '2026-03-06', 'este gol'),
+      ('<DataSet xmlns="http://www.bnr.ro/xsd"><Body><Cube>', date '2026-03-06', 'XML corect'),
+      ('<DataSet xmlns="http://www.bnr.ro/xsd"><Body><Cube date="x"></Cube></Body></DataSet>', date '2026-03-06', 'niciun curs (DataSet/Body/Cube/Rate)'),
+      ('<DataSet><Body><Cube><Rate currency="EUR">5</Rate></Cube></Body></DataSet>', date '2026-03-06', 'niciun curs'),
       ('<DataSet xmlns="http://www.bnr.ro/xsd"><Body><Cube><Rate currency="EUR">5</Rate><Rate currency="USD">abc</Rate></Cube></Body></DataSet>',
-       date '2026-03-06', 'not a positive number'),
-      ('<DataSet xmlns="http://www.bnr.ro/xsd"><Body><Cube><Rate currency="EUR">5</Rate></Cube></Body></DataSet>', NULL, 'pdatacurs')
+       date '2026-03-06', 'nu este un numar pozitiv'),
+      ('<DataSet xmlns="http://www.bnr.ro/xsd"><Body><Cube><Rate currency="EUR">5</Rate></Cube></Body></DataSet>', NULL, 'Data cursului BNR lipseste')
     ) v(x, d, msg) LOOP
     BEGIN
       PERFORM o_preluare_curs_bnr_valabil_in_data(r.x, r.d);

@@ -1,7 +1,12 @@
 #include "Fixture.h"
+#include "platform/ui/LongTextDialog.h"
 #include "platform/widgets/DbWidgets.h"
 #include "platform/widgets/RecordNavigator.h"
 
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 
@@ -42,6 +47,7 @@ private slots:
     void navigatorDeleteAsks();
     void counterTexts();
     void boundWidgets();
+    void longTextFitsTheScreen();
 };
 
 void TestWidgets::navigatorHints() {
@@ -160,6 +166,31 @@ void TestWidgets::boundWidgets() {
     QCOMPARE(name.text(), "Bujie");
     QVERIFY(combo.currentIndex() < 0); // C3 is not among the items
     QVERIFY(fx->ui->messages.isEmpty());
+}
+
+// A document of thousands of lines (a day's rate file is a few hundred) opens in a box within the
+// screen: the text scrolls and OK stays where it can be pressed.
+void TestWidgets::longTextFitsTheScreen() {
+    QStringList lines;
+    for (int i = 0; i < 3000; ++i)
+        lines << QString("<Rate currency=\"C%1\">%2</Rate>").arg(i).arg(i * 0.01);
+    const QString text = lines.join('\n');
+    LongTextDialog box("Curs BNR", text);
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    const QRect screen = box.screen()->availableGeometry();
+    QVERIFY2(box.frameGeometry().height() <= screen.height() && box.frameGeometry().width() <= screen.width(),
+             qPrintable(QString("%1x%2 on %3x%4")
+                            .arg(box.frameGeometry().width())
+                            .arg(box.frameGeometry().height())
+                            .arg(screen.width())
+                            .arg(screen.height())));
+    QCOMPARE(box.textView()->toPlainText(), text);
+    QVERIFY(box.textView()->isReadOnly());
+    QVERIFY(box.textView()->verticalScrollBar()->maximum() > 0);
+    QVERIFY(box.rect().contains(QRect(box.okButton()->mapTo(&box, QPoint(0, 0)), box.okButton()->size())));
+    box.okButton()->click();
+    QCOMPARE(box.result(), int(QDialog::Accepted));
 }
 
 QTEST_MAIN(TestWidgets)

@@ -50,6 +50,7 @@ private slots:
     }
     void cleanup() {
         registry::setVatTimeoutMs(0);
+        registry::setVatDeadlineMs(0);
         fixture.reset();
     }
 
@@ -216,7 +217,12 @@ void VatStatusTest::failuresChangeNothing_data() {
                                   << ""
                                   << web + "serviciul a raspuns cu eroarea HTTP 503 Service Unavailable";
     QTest::newRow("time-out") << "9009009009"
-                              << "" << web + "serviciul nu a raspuns in 0.3 secunde";
+                              << "" << web + "serviciul nu a raspuns in 1 secunde";
+    // Every byte within the time-out, the whole answer far past the deadline.
+    QTest::newRow("trickle") << "7007007007"
+                             << ""
+                             << web +
+                                    "serviciul nu a terminat raspunsul in 2.5 secunde; incercati mai tarziu";
     QTest::newRow("refused") << "RO301047296"
                              << "http://127.0.0.1:1" << web + "conexiunea a fost refuzata";
     QTest::newRow("fiscal attribute too long")
@@ -232,8 +238,11 @@ void VatStatusTest::failuresChangeNothing() {
     QFETCH(QString, message);
     if (!url.isEmpty())
         qputenv("RUVAZUR_ANAF_WS_URL", url.toUtf8());
-    registry::setVatTimeoutMs(300);
+    // A byte every 100 ms keeps well within the time-out on a busy machine.
+    registry::setVatTimeoutMs(1000);
+    registry::setVatDeadlineMs(2500);
     service.setSlowAnswerMs(3000);
+    service.setTrickleMs(100);
     const QString partner = "Napoca Construct SRL";
     TfrmPartenerForma* form = editorOn(partner, code);
     const QString before = row(partner);

@@ -17,7 +17,7 @@ namespace test {
 class ScriptedUi : public platform::UiServices {
 public:
     struct Message {
-        QString kind; // "info", "warning", "error", "question"
+        QString kind; // "info", "warning", "error", "question", "text" (a long text)
         QString text;
     };
     using ModalHandler = std::function<int(QDialog*)>;
@@ -51,6 +51,7 @@ public:
     void info(const QString& text) override { messages.append({"info", text}); }
     void warning(const QString& text) override { messages.append({"warning", text}); }
     void error(const QString& text) override { messages.append({"error", text}); }
+    void longText(const QString&, const QString& text) override { messages.append({"text", text}); }
     bool question(const QString& text) override;
     std::optional<QString> input(const QString& caption, const QString& prompt,
                                  const QString& defaultValue) override;

@@ -6,6 +6,8 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <memory>
+
 namespace {
 
 // Returns true when `buffer` holds a whole request, which is then parsed into `out`.
@@ -105,12 +107,34 @@ void StubHttpServer::answer(QTcpSocket* socket, const Request& request) {
                             reason(response.status) + "\r\nContent-Type: " + response.contentType +
                             "\r\nContent-Length: " + QByteArray::number(response.body.size()) +
                             "\r\nConnection: close\r\n\r\n";
-    const QByteArray whole = head + response.body;
     QPointer<QTcpSocket> guard(socket);
+    if (response.trickleMs > 0) {
+        trickle(guard, head, response.body, response.delayMs, response.trickleMs);
+        return;
+    }
+    const QByteArray whole = head + response.body;
     QTimer::singleShot(response.delayMs, this, [guard, whole] {
         if (!guard)
             return;
         guard->write(whole);
         guard->disconnectFromHost();
+    });
+}
+
+void StubHttpServer::trickle(QPointer<QTcpSocket> socket, const QByteArray& head, const QByteArray& body,
+                             int delayMs, int everyMs) {
+    auto* drip = new QTimer(socket);
+    auto sent = std::make_shared<qsizetype>(0);
+    connect(drip, &QTimer::timeout, socket, [socket, drip, body, sent] {
+        if (*sent == body.size()) {
+            drip->stop();
+            socket->disconnectFromHost();
+            return;
+        }
+        socket->write(body.mid((*sent)++, 1));
+    });
+    QTimer::singleShot(delayMs, socket, [socket, drip, head, everyMs] {
+        socket->write(head);
+        drip->start(everyMs);
     });
 }

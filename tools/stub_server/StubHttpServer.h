@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QPointer>
 #include <QString>
 #include <QTcpServer>
 
@@ -22,7 +23,9 @@ public:
         int status = 200;
         QByteArray contentType = "text/plain";
         QByteArray body;
-        int delayMs = 0; // answer late (time-out tests)
+        int delayMs = 0;   // answer late (time-out tests)
+        int trickleMs = 0; // then send the body one byte at a time, this far apart (a service that
+                           // keeps the line alive without ever finishing in time)
     };
     using Handler = std::function<Response(const Request&)>;
 
@@ -43,6 +46,8 @@ private:
     void onConnection();
     void answer(QTcpSocket* socket, const Request& request);
     Response fromFolder(const Request& request) const;
+    void trickle(QPointer<QTcpSocket> socket, const QByteArray& head, const QByteArray& body, int delayMs,
+                 int everyMs);
 
     QTcpServer m_server;
     QString m_folder;

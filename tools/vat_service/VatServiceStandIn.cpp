@@ -116,12 +116,17 @@ StubHttpServer::Response VatServiceStandIn::answer(const StubHttpServer::Request
                 "{\"cod\":200,\"message\":\"SUCCESS\",\"found\":[{\"cui\":", 0};
 
     QJsonArray hits, misses;
+    const QString registered = cui == "7007007007" ? "301047296" : cui;
     for (const Company& c : registerOfCompanies())
-        if (c.cui == cui)
+        if (c.cui == registered)
             hits << found(c, day);
     if (hits.isEmpty())
         misses << cui.toLongLong();
-    return json(200, {{"cod", 200}, {"message", "SUCCESS"}, {"found", hits}, {"notFound", misses}});
+    StubHttpServer::Response answer =
+        json(200, {{"cod", 200}, {"message", "SUCCESS"}, {"found", hits}, {"notFound", misses}});
+    if (cui == "7007007007")
+        answer.trickleMs = m_trickleMs;
+    return answer;
 }
 
 void serve(StubHttpServer& server, const VatServiceStandIn& service) {

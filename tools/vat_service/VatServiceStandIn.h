@@ -18,6 +18,8 @@ namespace vatservice {
 // and for these codes, as the service fails:
 //   5005005005  an error status (503)
 //   9009009009  an answer after 15 seconds, past the client's time-out
+//   7007007007  Transilvania Logistic's answer sent one byte every 2 seconds: each byte comes
+//               within the client's time-out, the whole answer only after half an hour
 //   4004004004  an answer that is not JSON
 //   4224224224  a found company whose answer lacks "statusSplitTVA"
 //   1231231231  a name of 150 characters
@@ -27,11 +29,13 @@ public:
     static QString path();
     StubHttpServer::Response answer(const StubHttpServer::Request& request) const;
 
-    // Shortens the slow answer (tests).
+    // Shortens the slow answer and the trickle's pace (tests).
     void setSlowAnswerMs(int ms) { m_slowMs = ms; }
+    void setTrickleMs(int ms) { m_trickleMs = ms; }
 
 private:
     int m_slowMs = 15000;
+    int m_trickleMs = 2000;
 };
 
 // Serves the stand-in on a stub server.

@@ -5,7 +5,6 @@
 #include <QString>
 
 #include <functional>
-#include <optional>
 
 namespace company {
 
@@ -14,14 +13,32 @@ namespace company {
 // leading zeros.
 QString bnrRateFileUrl(const QDate& day, const QString& site = QString());
 
+// What the site answered when asked for one day's file.
+struct RateFile {
+    enum class Kind {
+        Document,    // a well-formed XML document, handed to the database as it came
+        Missing,     // no such file (an HTTP error status) or a garbled one
+        WebPage,     // an HTML page where the file should be (a portal's "not found" page, a login)
+        Unreachable, // no answer at all: `text` says why
+    };
+    Kind kind = Kind::Missing;
+    QString text; // the document, or why the site could not be reached
+
+    static RateFile document(const QString& xml) { return {Kind::Document, xml}; }
+    static RateFile missing() { return {Kind::Missing, {}}; }
+    static RateFile webPage() { return {Kind::WebPage, {}}; }
+    static RateFile unreachable(const QString& why) { return {Kind::Unreachable, why}; }
+};
+
 // Imports the rates valid on a chosen day: the file of the day before, or of an earlier day
 // when that one is missing (seven days at most), handed unparsed to the database.
 class BnrRateImport {
 public:
-    using Fetch = std::function<std::optional<QString>(const QString& url)>;     // nullopt: no document
-    using Store = std::function<void(const QString& xml, const QDate& validOn)>; // throws DbError
+    using Fetch = std::function<RateFile(const QString& url)>;
+    using Store =
+        std::function<int(const QString& xml, const QDate& validOn)>; // rates stored; throws DbError
 
-    enum class Outcome { Imported, NoRatesYet, NoFile, RoutineError };
+    enum class Outcome { Imported, NoRatesYet, NoFile, NothingStored, RoutineError };
 
     BnrRateImport(Fetch fetch, Store store) : m_fetch(std::move(fetch)), m_store(std::move(store)) {}
 
@@ -29,12 +46,19 @@ public:
     Outcome run(const QDate& chosen, const QString& chosenText, const QDateTime& serverNow);
     QStringList triedUrls() const { return m_tried; }
 
-    // Downloads over https (or http for local stand-ins); a failed or garbled answer is no document.
-    static std::optional<QString> download(const QString& url);
+    // Downloads over https (or http for local stand-ins).
+    static RateFile download(const QString& url);
     // The routine of the database, on the native connection.
-    static void storeInDatabase(const QString& xml, const QDate& validOn);
+    static int storeInDatabase(const QString& xml, const QDate& validOn);
+
+    // Tests shorten the waits of a download; 0 restores the defaults.
+    static void setDownloadLimits(int silenceMs, int deadlineMs);
 
 private:
+    Outcome store(const RateFile& file, const QDate& fileDay, const QDate& chosen, const QString& chosenText);
+    void reportNoFile(const QList<RateFile>& answers, const QDate& first, const QDate& last,
+                      const QString& chosenText) const;
+
     Fetch m_fetch;
     Store m_store;
     QStringList m_tried;

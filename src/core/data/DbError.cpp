@@ -4,12 +4,10 @@
 
 namespace core {
 
+// The server's words when it gave some; the driver's ("QPSQL: Unable to create query") only
+// when it is all there is.
 DbError DbError::from(const QSqlError& error) {
-    QString text = platform::serverMessage(error).trimmed();
-    const QString driver = error.driverText().trimmed();
-    if (!driver.isEmpty() && !text.contains(driver))
-        text += "\n" + driver;
-    return DbError(text);
+    return DbError(platform::serverMessage(error).trimmed());
 }
 
 } // namespace core

@@ -110,9 +110,11 @@ bool isValidIban(const QString& iban) {
     return sql::boolValue(r, r.fieldName(0));
 }
 
-void importBnrRates(const QString& xml, const QDate& validOn) {
-    sql::exec(dmZelto().pgConn(), "select o_preluare_curs_bnr_valabil_in_data(:pfisierxml, :pdatacurs)",
-              {{"pfisierxml", xml}, {"pdatacurs", validOn}});
+int importBnrRates(const QString& xml, const QDate& validOn) {
+    const QSqlRecord r = sql::execFirstRow(
+        dmZelto().pgConn(), "select o_preluare_curs_bnr_valabil_in_data(:pfisierxml, :pdatacurs)",
+        {{"pfisierxml", xml}, {"pdatacurs", validOn}});
+    return r.value(0).toInt();
 }
 
 QString nextCompanyBarcode() {

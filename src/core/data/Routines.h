@@ -68,7 +68,7 @@ void checkVatOnCollection(const QString& codCci);                   // o_partene
 void correctLegalPersonFlags(const QDate& from, const QDate& to);   // o_corectare_da_nu_persoana_juridica
 void prepareCustomerLedger(const QString& partner);                 // o_fisa_client
 bool isValidIban(const QString& iban);                              // o_verif_iban
-void importBnrRates(const QString& xml, const QDate& validOn);      // o_preluare_curs_bnr_valabil_in_data
+int importBnrRates(const QString& xml, const QDate& validOn);       // o_preluare_curs_bnr_valabil_in_data
 QString nextCompanyBarcode();                                       // o_gen_generare_cod_bare_firma
 void importArticleFromCatalogue(const QString& codArt);             // o_import_articol_din_catalog
 void repriceCurrencyArticles();                                     // o_gen_actualizare_articol_pret_mon

@@ -62,6 +62,11 @@ void exec(const QSqlDatabase& db, const QString& statement, const QVariantMap& p
     run(db, statement, params, false);
 }
 
+QSqlRecord execFirstRow(const QSqlDatabase& db, const QString& statement, const QVariantMap& params) {
+    QSqlQuery q = run(db, statement, params, false);
+    return q.next() ? q.record() : QSqlRecord();
+}
+
 void execDirect(const QSqlDatabase& db, const QString& statement) {
     run(db, statement, {}, false, false);
 }

@@ -16,6 +16,8 @@ QList<QSqlRecord> rows(const QSqlDatabase& db, const QString& statement, const Q
 QSqlRecord firstRow(const QSqlDatabase& db, const QString& statement, const QVariantMap& params = {});
 // A statement with effects (a write, a routine that writes); its result is not read.
 void exec(const QSqlDatabase& db, const QString& statement, const QVariantMap& params = {});
+// The same for a routine that writes and answers: the first row of its answer.
+QSqlRecord execFirstRow(const QSqlDatabase& db, const QString& statement, const QVariantMap& params = {});
 // A statement without parameters sent as written (the server prepares no CREATE or DROP).
 void execDirect(const QSqlDatabase& db, const QString& statement);
 

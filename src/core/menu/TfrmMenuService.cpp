@@ -5,6 +5,8 @@
 #include "core/data/Sql.h"
 #include "core/data/TdmZelto.h"
 #include "core/session/Session.h"
+#include "platform/data/Dataset.h"
+#include "platform/ui/Picker.h"
 #include "platform/ui/UiServices.h"
 #include "platform/ui/WindowRegistry.h"
 
@@ -47,25 +49,77 @@ void showWindow(const char* name) {
     platform::windows().show(name);
 }
 
+// The article views show the article named by their opener: from the menu the user names it
+// in the article list first, and closing that list without "Ok" opens nothing.
+void showOnPickedArticle(const char* view) {
+    const platform::Dataset* chosen = platform::pickRow("TfrmArticol");
+    if (!chosen || !platform::windows().isRegistered(view))
+        return;
+    QDialog* window = platform::windows().window(view);
+    window->setProperty("articol", chosen->value("articol"));
+    platform::showModeless(window);
+}
+
+// The stock of the warehouse the user picks from the warehouse list.
+void showWarehouseStock() {
+    const platform::Dataset* warehouse = platform::pickRow("TfrmMagazie");
+    platform::Dataset* stock = platform::pickerListDataset("TfrmStoc_curent_ma");
+    if (!warehouse || !stock)
+        return;
+    stock->close();
+    stock->setParam("magazie", warehouse->value("magazie"));
+    stock->open();
+    showWindow("TfrmStoc_curent_ma");
+}
+
 const QHash<QString, std::function<void()>>& dispatchTable() {
-    static const QHash<QString, std::function<void()>> table = {
-        {"Devize Auto",
-         [] {
-             platform::windows().window("TfrmDevize_Auto");
-             showWindow("TfrmDevize_Auto_Cauta");
-         }},
-        {"Comenzi", [] { showWindow("TfrmCom_int_Service"); }},
-        {"Fisa Auto", [] { showWindow("TfrmFisa_Auto"); }},
-        {"Model Auto", [] { showWindow("TfrmModel_Auto"); }},
-        {"Tip Caroserie", [] { showWindow("TfrmTip_Caroserie"); }},
-        {"Combustibil", [] { showWindow("TfrmCombustibil"); }},
-        {"Culoare", [] { showWindow("TfrmAuto_Culoare"); }},
-        {"Operatii", [] { showWindow("TfrmArticol_Operatii"); }},
-        {"Tarife Asiguratori", [] { showWindow("TfrmTarif_Asigurator"); }},
-        {"Analiza Devize Auto", [] { showWindow("TfrmAnaliza_DevAuto"); }},
-        {"Liste", [] { platform::ui().info("in curs de elaborare..."); }},
-        {"Blocari", [] { showWindow("TfrmServiceBlocari"); }},
-    };
+    static const QHash<QString, std::function<void()>> table = [] {
+        QHash<QString, std::function<void()>> t = {
+            {"Devize Auto",
+             [] {
+                 platform::windows().window("TfrmDevize_Auto");
+                 showWindow("TfrmDevize_Auto_Cauta");
+             }},
+            {"Liste", [] { platform::ui().info("in curs de elaborare..."); }},
+            {"Stoc Magazie", showWarehouseStock},
+        };
+        const QList<QPair<QString, const char*>> windowOfKey{
+            {"Comenzi", "TfrmCom_int_Service"},
+            {"Comenzi Interne", "TfrmCom_int"},
+            {"Fisa Auto", "TfrmFisa_Auto"},
+            {"Model Auto", "TfrmModel_Auto"},
+            {"Tip Caroserie", "TfrmTip_Caroserie"},
+            {"Combustibil", "TfrmCombustibil"},
+            {"Culoare", "TfrmAuto_Culoare"},
+            {"Operatii", "TfrmArticol_Operatii"},
+            {"Tarife Asiguratori", "TfrmTarif_Asigurator"},
+            {"Analiza Devize Auto", "TfrmAnaliza_DevAuto"},
+            {"Parteneri", "TfrmPartener"},
+            {"Articole", "TfrmArticol"},
+            {"Monede si Curs BNR", "TfrmMoneda"},
+            {"Preluare Curs BNR", "TfrmMoneda"},
+            {"Import Cod la Producator", "TfrmImportExcelCodLaProducator"},
+            {"Actualizare CANA", "TfrmActualizareCana"},
+            {"Etichete Articole", "TfrmListareArticol_etichete_cod_bare"},
+            {"Emitenti", "TfrmEmitenti"},
+            {"Puncte de Lucru Firma", "TfrmEu_punct_lucru"},
+            {"Conturi Bancare Firma", "TfrmEu_Banca"},
+            {"Cifra de Afaceri", "TfrmEuCifraAfaceri"},
+            {"Coduri CAEN Firma", "TfrmEu_caen"},
+            {"Blocari", "TfrmServiceBlocari"},
+        };
+        for (const auto& [key, window] : windowOfKey)
+            t.insert(key, [window] { showWindow(window); });
+        const QList<QPair<QString, const char*>> articleViewOfKey{
+            {"Stoc Curent Articol", "TfrmUJ_Stoc_Curent"},
+            {"Situatie Titlu Articol", "TfrmUJ_SituatieTitlu_art"},
+            {"Fisa Magazie Articol", "TfrmUJ_FisaMag_art"},
+            {"Intrari Articol", "TfrmArticolIntrari"},
+        };
+        for (const auto& [key, view] : articleViewOfKey)
+            t.insert(key, [view] { showOnPickedArticle(view); });
+        return t;
+    }();
     return table;
 }
 

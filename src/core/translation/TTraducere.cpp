@@ -9,6 +9,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAction>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -37,7 +38,10 @@ void translateHeaders(QAbstractItemView* view, const QList<TTraducere::Entry>& d
 void translateObject(QObject* o, const QList<TTraducere::Entry>& dict, const QString& lang) {
     if (platform::isData(o))
         return;
-    if (auto* button = qobject_cast<QAbstractButton*>(o)) { // push, tool, check and radio buttons
+    if (auto* action = qobject_cast<QAction*>(o)) { // menu entries, a submenu's title among them
+        if (!action->isSeparator() && !action->text().isEmpty())
+            action->setText(TTraducere::lookup(action->text(), dict, lang));
+    } else if (auto* button = qobject_cast<QAbstractButton*>(o)) { // push, tool, check and radio buttons
         button->setText(TTraducere::lookup(button->text(), dict, lang));
     } else if (auto* view = qobject_cast<QTableView*>(o)) {
         translateHeaders(view, dict, lang);

@@ -8,7 +8,7 @@ class QWidget;
 namespace core {
 
 // Translates a window's visible captions (buttons, labels, group boxes, check boxes, tab
-// pages and grid column titles) into the session's interface language, from the caption
+// pages, grid column titles and the entries of its menus) into the session's interface language, from the caption
 // dictionary read afresh on every call.
 class TTraducere {
 public:

@@ -106,6 +106,13 @@ QString serverMessage(const QSqlError& error) {
         text.chop(1);
     static const QRegularExpression severity(QStringLiteral("^(ERROR|FATAL|PANIC):\\s*"));
     text.remove(severity);
+    // Where inside the database it happened, and the error's code the native driver appends,
+    // are for developers, not for the user.
+    static const QRegularExpression internals(QStringLiteral("\\n\\s*(CONTEXT|QUERY|LOCATION):.*"),
+                                              QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression sqlState(QStringLiteral("\\s*\\([0-9A-Z]{5}\\)$"));
+    text.remove(sqlState);
+    text.remove(internals);
     text = text.trimmed();
     if (text.contains(QLatin1String("statement timeout")))
         return QCoreApplication::translate("platform::SqlText",

@@ -16,8 +16,10 @@ QString positionalSql(const QString& sql, QStringList* names);
 QString numberedSql(const QString& sql, QStringList* names);
 
 // The server's own words of a failed statement, for the error box: the message with its
-// DETAIL and HINT lines, without the "ERROR:" severity and the ODBC driver's trailer
-// (";\nError while executing the query ..."). Other errors give their text unchanged.
+// DETAIL and HINT lines, without the "ERROR:" severity, the routine context (CONTEXT, QUERY,
+// LOCATION), the native driver's error code "(23505)" and the ODBC driver's trailer
+// (";\nError while executing the query ...").
+// Other errors give their text unchanged.
 QString serverMessage(const QSqlError& error);
 
 // An identifier as PostgreSQL reads it literally, whatever it holds: "a""b".

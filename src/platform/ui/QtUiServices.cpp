@@ -1,5 +1,6 @@
 #include "QtUiServices.h"
 
+#include "LongTextDialog.h"
 #include "Shell.h"
 
 #include <QApplication>
@@ -28,6 +29,11 @@ void QtUiServices::warning(const QString& text) {
 
 void QtUiServices::error(const QString& text) {
     QMessageBox::critical(dialogParent(), kTitle, text);
+}
+
+void QtUiServices::longText(const QString& title, const QString& text) {
+    LongTextDialog box(title, text, dialogParent());
+    box.exec();
 }
 
 bool QtUiServices::question(const QString& text) {

@@ -10,6 +10,7 @@ public:
     void info(const QString& text) override;
     void warning(const QString& text) override;
     void error(const QString& text) override;
+    void longText(const QString& title, const QString& text) override;
     bool question(const QString& text) override;
     std::optional<QString> input(const QString& caption, const QString& prompt,
                                  const QString& defaultValue) override;

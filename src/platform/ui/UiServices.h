@@ -22,6 +22,9 @@ public:
     virtual void warning(const QString& text) = 0;
     // The standard error box: unexpected database, input-output or web errors.
     virtual void error(const QString& text) = 0;
+    // A text too long for a message box (a downloaded document): shown whole in a box that fits
+    // the screen and scrolls, closed with OK.
+    virtual void longText(const QString& title, const QString& text) = 0;
     // Yes/No question; true for Yes.
     virtual bool question(const QString& text) = 0;
     // Text input; nullopt when cancelled.

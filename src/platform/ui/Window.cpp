@@ -34,7 +34,9 @@ void Window::setTranslator(std::function<void(QWidget*)> t) {
 }
 
 void Window::translatePart(QWidget* part) {
-    const auto* owner = qobject_cast<const Window*>(part->window());
+    // A popup menu is a window of its own; it belongs to the window it pops up from.
+    const QWidget* inside = part->isWindow() && part->parentWidget() ? part->parentWidget() : part;
+    const auto* owner = qobject_cast<const Window*>(inside->window());
     if (translator() && owner && owner->translateMode() != TranslateMode::Never)
         translator()(part);
 }

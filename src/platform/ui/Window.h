@@ -36,7 +36,7 @@ public:
     // The program installs the translator (it needs the database); tests may leave it unset.
     static void setTranslator(std::function<void(QWidget*)> translator);
     // Translates the captions inside one widget of a window that is translated (a grid whose
-    // columns arrived after the window became active).
+    // columns arrived after the window became active, a menu made when it pops up).
     static void translatePart(QWidget* part);
 
 public slots:

@@ -574,6 +574,7 @@ void DataGrid::showHeaderMenu(const QPoint& pos) {
     }
     if (!groupBy().isEmpty())
         menu.addAction(tr("Fara grupare"), this, [this] { setGroupBy({}); });
+    Window::translatePart(&menu);
     menu.exec(m_view->horizontalHeader()->mapToGlobal(pos));
 }
 
