@@ -89,9 +89,9 @@ private slots:
         header->moveSection(header->visualIndex(ds->fieldIndex("valoare")), 0);
         grid->model()->setHeaderData(ds->fieldIndex("articol"), Qt::Horizontal, "Article");
         const QStringList expected{"valoare\tarticol\tcant\tdata_doc\tgata",
-                                   "1,065.60\tUlei 5W30 \"Castrol\"\t4.5\t01.12.2026\tTrue",
-                                   "39.56\tFiltru ulei\t1\t02.12.2026\tFalse",
-                                   "120.50\tLac\t2.25\t03.12.2026\t"};
+                                   "1.065,60\tUlei 5W30 \"Castrol\"\t4,5\t01.12.2026\tTrue",
+                                   "39,56\tFiltru ulei\t1\t02.12.2026\tFalse",
+                                   "120,50\tLac\t2,25\t03.12.2026\t"};
         exportGrid(*grid, ExportFormat::Text, dir->filePath("shown"), true);
         QStringList shown = expected;
         shown[0].replace("\tarticol\t", "\tArticle\t");
@@ -112,12 +112,12 @@ private slots:
         exportGrid(*grid, ExportFormat::Text, dir->filePath("expanded"), true);
         QCOMPARE(lines(dir->filePath("expanded")),
                  (QStringList{"articol\tvaloare", "+ grupa: Mecanica (2)\t",
-                              "Ulei 5W30 \"Castrol\"\t1,065.60", "Filtru ulei\t39.56", "\t1,105.16",
-                              "- grupa: Vopsitorie (1)\t", "Lac\t120.50", "\t120.50"}));
+                              "Ulei 5W30 \"Castrol\"\t1.065,60", "Filtru ulei\t39,56", "\t1.105,16",
+                              "- grupa: Vopsitorie (1)\t", "Lac\t120,50", "\t120,50"}));
         exportGrid(*grid, ExportFormat::Text, dir->filePath("collapsed"), false);
         QCOMPARE(lines(dir->filePath("collapsed")),
-                 (QStringList{"articol\tvaloare", "+ grupa: Mecanica (2)\t", "\t1,105.16",
-                              "- grupa: Vopsitorie (1)\t", "\t120.50"}));
+                 (QStringList{"articol\tvaloare", "+ grupa: Mecanica (2)\t", "\t1.105,16",
+                              "- grupa: Vopsitorie (1)\t", "\t120,50"}));
     }
 
     void csvQuotesEveryValueAndSeparatesByTabs() {
@@ -125,7 +125,7 @@ private slots:
         exportGrid(*grid, ExportFormat::Csv, dir->filePath("c.csv"), true);
         const QStringList out = lines(dir->filePath("c.csv"));
         QCOMPARE(out[0], QString("\"articol\"\t\"cant\"\t\"obs\""));
-        QCOMPARE(out[1], QString("\"Ulei 5W30 \"\"Castrol\"\"\"\t\"4.5\"\t\"tab\tin text\""));
+        QCOMPARE(out[1], QString("\"Ulei 5W30 \"\"Castrol\"\"\"\t\"4,5\"\t\"tab\tin text\""));
     }
 
     void htmlAndXmlParseBack() {

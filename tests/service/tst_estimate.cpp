@@ -542,7 +542,7 @@ void TestEstimate::readOnlyHeaderFieldsTakeNoTyping() {
     }
     QCOMPARE(w->findChild<QLineEdit*>("val_mon_marfa")->text(),
              platform::formatValue(doc->value("val_mon_marfa"), ",0.00"));
-    QVERIFY(w->findChild<QLineEdit*>("val_mon_marfa")->text().contains('.'));
+    QVERIFY(w->findChild<QLineEdit*>("val_mon_marfa")->text().contains(',')); // the Romanian decimal comma
 }
 
 // A number typed into a bound edit of the header is read as typed, or refused and kept there.
@@ -580,7 +580,7 @@ void TestEstimate::splitFollowsTheLabourLine() {
             .toString();
     };
     QCOMPARE(split->dsLineValue()->value("scv").toInt(), manop->value("scv").toInt());
-    QCOMPARE(split->lineValueLabel()->text(), lineValue());
+    QCOMPARE(split->lineValueLabel()->text(), QString(lineValue()).replace('.', ','));
     QCOMPARE(split->splitTotalLabel()->text(), "0");
 
     // A new split takes the order and the line's workshop; its total is read again on save.
@@ -591,20 +591,20 @@ void TestEstimate::splitFollowsTheLabourLine() {
     set(*split->dsSplits(), "proc", 50);
     set(*split->dsSplits(), "val_mon", 70.25);
     QVERIFY(split->dsSplits()->post());
-    QCOMPARE(split->splitTotalLabel()->text(), "70.25");
+    QCOMPARE(split->splitTotalLabel()->text(), "70,25");
     // ... and on delete.
     QVERIFY(split->dsSplits()->append());
     set(*split->dsSplits(), "scv_det", 2);
     set(*split->dsSplits(), "val_mon", 10);
     QVERIFY(split->dsSplits()->post());
-    QCOMPARE(split->splitTotalLabel()->text(), "80.25");
+    QCOMPARE(split->splitTotalLabel()->text(), "80,25");
     QVERIFY(split->dsSplits()->remove());
-    QCOMPARE(split->splitTotalLabel()->text(), "70.25");
+    QCOMPARE(split->splitTotalLabel()->text(), "70,25");
 
     manop->next();
     QCOMPARE(split->dsSplits()->recordCount(), 0);
     QCOMPARE(split->dsLineValue()->value("scv").toInt(), manop->value("scv").toInt());
-    QCOMPARE(split->lineValueLabel()->text(), lineValue());
+    QCOMPARE(split->lineValueLabel()->text(), QString(lineValue()).replace('.', ','));
     QCOMPARE(split->splitTotalLabel()->text(), "0");
     // The estimate grid shows the same product rounded to 2 decimals.
     QCOMPARE(manop->value("valoare").toString(), QString::number(QString(lineValue()).toDouble(), 'f', 2));

@@ -7,6 +7,7 @@
 #include "core/session/Session.h"
 #include "platform/ui/UiServices.h"
 #include "platform/ui/WindowRegistry.h"
+#include "platform/widgets/DisplayFormat.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -130,6 +131,7 @@ void TfrmMenuService::buildTree() {
     try {
         const QSqlRecord lang = dmZelto().dsEmitentLang(session().issuer);
         session().interfaceLanguage = sql::textValue(lang, "lang").left(15);
+        platform::setNumberStyle(platform::numberStyleForLanguage(session().interfaceLanguage));
 
         const QList<QSqlRecord> records =
             sql::rows(dmZelto().conZELTO(), kMenuQuery,

@@ -4,6 +4,7 @@
 #include "platform/data/Dataset.h"
 #include "platform/ui/Picker.h"
 #include "platform/widgets/DataGrid.h"
+#include "platform/widgets/DisplayFormat.h"
 #include "platform/widgets/RecordNavigator.h"
 
 #include <QFormLayout>
@@ -128,8 +129,9 @@ void TfrmDoc_poz_det_manop::rereadTotal() {
 // The line's value unrounded, as the database computes it, beside the sum of its splits.
 void TfrmDoc_poz_det_manop::showTotals() {
     const auto shown = [](platform::Dataset* ds, const QString& column) {
-        return ds->isOpen() && !ds->isEmpty() && !ds->isNull(column) ? ds->value(column).toString()
-                                                                     : QString("0");
+        return ds->isOpen() && !ds->isEmpty() && !ds->isNull(column)
+                   ? platform::formatValue(ds->value(column), {})
+                   : QString("0");
     };
     m_totalLabel->setText(shown(m_total, "val_mon_total"));
     m_lineLabel->setText(shown(m_line, "val_poz_total"));
