@@ -10,7 +10,7 @@ PACKAGES=(
   postgresql postgresql-contrib libpq-dev
   libzint-dev libxlsxwriter-dev
   liborcus-dev libixion-dev libboost-dev libfreexl-dev
-  libzxing-dev poppler-utils
+  libzxing-dev poppler-utils unzip
   xvfb xauth imagemagick fonts-dejavu-core
 )
 

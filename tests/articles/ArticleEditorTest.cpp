@@ -108,7 +108,7 @@ void ArticleEditorTest::salePriceFollowsTheMarkupAndIsSaved() {
     type(form, "proc_adaos", "50");
     QCOMPARE(ds->state(), platform::DatasetState::Edit);
     QCOMPARE(ds->value("pret_vanz_lei").toDouble(), 43.95); // 29.30 + 50 %
-    QCOMPARE(lineEdit(form, "pret_vanz_lei")->text(), "43.95");
+    QCOMPARE(lineEdit(form, "pret_vanz_lei")->text(), "43,95");
     form->navigator()->press(RecordNavigator::Post);
     QCOMPARE(fx->ui->texts(), QStringList());
     QCOMPARE(fx->scalar("select pret_vanz_lei from articol where articol = '" + kFilter + "'").toDouble(),

@@ -6,6 +6,7 @@
 #include "platform/spreadsheet/Workbook.h"
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/DatasetModel.h"
+#include "platform/widgets/DisplayFormat.h"
 #include "support/CoreFixture.h"
 #include "support/ScriptedUi.h"
 
@@ -13,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
+#include <QProcess>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -21,6 +23,8 @@
 using namespace core;
 using platform::DataGrid;
 using platform::Dataset;
+
+Q_DECLARE_METATYPE(platform::NumberStyle)
 
 namespace {
 
@@ -89,9 +93,9 @@ private slots:
         header->moveSection(header->visualIndex(ds->fieldIndex("valoare")), 0);
         grid->model()->setHeaderData(ds->fieldIndex("articol"), Qt::Horizontal, "Article");
         const QStringList expected{"valoare\tarticol\tcant\tdata_doc\tgata",
-                                   "1,065.60\tUlei 5W30 \"Castrol\"\t4.5\t01.12.2026\tTrue",
-                                   "39.56\tFiltru ulei\t1\t02.12.2026\tFalse",
-                                   "120.50\tLac\t2.25\t03.12.2026\t"};
+                                   "1.065,60\tUlei 5W30 \"Castrol\"\t4,5\t01.12.2026\tTrue",
+                                   "39,56\tFiltru ulei\t1\t02.12.2026\tFalse",
+                                   "120,50\tLac\t2,25\t03.12.2026\t"};
         exportGrid(*grid, ExportFormat::Text, dir->filePath("shown"), true);
         QStringList shown = expected;
         shown[0].replace("\tarticol\t", "\tArticle\t");
@@ -112,20 +116,57 @@ private slots:
         exportGrid(*grid, ExportFormat::Text, dir->filePath("expanded"), true);
         QCOMPARE(lines(dir->filePath("expanded")),
                  (QStringList{"articol\tvaloare", "+ grupa: Mecanica (2)\t",
-                              "Ulei 5W30 \"Castrol\"\t1,065.60", "Filtru ulei\t39.56", "\t1,105.16",
-                              "- grupa: Vopsitorie (1)\t", "Lac\t120.50", "\t120.50"}));
+                              "Ulei 5W30 \"Castrol\"\t1.065,60", "Filtru ulei\t39,56", "\t1.105,16",
+                              "- grupa: Vopsitorie (1)\t", "Lac\t120,50", "\t120,50"}));
         exportGrid(*grid, ExportFormat::Text, dir->filePath("collapsed"), false);
         QCOMPARE(lines(dir->filePath("collapsed")),
-                 (QStringList{"articol\tvaloare", "+ grupa: Mecanica (2)\t", "\t1,105.16",
-                              "- grupa: Vopsitorie (1)\t", "\t120.50"}));
+                 (QStringList{"articol\tvaloare", "+ grupa: Mecanica (2)\t", "\t1.105,16",
+                              "- grupa: Vopsitorie (1)\t", "\t120,50"}));
     }
 
-    void csvQuotesEveryValueAndSeparatesByTabs() {
-        grid->setColumnOrder({"articol", "cant", "obs"});
+    // Every value quoted; between them ";" where numbers have a decimal comma (a spreadsheet set
+    // up for Romanian splits on it), a tab where they have a decimal point.
+    void csvQuotesEveryValueAndSeparatesUnambiguously_data() {
+        QTest::addColumn<platform::NumberStyle>("style");
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("romanian")
+            << platform::NumberStyle::Romanian
+            << QStringList{"\"articol\";\"cant\";\"valoare\";\"obs\"",
+                           "\"Ulei 5W30 \"\"Castrol\"\"\";\"4,5\";\"1.065,60\";\"tab\tin text\""};
+        QTest::newRow("english")
+            << platform::NumberStyle::English
+            << QStringList{"\"articol\"\t\"cant\"\t\"valoare\"\t\"obs\"",
+                           "\"Ulei 5W30 \"\"Castrol\"\"\"\t\"4.5\"\t\"1,065.60\"\t\"tab\tin text\""};
+    }
+    void csvQuotesEveryValueAndSeparatesUnambiguously() {
+        QFETCH(platform::NumberStyle, style);
+        QFETCH(QStringList, lines);
+        platform::setNumberStyle(style);
+        grid->setColumnOrder({"articol", "cant", "valoare", "obs"});
         exportGrid(*grid, ExportFormat::Csv, dir->filePath("c.csv"), true);
-        const QStringList out = lines(dir->filePath("c.csv"));
-        QCOMPARE(out[0], QString("\"articol\"\t\"cant\"\t\"obs\""));
-        QCOMPARE(out[1], QString("\"Ulei 5W30 \"\"Castrol\"\"\"\t\"4.5\"\t\"tab\tin text\""));
+        platform::setNumberStyle(platform::NumberStyle::Romanian);
+        QCOMPARE(::lines(dir->filePath("c.csv")).mid(0, 2), lines);
+    }
+
+    // A numeric column without a format keeps its decimals in the spreadsheet as on screen.
+    void excelShowsDecimalsAsRead() {
+        Dataset amounts(TdmZelto::kPgConn);
+        amounts.setSql(
+            "select x from (values (1007.00::numeric(18,2)), (0.125::numeric(18,3)), (12::numeric)) v(x)");
+        QVERIFY(amounts.open());
+        DataGrid g;
+        g.setDataset(&amounts);
+        const QString path = dir->filePath("d.xlsx");
+        exportGrid(g, ExportFormat::Excel, path, true);
+        QProcess unzip;
+        unzip.start("unzip", {"-p", path, "xl/styles.xml"});
+        QVERIFY(unzip.waitForFinished());
+        const QString styles = QString::fromUtf8(unzip.readAllStandardOutput());
+        QVERIFY2(styles.contains("formatCode=\"#,##0.00\"") && styles.contains("formatCode=\"#,##0.000\""),
+                 qPrintable(styles));
+        const platform::Workbook book = platform::Workbook::read(path);
+        QCOMPARE(book.sheet().value(1, 0).toDouble(), 1007.0);
+        QCOMPARE(book.sheet().value(3, 0).toDouble(), 12.0);
     }
 
     void htmlAndXmlParseBack() {

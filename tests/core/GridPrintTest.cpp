@@ -2,6 +2,7 @@
 #include "core/report/LocalReport.h"
 #include "platform/data/Dataset.h"
 #include "platform/widgets/DataGrid.h"
+#include "platform/widgets/DisplayFormat.h"
 #include "report/PdfProbe.h"
 #include "support/CoreFixture.h"
 
@@ -58,6 +59,19 @@ private slots:
                                     "Total 120,10", "Vopsitorie", "Lac Vopsitorie 120,50",
                                     "Chit Vopsitorie 10,25", "Total 130,75", "Total general 250,85"}));
         QVERIFY(!text.contains(" A\n") && !text.contains("cod"));
+    }
+
+    // The paper shows the numbers as the screen does: English separators where the issuer works
+    // in English.
+    void printsNumbersAsTheScreenShowsThem() {
+        setNumberStyle(NumberStyle::English);
+        grid->setColumnOrder({"lucrare", "valoare"});
+        grid->setSummaries({{"valoare", Summary::Sum, ",0.00"}});
+        core::printGrid(*grid, "Lista");
+        setNumberStyle(NumberStyle::Romanian);
+        const QString text = pdfprobe::pages(dir.filePath("grid.pdf")).join('\n').simplified();
+        QVERIFY2(text.contains("Ulei 80.00") && text.contains("250.85") && !text.contains("80,00"),
+                 qPrintable(text));
     }
 
     void followsTheFilteredView() {

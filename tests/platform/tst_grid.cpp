@@ -65,7 +65,7 @@ private slots:
 
     void displayFormats_data();
     void displayFormats();
-    void doublesAsTheLocaleWritesThem();
+    void doublesInTheirShortestForm();
     void modelShowsAndEdits();
     void currentRowFollowsBothWays();
     void severalRowsSelected();
@@ -93,41 +93,76 @@ private slots:
 void TestGrid::displayFormats_data() {
     QTest::addColumn<QVariant>("value");
     QTest::addColumn<QString>("format");
-    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("romanian");
+    QTest::addColumn<QString>("english");
     const auto dec = [](const char* s) { return QVariant::fromValue(Decimal::fromString(s)); };
     QTest::newRow("thousands 2 dec") << dec("1234567.005") << ",0.00;-,0.00"
+                                     << "1.234.567,01"
                                      << "1,234,567.01";
     QTest::newRow("negative section") << dec("-1234.5") << ",0.00;-,0.00"
+                                      << "-1.234,50"
                                       << "-1,234.50";
     QTest::newRow("optional decimals") << dec("1234.5") << "##,###.##"
+                                       << "1.234,5"
                                        << "1,234.5";
     QTest::newRow("optional none") << dec("12.00") << "##,###.##"
+                                   << "12"
                                    << "12";
     QTest::newRow("double") << QVariant(0.1 + 0.2) << "0.00"
+                            << "0,30"
                             << "0.30";
+    QTest::newRow("double thousands") << QVariant(1209.25) << ",0.00"
+                                      << "1.209,25"
+                                      << "1,209.25";
     QTest::newRow("zero section") << QVariant(0) << "0.00;-0.00;zero"
+                                  << "zero"
                                   << "zero";
     QTest::newRow("quoted zero section") << QVariant(0.0) << "#,##0;-#,##0;'0'"
+                                         << "0"
                                          << "0";
     QTest::newRow("quoted text beside digits") << dec("-12.5") << "0.0' lei';-0.0' lei (\"minus\")'"
+                                               << "-12,5 lei (\"minus\")"
                                                << "-12.5 lei (\"minus\")";
     QTest::newRow("date") << QVariant(QDate(2024, 3, 1)) << "dd.MM.yyyy"
+                          << "01.03.2024"
                           << "01.03.2024";
     QTest::newRow("decimal as read") << dec("0.30") << ""
+                                     << "0,30"
                                      << "0.30";
+    QTest::newRow("decimal as read, grouped") << dec("-1007.000") << ""
+                                              << "-1.007,000"
+                                              << "-1,007.000";
+    QTest::newRow("whole decimal as read: a code") << dec("1234567") << ""
+                                                   << "1234567"
+                                                   << "1234567";
+    QTest::newRow("double as read") << QVariant(1234.5) << ""
+                                    << "1234,5"
+                                    << "1234.5";
+    QTest::newRow("integer as read") << QVariant(2015) << ""
+                                     << "2015"
+                                     << "2015";
     QTest::newRow("null") << QVariant() << "0.00"
+                          << ""
                           << "";
 }
 
+// Every format in both styles: the style alone decides the separators.
 void TestGrid::displayFormats() {
     QFETCH(QVariant, value);
     QFETCH(QString, format);
-    QFETCH(QString, text);
-    QCOMPARE(formatValue(value, format), text);
+    QFETCH(QString, romanian);
+    QFETCH(QString, english);
+    QCOMPARE(numberStyle(), NumberStyle::Romanian); // the shop's, until an issuer says otherwise
+    QCOMPARE(formatValue(value, format), romanian);
+    setNumberStyle(NumberStyle::English);
+    const QString shown = formatValue(value, format);
+    setNumberStyle(NumberStyle::Romanian);
+    QCOMPARE(shown, english);
 }
 
-// Doubles without a format are written by a fast path; it must give QLocale's own text.
-void TestGrid::doublesAsTheLocaleWritesThem() {
+// Doubles without a format are written by a fast path; it must give QLocale's 'g' text with
+// the style's decimal separator and no groups, whatever the workstation's locale.
+void TestGrid::doublesInTheirShortestForm() {
     QList<double> values{0,
                          -0.0,
                          0.1 + 0.2,
@@ -152,20 +187,21 @@ void TestGrid::doublesAsTheLocaleWritesThem() {
         const double digits = std::round(random.generateDouble() * std::pow(10.0, random.bounded(1, 16)));
         values << digits * std::pow(10.0, random.bounded(-20, 20)) * (i % 2 ? 1 : -1);
     }
-    QLocale german(QLocale::German);
-    german.setNumberOptions(QLocale::OmitGroupSeparator);
-    for (const QLocale& loc : {QLocale::c(), german, QLocale(QLocale::Romanian)}) {
-        QLocale::setDefault(loc);
+    QLocale::setDefault(QLocale(QLocale::German)); // not the workstation's separators
+    for (const NumberStyle style : {NumberStyle::Romanian, NumberStyle::English}) {
+        setNumberStyle(style);
+        const QChar point = style == NumberStyle::Romanian ? ',' : '.';
         for (double v : std::as_const(values))
-            QCOMPARE(formatValue(v, QString()), loc.toString(v, 'g', 15));
+            QCOMPARE(formatValue(v, QString()), QLocale::c().toString(v, 'g', 15).replace('.', point));
     }
+    setNumberStyle(NumberStyle::Romanian);
     QLocale::setDefault(QLocale::c());
 }
 
 void TestGrid::modelShowsAndEdits() {
     DatasetModel* m = grid->model();
     QCOMPARE(m->headerData(col("name"), Qt::Horizontal).toString(), "Denumire");
-    QCOMPARE(m->index(3, col("price")).data().toString(), "1,234.50");
+    QCOMPARE(m->index(3, col("price")).data().toString(), "1.234,50");
     QCOMPARE(m->index(0, col("made")).data().toString(), "01.03.2024");
     QCOMPARE(m->index(1, col("active")).data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
     QVERIFY(m->flags(m->index(1, col("active"))) & Qt::ItemIsUserCheckable);
@@ -271,7 +307,7 @@ void TestGrid::columnFilterAndSorting() {
 
 void TestGrid::footerAndGroupSums() {
     grid->setSummaries({{"price", Summary::Sum, "##,###.##"}, {"code", Summary::Count, ""}});
-    QCOMPARE(grid->footerText("price"), "1,255.55"); // 10.50 + 0.30 + 7 + 1234.5 + 3.25, exact
+    QCOMPARE(grid->footerText("price"), "1.255,55"); // 10.50 + 0.30 + 7 + 1234.5 + 3.25, exact
     QCOMPARE(grid->footerText("code"), "5");
     grid->setGroupSummaries({{"price", Summary::Sum, ",0.00;-,0.00"}});
     grid->setGroupBy({"active"});
@@ -279,12 +315,12 @@ void TestGrid::footerAndGroupSums() {
     // false group: header, B2, E5, footer; true group: header, A1, C3, D4, footer
     QCOMPARE(m->rowCount(), 9);
     QCOMPARE(m->rowKind(0), DatasetModel::GroupHeader);
-    QCOMPARE(m->index(3, col("price")).data().toString(), "3.55");
-    QCOMPARE(m->index(8, col("price")).data().toString(), "1,252.00");
+    QCOMPARE(m->index(3, col("price")).data().toString(), "3,55");
+    QCOMPARE(m->index(8, col("price")).data().toString(), "1.252,00");
     m->toggleGroup(0); // collapsed: its footer stays
     QCOMPARE(m->rowCount(), 7);
     QCOMPARE(m->rowKind(1), DatasetModel::GroupFooter);
-    QCOMPARE(m->index(1, col("price")).data().toString(), "3.55");
+    QCOMPARE(m->index(1, col("price")).data().toString(), "3,55");
     grid->setGroupFooterMode(GroupFooterMode::WhenExpanded); // the collapsed group loses its footer
     QCOMPARE(m->rowCount(), 6);
     QCOMPARE(m->rowKind(1), DatasetModel::GroupHeader);
@@ -293,7 +329,7 @@ void TestGrid::footerAndGroupSums() {
     grid->setGroupFooterMode(GroupFooterMode::Always);
     QCOMPARE(m->rowCount(), 7);
     grid->setFilterText("code", "a"); // groups and sums follow the filters
-    QCOMPARE(m->index(m->rowCount() - 1, col("price")).data().toString(), "10.50");
+    QCOMPARE(m->index(m->rowCount() - 1, col("price")).data().toString(), "10,50");
 }
 
 void TestGrid::cellButton() {

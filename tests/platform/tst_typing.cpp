@@ -2,15 +2,19 @@
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/DatasetModel.h"
 #include "platform/widgets/DbWidgets.h"
+#include "platform/widgets/DisplayFormat.h"
 #include "platform/widgets/RecordNavigator.h"
 #include "support/GridTyping.h"
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QTableView>
 #include <QTest>
 
 using namespace platform;
+
+Q_DECLARE_METATYPE(platform::NumberStyle)
 
 // What a user types, read the way a Romanian user types it, through the editors people use:
 // the grid's cell editor and a bound edit. Nothing typed is ever stored as another number.
@@ -43,6 +47,7 @@ private slots:
 
     void typedAndStored_data();
     void typedAndStored();
+    void passingThroughAnEditorKeepsEveryDigit_data();
     void passingThroughAnEditorKeepsEveryDigit();
     void filterRowReadsTypedNumbers();
     void readOnlyColumnsTakeNoTyping();
@@ -124,10 +129,22 @@ void TestTyping::typedAndStored() {
     QVERIFY(edit.text() != typed);
 }
 
+void TestTyping::passingThroughAnEditorKeepsEveryDigit_data() {
+    QTest::addColumn<NumberStyle>("style");
+    QTest::addColumn<QStringList>("shown"); // the cell, its editor, the bound edit
+    QTest::newRow("romanian") << NumberStyle::Romanian << QStringList{"1,23", "1,23456789", "1234,30"};
+    QTest::newRow("english") << NumberStyle::English << QStringList{"1.23", "1.23456789", "1234.30"};
+}
+
 // A value shown with fewer decimals than it has keeps them all when an editor opens and closes
-// on it: the grid's cell editor and a bound edit start from every digit.
+// on it: the grid's cell editor and a bound edit start from every digit, with the decimal
+// separator of the numbers on screen.
 void TestTyping::passingThroughAnEditorKeepsEveryDigit() {
-    fx->db.exec("UPDATE t_item SET qty = 1.23456789, price = 0.30 WHERE code = 'B2'");
+    QFETCH(NumberStyle, style);
+    QFETCH(QStringList, shown);
+    setNumberStyle(style);
+    const auto romanianAgain = qScopeGuard([] { setNumberStyle(NumberStyle::Romanian); });
+    fx->db.exec("UPDATE t_item SET qty = 1.23456789, price = 1234.30 WHERE code = 'B2'");
     QVERIFY(ds->refresh());
     ds->setDisplayFormat("qty", "0.00");
     DataGrid grid;
@@ -135,19 +152,19 @@ void TestTyping::passingThroughAnEditorKeepsEveryDigit() {
     DbLineEdit price(ds.get(), "price");
     grid.show();
     QApplication::setActiveWindow(&grid);
-    QCOMPARE(grid.model()->index(ds->currentRow(), ds->fieldIndex("qty")).data().toString(), "1.23");
+    QCOMPARE(grid.model()->index(ds->currentRow(), ds->fieldIndex("qty")).data().toString(), shown[0]);
     QLineEdit* editor = test::openCellEditor(grid, "qty");
     QVERIFY(editor);
-    QCOMPARE(editor->text(), "1.23456789");
+    QCOMPARE(editor->text(), shown[1]);
     QTest::keyClick(editor, Qt::Key_Return);
     QCoreApplication::processEvents();
-    QCOMPARE(price.text(), "0.30");
+    QCOMPARE(price.text(), shown[2]);
     price.setFocus();
     QTest::keyClick(&price, Qt::Key_Return);
     QVERIFY(ds->setValue("name", "Filtru aer sport"));
     QVERIFY(ds->post());
     QCOMPARE(stored("qty"), "1.23456789");
-    QCOMPARE(stored("price"), "0.30");
+    QCOMPARE(stored("price"), "1234.30");
     QVERIFY(fx->ui->messages.isEmpty());
 }
 
@@ -190,7 +207,7 @@ void TestTyping::readOnlyColumnsTakeNoTyping() {
     DbLineEdit price(ds.get(), "price");
     grid.show();
     QVERIFY(code.isReadOnly() && price.isReadOnly());
-    QCOMPARE(price.text(), "1,065.60");
+    QCOMPARE(price.text(), "1.065,60");
     QVERIFY(ds->edit());
     QVERIFY(code.isReadOnly() && price.isReadOnly());
     code.setFocus();

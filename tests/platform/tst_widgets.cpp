@@ -142,13 +142,13 @@ void TestWidgets::boundWidgets() {
     ds->setDisplayFormat("qty", ",0.00");
     ds->setReadOnly("qty", true);
     DbLineEdit qty(ds.get(), "qty"); // read-only: shown in its display format
-    QCOMPARE(qty.text(), QLocale::c().toString(ds->value("qty").toDouble(), 'f', 2));
+    QCOMPARE(qty.text(), "1,50");
     QCOMPARE(code.maxLength(), 10);
     QCOMPARE(code.text(), "A1");
     QCOMPARE(combo.currentText(), "Bucata");
     QVERIFY(active.isChecked());
     QCOMPARE(made.date(), QDate(2024, 3, 1));
-    QCOMPARE(price.text(), "10.50");
+    QCOMPARE(price.text(), "10,50");
 
     ds->next(); // B2: no date, inactive
     QVERIFY(made.isNull() && !active.isChecked());

@@ -591,7 +591,7 @@ void TestEstimate::readOnlyHeaderFieldsTakeNoTyping() {
     }
     QCOMPARE(w->findChild<QLineEdit*>("val_mon_marfa")->text(),
              platform::formatValue(doc->value("val_mon_marfa"), ",0.00"));
-    QVERIFY(w->findChild<QLineEdit*>("val_mon_marfa")->text().contains('.'));
+    QVERIFY(w->findChild<QLineEdit*>("val_mon_marfa")->text().contains(',')); // the Romanian decimal comma
 }
 
 // A number typed into a bound edit of the header is read as typed, or refused and kept there.

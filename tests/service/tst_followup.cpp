@@ -518,10 +518,10 @@ void TestFollowUp::analysisExportMatchesTheGrid() {
                                  .toString() +
                              "\"";
         }
-        return cells.join('\t');
+        return cells.join(';'); // the decimal separator is a comma
     };
     QCOMPARE(lines[0], shown(-1));
-    QVERIFY(lines[0].startsWith("\"partener\"\t\"data_doc\""));
+    QVERIFY(lines[0].startsWith("\"partener\";\"data_doc\""));
     QVERIFY(!lines[0].contains("\"tip\""));
     QVERIFY(lines[0].contains("\"atelier\""));
     for (int r = 0; r < ds->recordCount(); ++r)

@@ -4,10 +4,12 @@
 #include "platform/data/Decimal.h"
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/DatasetModel.h"
+#include "platform/widgets/DisplayFormat.h"
 
 #include <QDate>
 #include <QDateTime>
 #include <QFile>
+#include <QHash>
 #include <QHeaderView>
 #include <QScopeGuard>
 #include <QTableView>
@@ -201,7 +203,7 @@ public:
             if (v.typeId() == QMetaType::Bool) {
                 worksheet_write_boolean(m_ws, row, col, v.toBool(), nullptr);
             } else if (isNumber(v)) {
-                worksheet_write_number(m_ws, row, col, numberOf(v), m_formats[c]);
+                worksheet_write_number(m_ws, row, col, numberOf(v), m_formats[c] ? m_formats[c] : asRead(v));
             } else if (v.typeId() == QMetaType::QDate || v.typeId() == QMetaType::QDateTime) {
                 const QDateTime t =
                     v.typeId() == QMetaType::QDate ? QDateTime(v.toDate(), QTime(0, 0)) : v.toDateTime();
@@ -245,6 +247,21 @@ private:
         format_set_num_format(f, pattern.toUtf8().constData());
         return f;
     }
+    // A decimal of a column without a format, with its digits as the grid shows them
+    // ("1.007,00"): grouped, with the decimals it was read with.
+    lxw_format* asRead(const QVariant& v) {
+        if (v.userType() != qMetaTypeId<platform::Decimal>())
+            return nullptr;
+        const int scale = v.value<platform::Decimal>().scale();
+        if (scale <= 0)
+            return nullptr;
+        lxw_format*& f = m_scales[scale];
+        if (!f) {
+            f = workbook_add_format(m_wb);
+            format_set_num_format(f, ("#,##0." + QString(scale, '0')).toUtf8().constData());
+        }
+        return f;
+    }
     // Dates of a column of no date kind (a computed column read as text is not one).
     lxw_format* dateFormat(const QVariant& v) {
         lxw_format*& f = v.typeId() == QMetaType::QDate ? m_date : m_stamp;
@@ -261,6 +278,7 @@ private:
     QList<lxw_format*> m_formats;
     lxw_format* m_date = nullptr;
     lxw_format* m_stamp = nullptr;
+    QHash<int, lxw_format*> m_scales;
     int m_count = 0;
     lxw_row_t m_row = 0;
 };
@@ -295,10 +313,14 @@ private:
     int m_count = 0;
 };
 
-// Text: tab-separated as shown; csv: the same with every value in double quotes.
+// Text: tab-separated as shown; csv: the same with every value in double quotes, separated by
+// ";" where numbers are written with a decimal comma (as spreadsheet programs set up for
+// Romanian read it), by tabs otherwise.
 class DelimitedWriter : public Writer {
 public:
-    DelimitedWriter(const QString& path, bool quoted) : m_f(path, "EFCreateError"), m_quoted(quoted) {}
+    DelimitedWriter(const QString& path, bool quoted)
+        : m_f(path, "EFCreateError"), m_quoted(quoted),
+          m_separator(quoted && platform::decimalSeparator() == ',' ? QChar(';') : QChar('\t')) {}
     void begin(const QList<Column>& columns) override {
         m_count = int(columns.size());
         QString line;
@@ -317,7 +339,7 @@ public:
 private:
     void add(QString& line, int column, const QString& value) const {
         if (column > 0)
-            line += '\t';
+            line += m_separator;
         if (!m_quoted) {
             line += value;
             return;
@@ -332,6 +354,7 @@ private:
 
     TextFile m_f;
     bool m_quoted;
+    QChar m_separator;
     int m_count = 0;
     QString m_line;
 };

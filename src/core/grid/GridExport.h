@@ -35,7 +35,8 @@ private:
 // those of a group collapsed on screen) and its footer. Every row of the result is written,
 // not only those fetched so far; when the rows cannot all be read, or the file cannot be
 // written, nothing is left at `path` (a file already there stays as it was).
-// The csv quotes every value and separates by tabs. `progress` is called now and then so
+// The csv quotes every value and separates by ";" when numbers are shown with a decimal comma,
+// by tabs otherwise (platform::numberStyle). `progress` is called now and then so
 // the interface can repaint.
 void exportGrid(const platform::DataGrid& grid, ExportFormat format, const QString& path, bool expanded,
                 const std::function<void()>& progress = {});

@@ -6,6 +6,7 @@
 #include "platform/ui/UiServices.h"
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/DatasetModel.h"
+#include "platform/widgets/DisplayFormat.h"
 #include "report/ReportEngine.h"
 #include "report/ReportError.h"
 
@@ -114,7 +115,13 @@ void printGrid(const platform::DataGrid& grid, const QString& title) {
     const QStringList groups = grid.groupBy();
     GridPrintRows rows(grid.dataset(), groups.isEmpty() ? QString() : groups.first());
     try {
-        report::ReportEngine engine(report::gridProject(rows, layout));
+        // A grid prints its numbers as the screen shows them.
+        report::Project project = report::gridProject(rows, layout);
+        report::FormatSettings numbers = project.formatSettings();
+        numbers.decimalSeparator = platform::decimalSeparator();
+        numbers.thousandSeparator = platform::groupSeparator();
+        project.setFormatSettings(numbers);
+        report::ReportEngine engine(std::move(project));
         const report::GridRowSource source(rows);
         engine.setConnection(report::gridConnection(), &source);
         showReport(engine, engine.project().reportNames().value(0));

@@ -9,6 +9,7 @@
 #include "platform/ui/Picker.h"
 #include "platform/ui/UiServices.h"
 #include "platform/ui/WindowRegistry.h"
+#include "platform/widgets/DisplayFormat.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -184,6 +185,7 @@ void TfrmMenuService::buildTree() {
     try {
         const QSqlRecord lang = dmZelto().dsEmitentLang(session().issuer);
         session().interfaceLanguage = sql::textValue(lang, "lang").left(15);
+        platform::setNumberStyle(platform::numberStyleForLanguage(session().interfaceLanguage));
 
         const QList<QSqlRecord> records =
             sql::rows(dmZelto().conZELTO(), kMenuQuery,

@@ -1,5 +1,7 @@
 #include "Session.h"
 
+#include "platform/widgets/DisplayFormat.h"
+
 namespace core {
 
 Session& session() {
@@ -9,6 +11,7 @@ Session& session() {
 
 void resetSession() {
     session() = Session();
+    platform::setNumberStyle(platform::NumberStyle::Romanian);
 }
 
 } // namespace core

@@ -26,7 +26,9 @@ struct Session {
 
     QString reportHost;
     QString reportScheme;
-    QString interfaceLanguage; // at most 15 characters; empty switches translation off
+    // At most 15 characters; empty switches translation off. The menu window that reads it also
+    // sets the number style from it (platform::numberStyleForLanguage).
+    QString interfaceLanguage;
 
     // The zero date until the locks window reads it.
     QDate accountingCloseDate = zeroDate();
@@ -37,7 +39,7 @@ struct Session {
 };
 
 Session& session();
-// Tests start from a clean session.
+// Tests start from a clean session (and Romanian numbers).
 void resetSession();
 
 } // namespace core

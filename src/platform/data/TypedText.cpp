@@ -2,6 +2,7 @@
 
 #include "platform/data/Decimal.h"
 #include "platform/data/Normalize.h"
+#include "platform/widgets/DisplayFormat.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -269,8 +270,12 @@ QString editText(const QVariant& v, const Field& f) {
         const QTime t = v.toTime();
         return t.toString(t.msec() ? "HH:mm:ss.zzz" : "HH:mm:ss");
     }
+    // Numbers with the decimal separator they are shown with, never grouped, so the reader
+    // takes the text back unchanged whichever the style.
     case FieldKind::Float:
-        return QString::number(v.toDouble(), 'f', QLocale::FloatingPointShortest);
+        return localizedNumber(QString::number(v.toDouble(), 'f', QLocale::FloatingPointShortest));
+    case FieldKind::Numeric:
+        return localizedNumber(v.toString());
     default:
         return v.toString();
     }

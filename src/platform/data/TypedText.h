@@ -28,7 +28,8 @@ TypedValue parseTyped(const QString& text, const Field& field);
 bool isTextKind(FieldKind kind);
 
 // The text an editor starts from: parseTyped reads it back to the same value, so a value only
-// passing through an editor is never rounded ("0.125" stays "0.125", dates as dd.MM.yyyy).
+// passing through an editor is never rounded ("0,125" stays 0.125, dates as dd.MM.yyyy).
+// Numbers carry the decimal separator of the number style (DisplayFormat.h), without groups.
 QString editText(const QVariant& value, const Field& field);
 
 // The typed text of a filter cell as the values' own text has it: a number typed the Romanian

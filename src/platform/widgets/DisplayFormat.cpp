@@ -14,6 +14,8 @@ namespace platform {
 
 namespace {
 
+NumberStyle g_numberStyle = NumberStyle::Romanian;
+
 struct NumberMask {
     QString prefix, suffix;
     bool grouping = false;
@@ -107,17 +109,13 @@ QString defaultStamp(const QDate& date, const QTime& time) {
     return out;
 }
 
-// A double with 15 significant digits as QLocale writes it ('g': trailing zeros dropped, the
-// exponent form below 1e-4 and from 1e15). Values typed by people have a short exact form; in
-// locales that write plain digits without group separators that form is laid out here, which
-// gives QLocale's text at a fraction of its cost. Anything else goes to QLocale.
+// A double with 15 significant digits in the way of QLocale's 'g' (trailing zeros dropped, the
+// exponent form below 1e-4 and from 1e15), with the style's decimal separator and no groups.
+// Values typed by people have a short exact form, laid out here at a fraction of QLocale's cost;
+// anything else goes to QLocale.
 QString defaultDouble(double v) {
-    const QLocale loc;
-    const bool plain = (loc.numberOptions() & QLocale::OmitGroupSeparator) && loc.zeroDigit() == u"0" &&
-                       loc.negativeSign() == u"-" && loc.exponential() == u"e" &&
-                       loc.decimalPoint().size() == 1;
-    if (!plain || std::fpclassify(v) != FP_NORMAL) // subnormals have fewer exact digits
-        return loc.toString(v, 'g', 15);
+    if (std::fpclassify(v) != FP_NORMAL) // subnormals have fewer exact digits
+        return localizedNumber(QLocale::c().toString(v, 'g', 15));
     char buf[32];
     const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific);
     // "-d.ddde+XX": the shortest digits that read back as v, and the exponent.
@@ -131,14 +129,14 @@ QString defaultDouble(double v) {
         if (*p != '.')
             digits[n++] = *p;
     if (n > 15)
-        return loc.toString(v, 'g', 15);
+        return localizedNumber(QLocale::c().toString(v, 'g', 15));
     int exponent = 0;
     std::from_chars(p + (p[1] == '+' ? 2 : 1), r.ptr, exponent);
     QString out;
     out.reserve(24);
     if (negative)
         out += '-';
-    const QChar point = loc.decimalPoint().at(0);
+    const QChar point = decimalSeparator();
     if (exponent < -4 || exponent >= 15) {
         out += QLatin1Char(digits[0]);
         if (n > 1) {
@@ -170,7 +168,6 @@ QString defaultDouble(double v) {
 QString applyMask(QString digits, const NumberMask& m) {
     if (m.literal)
         return m.prefix;
-    const QLocale loc;
     qsizetype dot = digits.indexOf('.');
     QString integer = dot < 0 ? digits : digits.left(dot);
     QString fraction = dot < 0 ? QString() : digits.mid(dot + 1);
@@ -178,8 +175,8 @@ QString applyMask(QString digits, const NumberMask& m) {
         fraction.chop(1);
     if (m.grouping)
         for (qsizetype i = integer.size() - 3; i > 0; i -= 3)
-            integer.insert(i, loc.groupSeparator());
-    return m.prefix + integer + (fraction.isEmpty() ? QString() : loc.decimalPoint() + fraction) + m.suffix;
+            integer.insert(i, groupSeparator());
+    return m.prefix + integer + (fraction.isEmpty() ? QString() : decimalSeparator() + fraction) + m.suffix;
 }
 
 QString formatNumber(const QVariant& value, const QString& format) {
@@ -233,6 +230,10 @@ QString formatValue(const QVariant& value, const QString& format) {
         return formatNumber(value, format);
     if (value.typeId() == QMetaType::Double)
         return defaultDouble(value.toDouble());
+    if (value.metaType() == QMetaType::fromType<Decimal>()) {
+        const Decimal d = value.value<Decimal>();
+        return localizedNumber(d.toString(), d.scale() > 0);
+    }
     return value.toString();
 }
 
@@ -240,6 +241,43 @@ QString formatDateTime(const QDate& date, const QTime& time, const QString& form
     if (format.isEmpty() && date.isValid() && time.isValid())
         return defaultStamp(date, time);
     return formatValue(QDateTime(date, time), format);
+}
+
+void setNumberStyle(NumberStyle style) {
+    g_numberStyle = style;
+}
+
+NumberStyle numberStyle() {
+    return g_numberStyle;
+}
+
+NumberStyle numberStyleForLanguage(const QString& language) {
+    static const QRegularExpression region("[-_]");
+    const QString code = language.trimmed().section(region, 0, 0);
+    return code.compare("EN", Qt::CaseInsensitive) == 0 ? NumberStyle::English : NumberStyle::Romanian;
+}
+
+QChar decimalSeparator() {
+    return g_numberStyle == NumberStyle::English ? QChar('.') : QChar(',');
+}
+
+QChar groupSeparator() {
+    return g_numberStyle == NumberStyle::English ? QChar(',') : QChar('.');
+}
+
+QString localizedNumber(QString plain, bool grouped) {
+    const qsizetype point = plain.indexOf('.');
+    if (point >= 0)
+        plain[point] = decimalSeparator();
+    if (!grouped)
+        return plain;
+    const qsizetype start = plain.startsWith('-') || plain.startsWith('+') ? 1 : 0;
+    qsizetype end = start;
+    while (end < plain.size() && plain[end].isDigit())
+        ++end;
+    for (qsizetype i = end - 3; i > start; i -= 3)
+        plain.insert(i, groupSeparator());
+    return plain;
 }
 
 } // namespace platform
