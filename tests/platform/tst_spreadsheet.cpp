@@ -243,14 +243,16 @@ private slots:
 
     // Inputs the fuzzer found: archives that declare entries of 4 GB (the zip reader set that
     // much memory aside before failing), a damaged .xls whose strings run past freexl's buffers
-    // and a damaged sheet on which the fuzzer once saw liborcus fail hard. Each is refused at
-    // once, and the program goes on.
+    // a damaged sheet on which the fuzzer once saw liborcus fail hard, and a part cut short
+    // inside its XML declaration, past whose end the XML parser looked. Each is refused at once,
+    // and the program goes on.
     void fuzzedInputsAreRefused_data() {
         QTest::addColumn<QString>("file");
         QTest::newRow("xlsx") << "zip-declares-4gb-entry.xlsx";
         QTest::newRow("ods") << "zip-declares-4gb-content.ods";
         QTest::newRow("xls") << "string-overrun.xls";
         QTest::newRow("xlsx sheet") << "malformed-sheet-xml.xlsx";
+        QTest::newRow("xlsx declaration") << "xml-declaration-cut-short.xlsx";
     }
     void fuzzedInputsAreRefused() {
         QFETCH(QString, file);

@@ -103,14 +103,17 @@ private:
     XmlHandler& m_handler;
 };
 
-void parseXml(const std::vector<unsigned char>& xml, XmlHandler& handler) {
+// The parser may look one character past a part cut short inside a declaration: the part is
+// followed by zeros it never takes for XML.
+void parseXml(std::vector<unsigned char> xml, XmlHandler& handler) {
     if (xml.empty())
         return;
+    const std::size_t size = xml.size();
+    xml.resize(size + 64, 0);
     orcus::xmlns_repository repository;
     orcus::xmlns_context context = repository.create_context();
     XmlEvents events(handler);
-    orcus::sax_ns_parser<XmlEvents> parser(reinterpret_cast<const char*>(xml.data()), xml.size(), context,
-                                           events);
+    orcus::sax_ns_parser<XmlEvents> parser(reinterpret_cast<const char*>(xml.data()), size, context, events);
     parser.parse();
 }
 

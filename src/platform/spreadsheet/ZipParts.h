@@ -59,7 +59,7 @@ private:
     std::size_t m_attributeCount = 0;
 };
 
-void parseXml(const std::vector<unsigned char>& xml, XmlHandler& handler);
+void parseXml(std::vector<unsigned char> xml, XmlHandler& handler);
 
 // A number's or an index's text in a part ("12", "-0.5", "1E-3"); false when it is none.
 bool parseNumber(std::string_view text, double& value);
