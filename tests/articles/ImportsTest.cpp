@@ -1,5 +1,5 @@
 // The producer-code import and the CANA update, driven through their buttons, with workbooks
-// our own writers make, against the demo database.
+// other programs wrote and workbooks our own writers make, against the demo database.
 #include "WorkbookWriter.h"
 #include "articles/Windows.h"
 #include "articles/imports/TfrmActualizareCana.h"
@@ -134,7 +134,7 @@ private slots:
             fx->db.scalar("select cod_la_producator from articol where articol = '" + kPads + "'").toString();
         fx->ui->clear();
         press(w, "Update cod_la_producator");
-        QCOMPARE(fx->ui->texts(), QStringList{"Datele au fost updatate!"});
+        QCOMPARE(fx->ui->texts(), QStringList{"Datele au fost updatate! Coduri modificate: 1"});
         QCOMPARE(
             fx->db.scalar("select cod_la_producator from articol where articol = '" + kOil + "'").toString(),
             QString("F026407011"));
@@ -144,39 +144,100 @@ private slots:
         QCOMPARE(
             fx->db.scalar("select cod_la_producator from articol where articol = '" + kDisc + "'").toString(),
             QString("BSH-0012"));
+        fx->ui->clear();
+        press(w, "Update cod_la_producator");
+        QCOMPARE(fx->ui->texts(), QStringList{"Datele au fost updatate! Coduri modificate: 0"});
     }
 
-    // Bad files and bad headers: a clear message, and the earlier a_upd_codp left as it was.
-    void badInputChangesNothing_data() {
+    // A supplier list saved by other programs: every cell reaches a_upd_codp, the codes built by
+    // formulas included, and the update writes them.
+    void otherProgramsWorkbooksImportedAndApplied_data() {
+        QTest::addColumn<QString>("file");
+        for (const char* f : {"furnizor-openpyxl.xlsx", "furnizor-libreoffice.xlsx",
+                              "furnizor-libreoffice.xls", "furnizor-libreoffice.ods"})
+            QTest::newRow(f) << QString(f);
+    }
+    void otherProgramsWorkbooksImportedAndApplied() {
+        QFETCH(QString, file);
+        auto* w = platform::windows().get<TfrmImportExcelCodLaProducator>("TfrmImportExcelCodLaProducator");
+        fx->ui->fileAnswers << qEnvironmentVariable("RUVAZUR_SOURCE_DIR") + "/tests/platform/workbooks/" +
+                                   file;
+        press(w, "Importa Fisier Excel");
+        QCOMPARE(fx->ui->texts(), QStringList{"Fisierul Excel a fost importat!"});
+        QCOMPARE(
+            fx->db
+                .scalar("select string_agg(concat_ws('|', articol, codart, detaliu_text, pret_, data_lista, "
+                        "pret_lei, adaos), '/' order by detaliu_text, codart) from a_upd_codp")
+                .toString(),
+            QString("x|C1|Articol furnizor 1|1/x|C1|Articol furnizor 1|1/Disc|986479123|Disc frana (nu e in "
+                    "catalog)|99/y|C2|Doua  spatii|2.5/Filtru F026|F026407011|" +
+                    kOil + "|38.5|2026-03-02|142.5|0.25/Filtru F012|F012-X|" + kDisc + "|77/-|0986494051|" +
+                    kPads + "|142|2026-03-02|99.9|0.1"));
+        const QString pads =
+            fx->db.scalar("select cod_la_producator from articol where articol = '" + kPads + "'").toString();
+        fx->ui->clear();
+        press(w, "Update cod_la_producator");
+        QCOMPARE(fx->ui->texts(), QStringList{"Datele au fost updatate! Coduri modificate: 2"});
+        const auto code = [&](const QString& article) {
+            return fx->db.scalar("select cod_la_producator from articol where articol = '" + article + "'")
+                .toString();
+        };
+        QCOMPARE(code(kOil), QString("F026407011"));
+        QCOMPARE(code(kDisc), QString("F012-X"));
+        QCOMPARE(code(kPads), pads);
+    }
+
+    // Bad files and bad headers: a clear message, and nothing left that "Update" would apply:
+    // the table of the file imported before is gone with the refusal.
+    void refusedFileLeavesNothingToApply_data() {
         QTest::addColumn<QList<SheetSpec>>("sheets");
+        QTest::addColumn<QString>("otherProgramsFile");
         QTest::addColumn<QString>("says");
         QTest::newRow("repeated name") << QList<SheetSpec>{{"F", {{"Cod-Art", "CodArt"}, {"1", "2"}}}}
-                                       << "Coloanele A si B au acelasi nume: codart.";
+                                       << QString() << "Coloanele A si B au acelasi nume: codart.";
         QTest::newRow("empty header")
-            << QList<SheetSpec>{{"F", {{"Articol", QVariant(), "Pret"}, {"a", "b", 1}}}}
+            << QList<SheetSpec>{{"F", {{"Articol", QVariant(), "Pret"}, {"a", "b", 1}}}} << QString()
             << "Coloana B nu are nume pe primul rand al foii.";
-        QTest::newRow("only signs") << QList<SheetSpec>{{"F", {{"Articol", "(%)"}, {"a", 1}}}}
+        QTest::newRow("only signs") << QList<SheetSpec>{{"F", {{"Articol", "(%)"}, {"a", 1}}}} << QString()
                                     << "Coloana B (\"(%)\") nu da un nume de coloana.";
         QTest::newRow("empty sheet")
-            << QList<SheetSpec>{{"Goala", {}}}
+            << QList<SheetSpec>{{"Goala", {}}} << QString()
             << "Foaia Goala a fisierului Excel este goala: nu are capul de tabel pe primul "
                "rand.";
-        QTest::newRow("too long") << QList<SheetSpec>{{"F", {{QString(70, 'a')}, {1}}}}
+        QTest::newRow("too long") << QList<SheetSpec>{{"F", {{QString(70, 'a')}, {1}}}} << QString()
                                   << "are un nume prea lung";
+        QTest::newRow("formula without its result")
+            << QList<SheetSpec>{} << "formula-fara-rezultat-openpyxl.xlsx"
+            << "nu are rezultatul formulei";
     }
-    void badInputChangesNothing() {
+    void refusedFileLeavesNothingToApply() {
         QFETCH(QList<SheetSpec>, sheets);
+        QFETCH(QString, otherProgramsFile);
         QFETCH(QString, says);
-        fx->db.exec("create table a_upd_codp (articol text, codart text, detaliu_text text)");
-        fx->db.exec("insert into a_upd_codp values ('x', 'PASTRAT', 'y')");
         QTemporaryDir dir;
-        workbooks::writeXlsx(dir.filePath("f.xlsx"), sheets);
+        workbooks::writeXlsx(dir.filePath("bun.xlsx"), {producerList()});
+        workbooks::writeXlsx(dir.filePath("f.xlsx"), sheets.isEmpty() ? QList<SheetSpec>{{"F", {}}} : sheets);
+        const QString oil =
+            fx->db.scalar("select cod_la_producator from articol where articol = '" + kOil + "'").toString();
         auto* w = platform::windows().get<TfrmImportExcelCodLaProducator>("TfrmImportExcelCodLaProducator");
-        fx->ui->fileAnswers << dir.filePath("f.xlsx");
+        fx->ui->fileAnswers << dir.filePath("bun.xlsx");
+        w->importFile();
+        QCOMPARE(fx->ui->texts(), QStringList{"Fisierul Excel a fost importat!"});
+        fx->ui->clear();
+        fx->ui->fileAnswers << (otherProgramsFile.isEmpty()
+                                    ? dir.filePath("f.xlsx")
+                                    : qEnvironmentVariable("RUVAZUR_SOURCE_DIR") +
+                                          "/tests/platform/workbooks/" + otherProgramsFile);
         w->importFile();
         QCOMPARE(fx->ui->messages.size(), 1);
         QVERIFY2(fx->ui->lastText().contains(says), qPrintable(fx->ui->lastText()));
-        QCOMPARE(fx->db.scalar("select codart from a_upd_codp").toString(), QString("PASTRAT"));
+        fx->ui->clear();
+        press(w, "Update cod_la_producator");
+        QCOMPARE(fx->ui->texts("warning"),
+                 QStringList{"Importati intai fisierul Excel (Importa Fisier Excel)."});
+        QCOMPARE(
+            fx->db.scalar("select cod_la_producator from articol where articol = '" + kOil + "'").toString(),
+            oil);
     }
 
     void cancelledOrUnreadableFilesAreSaid() {

@@ -1,6 +1,6 @@
-// The spreadsheet-reading layer over files our own writers make: the three formats give the
-// same texts and values, the chosen sheet is the one kept, and every kind of bad file ends in
-// a Romanian message instead of a crash.
+// The spreadsheet-reading layer over files other programs wrote and files our own writers make:
+// every format gives the same texts and values, the chosen sheet is the one kept, and every kind
+// of bad file ends in a Romanian message instead of a crash.
 #include "WorkbookWriter.h"
 #include "platform/spreadsheet/SheetModel.h"
 #include "platform/spreadsheet/Workbook.h"
@@ -39,6 +39,24 @@ QByteArray readFile(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
+
+QString otherProgramsFile(const QString& name) {
+    return qEnvironmentVariable("RUVAZUR_SOURCE_DIR") + "/tests/platform/workbooks/" + name;
+}
+
+// The supplier list every file of tests/platform/workbooks holds, as its cells read.
+const QList<QStringList> kSupplierList = {
+    {"Articol", "Cod-Art", "Detaliu text", "Pret (%)", "Data lista", "Pret lei", "Adaos"},
+    {"Filtru F026", "F026407011", "Filtru ulei Bosch BSH-0011 (Dacia Logan/Sandero)", "38.5", "2026-03-02",
+     "142.5", "0.25"},
+    {"-", "0986494051", "Plăcuțe frână față Bosch BSH-0051 (Dacia Logan/Sandero)", "142", "2026-03-02",
+     "99.9", "0.1"},
+    {"Filtru F012", "F012-X", "Filtru ulei Bosch BSH-0012 (Renault Clio/Megane)", "77", "", "", ""},
+    {"Disc", "986479123", "Disc frana (nu e in catalog)", "99", "", "", ""},
+    {"x", "C1", "Articol furnizor 1", "1", "", "", ""},
+    {"x", "C1", "Articol furnizor 1", "1", "", "", ""},
+    {"y", "C2", "Doua  spatii", "2.5", "", "", ""},
+};
 
 } // namespace
 
@@ -79,8 +97,7 @@ private slots:
         QCOMPARE(s.kind(1, 3), CellKind::Date);
         QCOMPARE(s.text(1, 3), QString("2026-01-31"));
         QCOMPARE(s.value(2, 3).toDate(), QDate(1999, 12, 31));
-        if (suffix != "ods") // liborcus 0.17 passes over OpenDocument booleans
-            QCOMPARE(s.value(1, 4).toBool(), true);
+        QCOMPARE(s.value(1, 4).toBool(), true);
         QCOMPARE(s.value(1, 0).toDouble(), 12345.0);
         // Empty cells, and an empty text, are empty.
         QVERIFY(s.isEmpty(2, 1));
@@ -90,6 +107,51 @@ private slots:
         std::string utf8;
         s.appendUtf8(1, 1, utf8);
         QCOMPARE(QString::fromStdString(utf8), s.text(1, 1));
+    }
+
+    // Workbooks other programs wrote read whole: inline strings and parts named by absolute paths
+    // (openpyxl), formulas' saved results of every type, named ranges and repeated rows
+    // (LibreOffice's xlsx, xls and ods).
+    void otherProgramsWorkbooksReadWhole_data() {
+        QTest::addColumn<QString>("file");
+        for (const char* f : {"furnizor-openpyxl.xlsx", "furnizor-libreoffice.xlsx",
+                              "furnizor-libreoffice.xls", "furnizor-libreoffice.ods"})
+            QTest::newRow(f) << QString(f);
+    }
+    void otherProgramsWorkbooksReadWhole() {
+        QFETCH(QString, file);
+        const Workbook book = Workbook::read(otherProgramsFile(file));
+        QCOMPARE(book.sheetNames(), (QStringList{"Lista furnizor", "Nota"}));
+        QCOMPARE(book.activeSheet(), 0);
+        const Sheet& s = book.sheet();
+        QList<QStringList> cells;
+        for (int r = 0; r < s.rowCount(); ++r) {
+            QStringList row;
+            for (int c = 0; c < s.columnCount(); ++c)
+                row << s.text(r, c);
+            cells << row;
+        }
+        QCOMPARE(cells, kSupplierList);
+        QCOMPARE(s.kind(1, 4), CellKind::Date);
+        QCOMPARE(s.kind(3, 1), CellKind::Text);
+        QCOMPARE(s.kind(4, 1), CellKind::Number);
+        QCOMPARE(s.value(3, 3).toDouble(), 77.0);
+        if (!file.endsWith(".xls")) // freexl gives no names
+            QVERIFY2(book.rangeNames().contains("Coduri$"), qPrintable(book.rangeNames().join(",")));
+    }
+
+    // openpyxl saves formulas without their results: the file is refused with the cell named,
+    // rather than read with the codes it builds missing.
+    void aFormulaWithoutItsResultIsSaid() {
+        try {
+            Workbook::read(otherProgramsFile("formula-fara-rezultat-openpyxl.xlsx"));
+            QFAIL("read");
+        } catch (const SpreadsheetError& e) {
+            QCOMPARE(e.text(),
+                     QString("Fisierul formula-fara-rezultat-openpyxl.xlsx nu are rezultatul formulei din "
+                             "celula B2 a foii Lista. Deschideti-l intr-un program de calcul tabelar, "
+                             "salvati-l si reluati."));
+        }
     }
 
     void keepsOnlyTheChosenSheet() {
@@ -181,14 +243,16 @@ private slots:
 
     // Inputs the fuzzer found: archives that declare entries of 4 GB (the zip reader set that
     // much memory aside before failing), a damaged .xls whose strings run past freexl's buffers
-    // and a damaged sheet on which the fuzzer once saw liborcus fail hard. Each is refused at
-    // once, and the program goes on.
+    // a damaged sheet on which the fuzzer once saw liborcus fail hard, and a part cut short
+    // inside its XML declaration, past whose end the XML parser looked. Each is refused at once,
+    // and the program goes on.
     void fuzzedInputsAreRefused_data() {
         QTest::addColumn<QString>("file");
         QTest::newRow("xlsx") << "zip-declares-4gb-entry.xlsx";
         QTest::newRow("ods") << "zip-declares-4gb-content.ods";
         QTest::newRow("xls") << "string-overrun.xls";
         QTest::newRow("xlsx sheet") << "malformed-sheet-xml.xlsx";
+        QTest::newRow("xlsx declaration") << "xml-declaration-cut-short.xlsx";
     }
     void fuzzedInputsAreRefused() {
         QFETCH(QString, file);

@@ -16,10 +16,10 @@ work=${3:-/var/tmp/ruvazur-fuzz}
 mkdir -p "$work/bin" "$work/corpus/$format" "$work/crashes/$format"
 
 qt="$(pkg-config --cflags --libs Qt6Core)"
-libs="$(pkg-config --cflags --libs liborcus-0.17 libixion-0.17 freexl xlsxwriter) -lorcus-spreadsheet-model-0.17"
+libs="$(pkg-config --cflags --libs liborcus-0.17 freexl xlsxwriter)"
 if [ ! -x "$work/bin/fuzz_spreadsheet" ] || [ -n "$(find "$root/src/platform/spreadsheet" "$0" -newer "$work/bin/fuzz_spreadsheet")" ]; then
   clang++ -std=c++20 -g -O1 -fPIC -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
-    -I"$root/src" "$root/tools/fuzz/fuzz_spreadsheet.cpp" "$root"/src/platform/spreadsheet/{Sheet,Workbook,OrcusImport,XlsImport}.cpp \
+    -I"$root/src" "$root/tools/fuzz/fuzz_spreadsheet.cpp" "$root"/src/platform/spreadsheet/{Sheet,Workbook,ZipParts,XlsxImport,OdsImport,XlsImport,BiffExtras}.cpp \
     $qt $libs -o "$work/bin/fuzz_spreadsheet"
   clang++ -std=c++20 -O1 -fPIC -I"$root/tools/workbooks" "$root/tools/fuzz/make_seeds.cpp" \
     "$root/tools/workbooks/WorkbookWriter.cpp" $qt $libs -o "$work/bin/make_seeds"

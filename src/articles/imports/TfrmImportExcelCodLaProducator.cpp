@@ -65,29 +65,47 @@ void TfrmImportExcelCodLaProducator::importFile() {
         return;
     }
     platform::BusyCursor busy;
+    if (importChosen(path))
+        ui().info("Fisierul Excel a fost importat!");
+    else
+        discardTable();
+}
+
+// False, after saying why, when the file is refused.
+bool TfrmImportExcelCodLaProducator::importChosen(const QString& path) {
     m_model.setSheet(nullptr);
     try {
         m_book = platform::Workbook::read(path);
     } catch (const platform::SpreadsheetError& e) {
         m_book = {};
         ui().error(e.text());
-        return;
+        return false;
     }
     m_model.setSheet(&m_book.sheet());
     ui().processEvents();
     const std::optional<QStringList> columns = columnNamesFromHeaders();
     if (!columns)
-        return;
+        return false;
     try {
         load(*columns);
     } catch (const core::DbError& e) {
         ui().error(e.text());
-        return;
+        return false;
     } catch (const std::runtime_error& e) {
         ui().error(QString::fromStdString(e.what()));
-        return;
+        return false;
     }
-    ui().info("Fisierul Excel a fost importat!");
+    return true;
+}
+
+// A refused file leaves no table behind: "Update" would otherwise apply the table of an earlier
+// file while the user believes the last one was the one read.
+void TfrmImportExcelCodLaProducator::discardTable() {
+    try {
+        core::sql::execDirect(core::dmZelto().pgConn(), QString("drop table if exists %1").arg(kTable));
+    } catch (const core::DbError& e) {
+        ui().error(e.text());
+    }
 }
 
 std::optional<QStringList> TfrmImportExcelCodLaProducator::columnNamesFromHeaders() {
@@ -192,6 +210,7 @@ void TfrmImportExcelCodLaProducator::load(const QStringList& columns) {
 }
 
 void TfrmImportExcelCodLaProducator::updateCodes() {
+    int changed = 0;
     try {
         const QSqlDatabase db = core::dmZelto().pgConn();
         const QSqlRecord has = core::sql::firstRow(
@@ -210,7 +229,7 @@ void TfrmImportExcelCodLaProducator::updateCodes() {
             return;
         }
         platform::BusyCursor busy;
-        core::sql::execDirect(
+        changed = core::sql::exec(
             db, "update articol set cod_la_producator = a_upd_codp.codart from a_upd_codp where "
                 "a_upd_codp.articol<>'-' and a_upd_codp.codart is not null and "
                 "articol.articol=a_upd_codp.detaliu_text and coalesce(articol.cod_la_producator,'')<> "
@@ -219,7 +238,7 @@ void TfrmImportExcelCodLaProducator::updateCodes() {
         ui().error(e.text());
         return;
     }
-    ui().info("Datele au fost updatate!");
+    ui().info(QString("Datele au fost updatate! Coduri modificate: %1").arg(changed));
 }
 
 } // namespace articles

@@ -26,6 +26,8 @@ public:
     const platform::Sheet& sheet() const { return m_book.sheet(); }
 
 private:
+    bool importChosen(const QString& path);
+    void discardTable();
     // The sheet's headers made into column names and written back into their cells; nullopt,
     // after saying why, when a name is missing, repeated or unusable.
     std::optional<QStringList> columnNamesFromHeaders();

@@ -58,8 +58,8 @@ QSqlRecord firstRow(const QSqlDatabase& db, const QString& statement, const QVar
     return q.next() ? q.record() : QSqlRecord();
 }
 
-void exec(const QSqlDatabase& db, const QString& statement, const QVariantMap& params) {
-    run(db, statement, params, false);
+int exec(const QSqlDatabase& db, const QString& statement, const QVariantMap& params) {
+    return run(db, statement, params, false).numRowsAffected();
 }
 
 QSqlRecord execFirstRow(const QSqlDatabase& db, const QString& statement, const QVariantMap& params) {

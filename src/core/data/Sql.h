@@ -14,8 +14,9 @@ namespace core::sql {
 QList<QSqlRecord> rows(const QSqlDatabase& db, const QString& statement, const QVariantMap& params = {});
 // The first row, or an empty record when there is none.
 QSqlRecord firstRow(const QSqlDatabase& db, const QString& statement, const QVariantMap& params = {});
-// A statement with effects (a write, a routine that writes); its result is not read.
-void exec(const QSqlDatabase& db, const QString& statement, const QVariantMap& params = {});
+// A statement with effects (a write, a routine that writes); its result is not read. Returns
+// the number of rows it changed (-1 when the driver cannot tell).
+int exec(const QSqlDatabase& db, const QString& statement, const QVariantMap& params = {});
 // The same for a routine that writes and answers: the first row of its answer.
 QSqlRecord execFirstRow(const QSqlDatabase& db, const QString& statement, const QVariantMap& params = {});
 // A statement without parameters sent as written (the server prepares no CREATE or DROP).

@@ -183,7 +183,7 @@ Workbook readBytes(std::string_view bytes, const QString& path, const SheetChoic
     try {
         const SpreadsheetFormat format = Workbook::detect(bytes, name);
         if (format == SpreadsheetFormat::Xls && !path.isEmpty()) {
-            readWithFreexl(path, builder);
+            readWithFreexl(path, bytes, builder);
         } else if (format == SpreadsheetFormat::Xls) {
             // freexl reads files only.
             QTemporaryFile file(QDir::tempPath() + "/ruvazur-xls-XXXXXX.xls");
@@ -191,10 +191,13 @@ Workbook readBytes(std::string_view bytes, const QString& path, const SheetChoic
                 throw SpreadsheetError(
                     QString("Nu se poate scrie fisierul temporar %1.").arg(file.fileName()));
             file.close();
-            readWithFreexl(file.fileName(), builder);
+            readWithFreexl(file.fileName(), bytes, builder);
         } else {
             checkZip(bytes, name);
-            readWithOrcus(bytes, format, builder);
+            if (format == SpreadsheetFormat::Ods)
+                readOds(bytes, builder);
+            else
+                readXlsx(bytes, builder);
         }
         builder.finish();
     } catch (const SpreadsheetError&) {

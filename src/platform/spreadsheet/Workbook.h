@@ -21,7 +21,8 @@ struct SheetChoice {
     static SheetChoice namesOnly() { return {None, {}}; }
 };
 
-// A workbook read from an .xlsx or .ods file (liborcus) or an .xls file (freexl). The format is
+// A workbook read from an .xlsx or .ods file (liborcus's zip reader and XML parser) or an .xls file
+// (freexl, and the formulas' saved results by our own reading of the file). The format is
 // told by the file's contents, not by its name, and every way a file can fail to be a workbook
 // (not one at all, damaged, cut short, protected by a password, too large) ends in a
 // SpreadsheetError with a Romanian text, never in a crash.

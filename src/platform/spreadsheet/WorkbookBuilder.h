@@ -51,7 +51,30 @@ private:
     bool m_activeKnown = false;
 };
 
-void readWithOrcus(std::string_view bytes, SpreadsheetFormat format, WorkbookBuilder& builder);
-void readWithFreexl(const QString& path, WorkbookBuilder& builder);
+// What a number format shows, by its code ("dd.mm.yyyy") or by the number of one of Excel's
+// built-in formats.
+CellKind formatKind(const QString& code);
+CellKind builtinFormatKind(long long id);
+
+void readXlsx(std::string_view bytes, WorkbookBuilder& builder);
+void readOds(std::string_view bytes, WorkbookBuilder& builder);
+// `bytes` are the file's: freexl passes over the formulas, whose saved results are read from
+// them.
+void readWithFreexl(const QString& path, std::string_view bytes, WorkbookBuilder& builder);
+
+// What freexl does not give of an .xls (BIFF8) file, read from its bytes: the sheet shown when
+// it was saved and the saved results of its formulas.
+class BiffExtras {
+public:
+    BiffExtras(std::string_view bytes, const QString& label);
+    ~BiffExtras();
+    // Empty when the file does not say (or is no BIFF8 file).
+    QString activeSheet() const;
+    void addFormulaResults(WorkbookBuilder& builder) const;
+
+private:
+    struct Data;
+    std::unique_ptr<Data> m_data;
+};
 
 } // namespace platform

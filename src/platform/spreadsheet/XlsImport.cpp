@@ -74,7 +74,7 @@ void addCell(Sheet& sheet, int r, int c, const FreeXL_CellValue& cell) {
 
 } // namespace
 
-void readWithFreexl(const QString& path, WorkbookBuilder& builder) {
+void readWithFreexl(const QString& path, std::string_view bytes, WorkbookBuilder& builder) {
     const QString& label = builder.label();
     XlsHandle handle;
     const int opened = freexl_open(path.toLocal8Bit().constData(), handle.out());
@@ -88,14 +88,20 @@ void readWithFreexl(const QString& path, WorkbookBuilder& builder) {
         info == FREEXL_BIFF_OBFUSCATED)
         throw SpreadsheetError(
             QString("Fisierul %1 este protejat cu parola. Salvati-l fara parola si reluati.").arg(label));
+    const BiffExtras extras(bytes, label);
     unsigned int sheets = 0;
     freexl_get_info(handle.get(), FREEXL_BIFF_SHEET_COUNT, &sheets);
+    // Every sheet named first, so that only the kept one is read.
     for (unsigned short s = 0; s < sheets; ++s) {
         const char* name = nullptr;
         if (freexl_get_worksheet_name(handle.get(), s, &name) != FREEXL_OK)
             throw SpreadsheetError(damaged(label, FREEXL_BIFF_ILLEGAL_SHEET_INDEX));
-        const int index = builder.beginSheet(QString::fromUtf8(name ? name : ""));
-        Sheet* sheet = builder.sheetAt(index);
+        builder.beginSheet(QString::fromUtf8(name ? name : ""));
+    }
+    if (const int active = builder.sheetIndex(extras.activeSheet()); active >= 0)
+        builder.setActive(active);
+    for (unsigned short s = 0; s < sheets; ++s) {
+        Sheet* sheet = builder.sheetAt(s);
         if (!sheet)
             continue;
         unsigned int rows = 0;
@@ -112,6 +118,7 @@ void readWithFreexl(const QString& path, WorkbookBuilder& builder) {
             }
         }
     }
+    extras.addFormulaResults(builder);
 }
 
 } // namespace platform
