@@ -1,6 +1,7 @@
 #include "Windows.h"
 
 #include "cards/VehicleCards.h"
+#include "history/VehicleHistory.h"
 #include "lists/VehicleLists.h"
 #include "models/CarModels.h"
 
@@ -10,6 +11,7 @@ void registerWindows() {
     registerVehicleLists();
     registerCardWindows();
     registerModelWindows();
+    registerHistoryWindows();
 }
 
 } // namespace vehicles
