@@ -4,6 +4,8 @@
 #include "history/VehicleHistory.h"
 #include "lists/VehicleLists.h"
 #include "models/CarModels.h"
+#include "platform/lists/ListWindow.h"
+#include "reminders/ServicePlans.h"
 
 namespace vehicles {
 
@@ -12,6 +14,7 @@ void registerWindows() {
     registerCardWindows();
     registerModelWindows();
     registerHistoryWindows();
+    platform::registerList(servicePlanDescriptor());
 }
 
 } // namespace vehicles

@@ -60,6 +60,7 @@ const QHash<QString, std::function<void()>>& dispatchTable() {
         {"Tip Caroserie", [] { showWindow("TfrmTip_Caroserie"); }},
         {"Combustibil", [] { showWindow("TfrmCombustibil"); }},
         {"Culoare", [] { showWindow("TfrmAuto_Culoare"); }},
+        {"Plan Revizii", [] { showWindow("TfrmPlan_Revizii"); }},
         {"Operatii", [] { showWindow("TfrmArticol_Operatii"); }},
         {"Tarife Asiguratori", [] { showWindow("TfrmTarif_Asigurator"); }},
         {"Analiza Devize Auto", [] { showWindow("TfrmAnaliza_DevAuto"); }},
