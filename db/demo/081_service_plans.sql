@@ -18,8 +18,13 @@ INSERT INTO ruvazur.plan_revizie (denumire, articol, grupa_articol, interval_km,
    'ITP la 2 ani pentru autoturisme mai vechi de 3 ani'),
   ('Diagnoză anuală', NULL, 'Diagnoza', NULL, 12, NULL, NULL, NULL, 'Orice operație de diagnoză');
 
--- The plan beside the vehicles.
-INSERT INTO menuzelto (menuzelto, aplicatie, menuzelto_sup, scv) VALUES ('Plan Revizii', 'Ruvazur Uvar', 'Parc Auto', 40);
-INSERT INTO menuzelto_lang (menuzelto, aplicatie, lang, menuzelto_lang) VALUES ('Plan Revizii', 'Ruvazur Uvar', 'EN', 'Service plan');
+-- The due list opens the shop's day: first under "Service"; the plan beside the vehicles.
+INSERT INTO menuzelto (menuzelto, aplicatie, menuzelto_sup, scv) VALUES
+  ('Revizii Scadente', 'Ruvazur Uvar', 'Service', 5),
+  ('Plan Revizii', 'Ruvazur Uvar', 'Parc Auto', 40);
+INSERT INTO menuzelto_lang (menuzelto, aplicatie, lang, menuzelto_lang) VALUES
+  ('Revizii Scadente', 'Ruvazur Uvar', 'EN', 'Services due'),
+  ('Plan Revizii', 'Ruvazur Uvar', 'EN', 'Service plan');
 INSERT INTO emitent_menuzelto (emitent, menuzelto, aplicatie)
-SELECT e.emitent, 'Plan Revizii', 'Ruvazur Uvar' FROM (VALUES ('ZELTO'), ('JOHN')) e(emitent);
+SELECT e.emitent, m.menuzelto, 'Ruvazur Uvar'
+  FROM (VALUES ('ZELTO'), ('JOHN')) e(emitent), (VALUES ('Revizii Scadente'), ('Plan Revizii')) m(menuzelto);

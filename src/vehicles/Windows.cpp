@@ -5,6 +5,7 @@
 #include "lists/VehicleLists.h"
 #include "models/CarModels.h"
 #include "platform/lists/ListWindow.h"
+#include "reminders/DueServices.h"
 #include "reminders/ServicePlans.h"
 
 namespace vehicles {
@@ -15,6 +16,7 @@ void registerWindows() {
     registerModelWindows();
     registerHistoryWindows();
     platform::registerList(servicePlanDescriptor());
+    platform::registerList(dueServicesDescriptor());
 }
 
 } // namespace vehicles

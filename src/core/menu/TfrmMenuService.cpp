@@ -54,6 +54,7 @@ const QHash<QString, std::function<void()>>& dispatchTable() {
              platform::windows().window("TfrmDevize_Auto");
              showWindow("TfrmDevize_Auto_Cauta");
          }},
+        {"Revizii Scadente", [] { showWindow("TfrmRevizii_Scadente"); }},
         {"Comenzi", [] { showWindow("TfrmCom_int_Service"); }},
         {"Fisa Auto", [] { showWindow("TfrmFisa_Auto"); }},
         {"Model Auto", [] { showWindow("TfrmModel_Auto"); }},
