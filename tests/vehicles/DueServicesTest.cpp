@@ -3,6 +3,7 @@
 #include "platform/lists/ListWindow.h"
 #include "platform/ui/Picker.h"
 #include "platform/ui/WindowRegistry.h"
+#include "platform/widgets/DataGrid.h"
 #include "service/Windows.h"
 #include "support/CoreFixture.h"
 #include "support/ListWindows.h"
@@ -11,6 +12,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QSqlQuery>
+#include <QTableView>
 #include <QTest>
 #include <QUrl>
 #include <QUrlQuery>
@@ -103,6 +105,12 @@ private slots:
                      "to_char(data_modif, 'DD.MM.YYYY HH24:MI') from ruvazur.revizie_contact where " +
                      key),
                  QVariant("contactat/Revine marti cu programarea/ZELTO/12.12.2026 10:30"));
+        // The statement lists the reminders: Down on the last row adds none.
+        const int rows = ds->recordCount();
+        QVERIFY(ds->last());
+        QTest::keyClick(due->grid()->view(), Qt::Key_Down);
+        QCOMPARE(ds->state(), DatasetState::Browse);
+        QCOMPARE(ds->recordCount(), rows);
         // Listed again, the reminder keeps its state.
         press(due, "Afiseaza");
         QVERIFY(ds->locate(
