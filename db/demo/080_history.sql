@@ -48,15 +48,19 @@ INSERT INTO doc_devauto (data_doc, tip_doc, nr_doc, km_bord, data_incep_gar, nr_
 SELECT v.data_incep, 'DevAuto', v.com_int, v.km_bord, v.data_incep + 1, 24, 6 FROM demo_vizita v;
 
 -- Labour: the oil change on every visit, the rest by turns (air filter every other visit,
--- brake fluid and the pre-inspection check every second, the timing belt on the fourth back).
+-- brake fluid and the pre-inspection check every second, the timing belt on the fourth back,
+-- the air conditioning checked on the last visit, fuel filter, plugs and brake pads now and then).
 INSERT INTO doc_poz (data_doc, tip_doc, nr_doc, scv, articol, um, cant, pret, pret_vanz_lei_initial, loc, nr_obiect)
 SELECT v.data_incep, 'DevAuto', v.com_int, 10 + o.k, a.articol, a.um, a.timp_unitar, a.pret_vanz_lei, a.pret_vanz_lei,
        'Atelier Mecanica', CASE WHEN v.n % 2 = 0 THEN 'Echipa 1' ELSE 'Echipa 2' END
   FROM demo_vizita v
   JOIN (VALUES (1, 'Înlocuire filtru ulei și ulei motor'), (2, 'Înlocuire filtru aer'), (3, 'Înlocuire lichid frână'),
-               (4, 'Diagnoză pre-ITP'), (5, 'Înlocuire kit distribuție'), (6, 'Verificare plăcuțe frână față')) o(k, op)
+               (4, 'Diagnoză pre-ITP'), (5, 'Înlocuire kit distribuție'), (6, 'Verificare plăcuțe frână față'),
+               (7, 'Verificare instalație climatizare'), (8, 'Înlocuire filtru combustibil'), (9, 'Înlocuire bujii'),
+               (10, 'Înlocuire plăcuțe frână față')) o(k, op)
     ON o.k = 1 OR (o.k = 2 AND v.i % 2 = 1) OR (o.k IN (3, 4) AND v.i % 2 = 0) OR (o.k = 5 AND v.i = 4)
-       OR (o.k = 6 AND (v.n + v.i) % 3 = 0)
+       OR (o.k = 6 AND (v.n + v.i) % 3 = 0) OR (o.k = 7 AND v.i = 1) OR (o.k IN (8, 9) AND v.i = 2)
+       OR (o.k = 10 AND v.i = 1 AND v.n % 2 = 0)
   JOIN articol a ON a.articol = o.op;
 
 -- Parts: oil filter and oil always, an air filter with the air-filter job, a timing-belt kit with its job.
