@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Creates a database from db/ in a running cluster started by pg-cluster.sh.
 #   db-create.sh FOLDER PORT DBNAME [--no-demo]
-# The database is owned by zelto. Files run in order: schema/, routines/, views/, demo/.
+# The database is owned by zelto. Files run in order: schema/, routines/, views/, extension/
+# (our own schema ruvazur beside the suite's), demo/.
 set -euo pipefail
 
 dir=$1 port=$2 name=$3 demo=yes
@@ -17,7 +18,7 @@ psql_admin() { PGOPTIONS="-c client_min_messages=warning" as_owner "$PGBIN/psql"
 psql_admin -d postgres -c "DROP DATABASE IF EXISTS \"$name\" WITH (FORCE)" >/dev/null
 psql_admin -d postgres -c "CREATE DATABASE \"$name\" OWNER zelto ENCODING 'UTF8' TEMPLATE template0" >/dev/null
 
-folders=(schema routines views)
+folders=(schema routines views extension)
 [ "$demo" = yes ] && folders+=(demo)
 files=()
 for f in "${folders[@]}"; do

@@ -15,7 +15,7 @@ fresh=no
 "$root/scripts/pg-cluster.sh" start "$data" "$port" 2>/dev/null
 # The demo database follows db/: made anew when its files changed since it was made.
 stamp="$data.db-version"
-version=$(cat "$root"/db/{schema,routines,views,demo}/*.sql | sha256sum | cut -c1-16)
+version=$(cat "$root"/db/{schema,routines,views,extension,demo}/*.sql | sha256sum | cut -c1-16)
 if [ "$fresh" = yes ] || [ "${RUVAZUR_DEMO_RESET:-0}" = 1 ]; then
   echo "Creating the demo database ruvazur_demo on port $port ..."
   "$root/scripts/db-create.sh" "$data" "$port" ruvazur_demo

@@ -74,6 +74,7 @@ private slots:
     void filterCellsOfColumnsScrolledIntoView();
     void columnFilterAndSorting();
     void footerAndGroupSums();
+    void groupsNewestFirst();
     void cellButton();
     void editorsHoldTheColumnsLength();
     void choiceCells();
@@ -330,6 +331,21 @@ void TestGrid::footerAndGroupSums() {
     QCOMPARE(m->rowCount(), 7);
     grid->setFilterText("code", "a"); // groups and sums follow the filters
     QCOMPARE(m->index(m->rowCount() - 1, col("price")).data().toString(), "10,50");
+}
+
+// Groups from the highest value down; the rows inside a group keep the statement's order.
+void TestGrid::groupsNewestFirst() {
+    grid->setGroupOrder(Qt::DescendingOrder);
+    grid->setGroupBy({"active"});
+    DatasetModel* m = grid->model();
+    QStringList shown;
+    for (int r = 0; r < m->rowCount(); ++r)
+        shown << (m->rowKind(r) == DatasetModel::DataRow
+                      ? ds->fieldValue(m->datasetRow(r), col("code")).toString()
+                      : QString(m->rowKind(r) == DatasetModel::GroupHeader ? "+" : "="));
+    QCOMPARE(shown, (QStringList{"+", "A1", "C3", "D4", "=", "+", "B2", "E5", "="}));
+    grid->setGroupOrder(Qt::AscendingOrder);
+    QCOMPARE(ds->fieldValue(m->datasetRow(1), col("code")).toString(), QString("B2"));
 }
 
 void TestGrid::cellButton() {

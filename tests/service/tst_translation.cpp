@@ -89,6 +89,28 @@ private slots:
         QVERIFY(model->index(0, 0).data().toString().contains(english("nr_doc") + ": "));
     }
 
+    // The vehicle's history, the service plan and the due list.
+    void historyAndReminders() {
+        menu->dispatch("Revizii Scadente");
+        auto* due = platform::windows().get<platform::ListWindow>("TfrmRevizii_Scadente");
+        activate(due);
+        expectEnglishTitles(due->grid());
+        QCOMPARE(due->findChild<QPushButton*>("Programeaza")->text(), english("Programeaza"));
+        menu->dispatch("Plan Revizii");
+        auto* plan = platform::windows().get<platform::ListWindow>("TfrmPlan_Revizii");
+        activate(plan);
+        expectEnglishTitles(plan->grid());
+        platform::windows().showOn("TfrmIstoricAuto", "id_auto", "FA00015");
+        auto* history = platform::windows().get<platform::ListWindow>("TfrmIstoricAuto");
+        activate(history);
+        expectEnglishTitles(history->grid());
+        QStringList captions;
+        for (QLabel* label : history->findChildren<QLabel*>())
+            captions << label->text();
+        for (const char* caption : {"Kilometraj", "Lucrare sau piesa:", "Serie caroserie (VIN)"})
+            QVERIFY2(captions.contains(english(caption)) && !english(caption).isEmpty(), caption);
+    }
+
 private:
     static void activate(QWidget* w) {
         w->show();

@@ -85,6 +85,8 @@ const QHash<QString, std::function<void()>>& dispatchTable() {
             {"Stoc Magazie", showWarehouseStock},
         };
         const QList<QPair<QString, const char*>> windowOfKey{
+            {"Revizii Scadente", "TfrmRevizii_Scadente"},
+            {"Plan Revizii", "TfrmPlan_Revizii"},
             {"Comenzi", "TfrmCom_int_Service"},
             {"Comenzi Interne", "TfrmCom_int"},
             {"Fisa Auto", "TfrmFisa_Auto"},

@@ -93,7 +93,7 @@ ListWindow::ListWindow(const ListDescriptor& d, QWidget* parent) : Window(d.wind
     m_grid = new DataGrid(this);
     m_grid->setDataset(m_ds);
     m_grid->setReadOnly(d.readOnly);
-    m_grid->setAppendOnDown(true);
+    m_grid->setAppendOnDown(!d.noInsert);
     m_grid->showFilterRow(d.filterRow);
     m_grid->setRowAutoHeight(d.rowAutoHeight);
     if (d.hideInactive)
@@ -116,6 +116,7 @@ ListWindow::ListWindow(const ListDescriptor& d, QWidget* parent) : Window(d.wind
         m_navigator = new RecordNavigator(m_ds, this);
         m_navigator->setInsertAppends(true); // new rows go at the end of the list
         m_navigator->setButtonVisible(RecordNavigator::Delete, !d.noDelete);
+        m_navigator->setButtonVisible(RecordNavigator::Insert, !d.noInsert);
         m_buttons->addWidget(m_navigator);
     }
     if (d.counter) {

@@ -45,6 +45,17 @@ bool WindowRegistry::show(const QString& name) {
     return true;
 }
 
+bool WindowRegistry::showOn(const QString& name, const char* property, const QVariant& value) {
+    QDialog* w = window(name);
+    if (!w)
+        return false;
+    w->setProperty(property, value);
+    if (w->isVisible())
+        w->hide();
+    showModeless(w);
+    return true;
+}
+
 int WindowRegistry::showModal(const QString& name) {
     QDialog* w = window(name);
     return w ? ui().execModal(w) : int(QDialog::Rejected);

@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QPointer>
 #include <QString>
+#include <QVariant>
 
 #include <functional>
 
@@ -28,6 +29,10 @@ public:
 
     // Shows the window without making it modal; false when it is not registered.
     bool show(const QString& name);
+    // Shows the window on the row its opener names: `property` (which the window reads on every
+    // show) is set to `value`; a window shown already goes through its show logic again.
+    // False when it is not registered.
+    bool showOn(const QString& name, const char* property, const QVariant& value);
     // Shows the window modally through the UI services; QDialog::Rejected when unknown.
     int showModal(const QString& name);
 

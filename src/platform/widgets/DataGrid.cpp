@@ -502,6 +502,10 @@ void DataGrid::setGroupBy(const QStringList& columns) {
     m_model->setGroupBy(columns);
 }
 
+void DataGrid::setGroupOrder(Qt::SortOrder order) {
+    m_model->setGroupOrder(order);
+}
+
 QStringList DataGrid::groupBy() const {
     return m_model ? m_model->groupBy() : QStringList();
 }

@@ -93,6 +93,8 @@ public:
     QString footerText(const QString& column) const;
     void setGroupBy(const QStringList& columns);
     QStringList groupBy() const;
+    // Groups from the highest value down (the newest first) or up (the default).
+    void setGroupOrder(Qt::SortOrder order);
     void setGroupSummaries(const QList<Summary>& summaries);
     // Whether group footers stay visible when their group is collapsed (the default), show
     // only with the group's rows, or not at all. Saved with the layout.

@@ -57,6 +57,14 @@ void DatasetModel::setGroupBy(const QStringList& columns) {
     resetAll();
 }
 
+void DatasetModel::setGroupOrder(Qt::SortOrder order) {
+    if (order == m_groupOrder)
+        return;
+    m_groupOrder = order;
+    applySort();
+    resetAll();
+}
+
 void DatasetModel::setGroupFooterMode(GroupFooterMode mode) {
     if (mode == m_footerMode)
         return;
@@ -86,7 +94,7 @@ void DatasetModel::sort(int column, Qt::SortOrder order) {
 void DatasetModel::applySort() {
     QList<SortKey> keys;
     for (const QString& g : std::as_const(m_groupBy))
-        keys.append({g, Qt::AscendingOrder});
+        keys.append({g, m_groupOrder});
     m_ds->setSort(keys + m_userSort);
 }
 

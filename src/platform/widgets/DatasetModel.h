@@ -43,6 +43,10 @@ public:
 
     void setGroupBy(const QStringList& columns);
     QStringList groupBy() const { return m_groupBy; }
+    // The order of the groups by their columns' values (newest visit first); rows inside a
+    // group keep their order.
+    void setGroupOrder(Qt::SortOrder order);
+    Qt::SortOrder groupOrder() const { return m_groupOrder; }
     void setGroupSummaries(const QList<Summary>& summaries);
     QList<Summary> groupSummaries() const { return m_groupSummaries; }
     void setGroupFooterMode(GroupFooterMode mode);
@@ -99,6 +103,7 @@ private:
     GroupFooterMode m_footerMode = GroupFooterMode::Always;
     int m_rows = 0; // what the views were last told
     QStringList m_groupBy;
+    Qt::SortOrder m_groupOrder = Qt::AscendingOrder;
     QList<Summary> m_groupSummaries;
     QList<SortKey> m_userSort;
     QVector<Group> m_groups;

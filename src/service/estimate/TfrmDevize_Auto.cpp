@@ -18,6 +18,7 @@
 #include "platform/widgets/DbWidgets.h"
 #include "platform/widgets/FieldRow.h"
 #include "platform/widgets/RecordNavigator.h"
+#include "service/VehicleHistoryLink.h"
 #include "service/followup/FollowUp.h"
 
 #include <QGridLayout>
@@ -26,6 +27,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
+#include <QPushButton>
 #include <QSplitter>
 #include <QSqlRecord>
 #include <QStyle>
@@ -232,7 +234,10 @@ QWidget* TfrmDevize_Auto::buildHeaderPanel() {
     });
     add("*Comanda", order, button("TfrmCom_int_Service", [this] { pickOrder(); }));
     add("ID_auto", edit(m_vehicle, "id_auto", true));
-    add("NR_auto", edit(m_vehicle, "nr_auto", true));
+    add("NR_auto", edit(m_vehicle, "nr_auto", true), vehicleHistoryButton(panel, [this] {
+            return m_vehicle->isOpen() && !m_vehicle->isEmpty() ? m_vehicle->value("id_auto").toString()
+                                                                : QString();
+        }));
     add("*Scadenta", date(m_doc, "data_scadenta"));
     add("*PL", edit(m_doc, "eu_punct_lucru", true));
     add("*Locatie", edit(m_doc, "loc"), button("TfrmLoc", [this] { pickLocation(); }));

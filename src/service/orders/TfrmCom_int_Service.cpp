@@ -13,6 +13,7 @@
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/RecordNavigator.h"
 #include "report/ReportError.h"
+#include "service/VehicleHistoryLink.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -110,6 +111,11 @@ TfrmCom_int_Service::TfrmCom_int_Service(QWidget* parent) : Window("TfrmCom_int_
     top->addSpacing(12);
     top->addWidget(m_counter);
     top->addStretch(1);
+    if (QPushButton* history = vehicleHistoryButton(this, [this] {
+            return m_orders->isOpen() && !m_orders->isEmpty() ? m_orders->value("id_auto").toString()
+                                                              : QString();
+        }))
+        top->addWidget(history);
     top->addWidget(m_print);
     top->addWidget(platform::helpLabel("frmServiceCmd.htm", this));
     top->addSpacing(12);

@@ -1,6 +1,7 @@
 #include "VehicleCards.h"
 
 #include "platform/lists/ListWindow.h"
+#include "vehicles/history/VehicleHistory.h"
 
 namespace vehicles {
 
@@ -40,6 +41,17 @@ platform::ListDescriptor vehicleCardsDescriptor() {
     d.pickers << platform::ListPicker{"proprietar", "TfrmPartener", {{"proprietar", "partener"}}}
               << platform::ListPicker{"utilizator", "TfrmPartener", {{"utilizator", "partener"}}}
               << platform::ListPicker{"cod_culoare", "TfrmAuto_Culoare", {{"cod_culoare", "cod_culoare"}}};
+    const auto sized = d.setup;
+    d.setup = [sized](platform::ListWindow& w) {
+        sized(w);
+        w.addButton("Istoric Auto", [&w] {
+            // A card being typed is saved first, so that the history is of a card that exists.
+            platform::Dataset* ds = w.dataset();
+            if (ds->isEmpty() || !ds->checkBrowseMode())
+                return;
+            showVehicleHistory(ds->value("id_auto").toString());
+        });
+    };
     return d;
 }
 

@@ -1,0 +1,200 @@
+#include "vehicles/reminders/DueServices.h"
+#include "platform/data/Dataset.h"
+#include "platform/lists/ListWindow.h"
+#include "platform/ui/Picker.h"
+#include "platform/ui/WindowRegistry.h"
+#include "platform/widgets/DataGrid.h"
+#include "service/Windows.h"
+#include "support/CoreFixture.h"
+#include "support/ListWindows.h"
+#include "vehicles/Windows.h"
+
+#include <QPushButton>
+#include <QSpinBox>
+#include <QSqlQuery>
+#include <QTableView>
+#include <QTest>
+#include <QUrl>
+#include <QUrlQuery>
+
+using namespace platform;
+
+namespace {
+
+QStringList column(const QSqlDatabase& db, const QString& sql) {
+    QSqlQuery q(db);
+    if (!q.exec(sql))
+        qFatal("%s", qPrintable(sql));
+    QStringList out;
+    while (q.next())
+        out << q.value(0).toString();
+    return out;
+}
+
+void press(ListWindow* w, const QString& caption) {
+    w->findChild<QPushButton*>(caption)->click();
+}
+
+} // namespace
+
+class DueServicesTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init() {
+        fixture = std::make_unique<test::CoreFixture>();
+        vehicles::registerWindows();
+        service::registerWindows();
+        db = fixture->db.connect("due_check");
+    }
+    void cleanup() {
+        windows().destroyAll();
+        db = {};
+        QSqlDatabase::removeDatabase("due_check");
+        fixture.reset();
+    }
+
+    // The list is the due rule's answer for the range chosen, seen on the session's day.
+    void listFollowsTheRange_data() {
+        QTest::addColumn<int>("days");
+        QTest::addColumn<int>("km");
+        QTest::newRow("a month or 1000 km") << 30 << 1000;
+        QTest::newRow("overdue only") << 0 << 0;
+        QTest::newRow("a year") << 365 << 20000;
+    }
+    void listFollowsTheRange() {
+        QFETCH(int, days);
+        QFETCH(int, km);
+        ListWindow* due = test::shown("TfrmRevizii_Scadente");
+        vehicles::DueRange* range = vehicles::dueRange(*due);
+        range->days()->setValue(days);
+        range->kilometres()->setValue(km);
+        press(due, "Afiseaza");
+        QStringList rows = test::values(due->dataset(), "id_auto");
+        for (int r = 0; r < rows.size(); ++r)
+            rows[r] += "/" + due->dataset()->fieldValue(r, due->dataset()->fieldIndex("id_plan")).toString();
+        rows.sort();
+        QStringList expected =
+            column(db, QString("select id_auto || '/' || id_plan from ruvazur.scadente('2026-12-12') "
+                               "where zile_ramase <= %1 or km_ramasi <= %2")
+                           .arg(days)
+                           .arg(km));
+        expected.sort();
+        QVERIFY(!expected.isEmpty());
+        QCOMPARE(rows, expected);
+    }
+
+    // A state and a note are stored with who changed them and when; a state that is not one of
+    // the four is refused in plain words and stays to be corrected.
+    void stateIsStored() {
+        ListWindow* due = test::shown("TfrmRevizii_Scadente");
+        Dataset* ds = due->dataset();
+        QCOMPARE(ds->value("stare").toString(), QString("de contactat"));
+        const QString key = QString("id_auto = '%1' and id_plan = %2 and data_baza = '%3'")
+                                .arg(ds->value("id_auto").toString(), ds->value("id_plan").toString(),
+                                     ds->value("data_baza").toDate().toString(Qt::ISODate));
+        QVERIFY(ds->edit());
+        QVERIFY(ds->setValue("stare", "sunat"));
+        QVERIFY(!ds->post());
+        QVERIFY2(fixture->ui->lastText().contains("Starea \"sunat\" nu exista"),
+                 qPrintable(fixture->ui->lastText()));
+        QVERIFY(ds->setValue("stare", "contactat"));
+        QVERIFY(ds->setValue("nota", "Revine marti cu programarea"));
+        QVERIFY(ds->post());
+        QCOMPARE(fixture->db.scalar(
+                     "select stare || '/' || nota || '/' || emitent_modif || '/' || "
+                     "to_char(data_modif, 'DD.MM.YYYY HH24:MI') from ruvazur.revizie_contact where " +
+                     key),
+                 QVariant("contactat/Revine marti cu programarea/ZELTO/12.12.2026 10:30"));
+        // The statement lists the reminders: Down on the last row adds none.
+        const int rows = ds->recordCount();
+        QVERIFY(ds->last());
+        QTest::keyClick(due->grid()->view(), Qt::Key_Down);
+        QCOMPARE(ds->state(), DatasetState::Browse);
+        QCOMPARE(ds->recordCount(), rows);
+        // Listed again, the reminder keeps its state.
+        press(due, "Afiseaza");
+        QVERIFY(ds->locate(
+            {{"id_auto", fixture->db.scalar("select id_auto from ruvazur.revizie_contact where " + key)},
+             {"id_plan", fixture->db.scalar("select id_plan from ruvazur.revizie_contact where " + key)}}));
+        QCOMPARE(ds->value("stare").toString(), QString("contactat"));
+    }
+
+    // "Programeaza": a new order for the vehicle asking for exactly its due works, current in the
+    // orders window; the vehicle's reminders are booked with it.
+    void bookingMakesAnOrder() {
+        ListWindow* due = test::shown("TfrmRevizii_Scadente");
+        Dataset* ds = due->dataset();
+        const QString car = ds->value("id_auto").toString();
+        const QStringList works = column(
+            db, QString("select left(denumire, 50) from ruvazur.scadente('2026-12-12') where id_auto = '%1' "
+                        "and (zile_ramase <= 30 or km_ramasi <= 1000) order by data_scadenta, denumire")
+                    .arg(car));
+        QVERIFY(works.size() >= 2);
+        const int ordersBefore = fixture->db.scalar("select count(*) from com_int").toInt();
+        press(due, "Programeaza");
+        QCOMPARE(fixture->db.scalar("select count(*) from com_int").toInt(), ordersBefore + 1);
+        const QString order =
+            fixture->db
+                .scalar(QString("select max(com_int::bigint)::text from com_int where com_int ~ '^[0-9]+$'"))
+                .toString();
+        QCOMPARE(fixture->db.scalar(
+                     "select id_auto || '/' || partener || '/' || data_incep from com_int where com_int = '" +
+                     order + "'"),
+                 fixture->db.scalar(
+                     "select id_auto || '/' || proprietar || '/2026-12-12' from fisa_auto where id_auto = '" +
+                     car + "'"));
+        QCOMPARE(column(db, "select lucrare_service from cisa_lucrare_solicitata where com_int = '" + order +
+                                "' order by scv"),
+                 works);
+        QCOMPARE(fixture->db.scalar(
+                     "select string_agg(distinct stare || '/' || com_int, ',') from ruvazur.revizie_contact "
+                     "where id_auto = '" +
+                     car + "'"),
+                 QVariant("programat/" + order));
+        QVERIFY(windows().window("TfrmCom_int_Service")->isVisible());
+        QCOMPARE(pickerListDataset("TfrmCom_int_Service")->value("com_int").toString(), order);
+        QCOMPARE(ds->value("stare").toString(), QString("programat"));
+    }
+
+    // "E-mail": the mail program on the user's address (the owner's when the user has none)
+    // with the reminder in Romanian; without any address, a message and no mail.
+    void mailReminder() {
+        ListWindow* due = test::shown("TfrmRevizii_Scadente");
+        Dataset* ds = due->dataset();
+        int row = -1;
+        for (int r = 0; r < ds->recordCount() && row < 0; ++r)
+            if (!ds->fieldValue(r, ds->fieldIndex("email_proprietar")).toString().isEmpty())
+                row = r;
+        QVERIFY(row >= 0);
+        QVERIFY(ds->moveTo(row));
+        const QString user = ds->value("email_utilizator").toString();
+        const QString address = user.isEmpty() ? ds->value("email_proprietar").toString() : user;
+        press(due, "E-mail");
+        QCOMPARE(fixture->ui->shellCalls.size(), 1);
+        QCOMPARE(fixture->ui->shellCalls[0].first, QString("open"));
+        const QString target = fixture->ui->shellCalls[0].second;
+        QVERIFY(target.startsWith("Mailto:" + address + "?"));
+        const QUrlQuery query(target.mid(target.indexOf('?') + 1));
+        QCOMPARE(query.queryItemValue("subject", QUrl::FullyDecoded),
+                 "Revizie scadenta " + ds->value("nr_auto").toString());
+        const QString body = query.queryItemValue("body", QUrl::FullyDecoded);
+        QVERIFY2(body.contains(ds->value("denumire").toString() + ", scadenta la " +
+                               ds->value("data_scadenta").toDate().toString("dd.MM.yyyy")),
+                 qPrintable(body));
+
+        fixture->db.exec("update partener set email_adr = null");
+        fixture->db.exec("update partener_contact set email_adr = null");
+        press(due, "Afiseaza");
+        press(due, "E-mail");
+        QCOMPARE(fixture->ui->shellCalls.size(), 1);
+        QCOMPARE(fixture->ui->lastText(),
+                 QString("Nici utilizatorul, nici proprietarul nu au adresa de e-mail."));
+    }
+
+private:
+    std::unique_ptr<test::CoreFixture> fixture;
+    QSqlDatabase db;
+};
+
+QTEST_MAIN(DueServicesTest)
+#include "DueServicesTest.moc"
