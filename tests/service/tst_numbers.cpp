@@ -68,10 +68,10 @@ private slots:
         QTest::addColumn<QString>("csvSeparator");
         // estimate list total, line value, price, line value, labour time, labour value, header
         // value, labour line unrounded, analysis footer, analysis group sum
-        const QStringList romanian{"3.265,04", "1.007,00", "503,5",    "202,25",   "8,25",
-                                   "1.489,13", "2.698,38", "1489,125", "2.698,38", "2.698,38"};
-        const QStringList english{"3,265.04", "1,007.00", "503.5",    "202.25",   "8.25",
-                                  "1,489.13", "2,698.38", "1489.125", "2,698.38", "2,698.38"};
+        const QStringList romanian{"3.265,04", "1.007,00", "503,5",     "202,25",   "8,25",
+                                   "1.489,13", "2.698,38", "1.489,125", "2.698,38", "2.698,38"};
+        const QStringList english{"3,265.04", "1,007.00", "503.5",     "202.25",   "8.25",
+                                  "1,489.13", "2,698.38", "1,489.125", "2,698.38", "2,698.38"};
         QTest::newRow("ZELTO, no language") << "ZELTO" << romanian << ";";
         QTest::newRow("STAGIAR, Romanian") << "STAGIAR" << romanian << ";";
         QTest::newRow("MIHAI, Hungarian") << "MIHAI" << romanian << ";";
