@@ -130,6 +130,9 @@ public:
     // Loads the next page (returns false when nothing more is pending); used by the model.
     bool fetchMore();
     void fetchAll();
+    // The same for a caller that reports a failure in its own words: when the rows stop before
+    // the end, the reason goes to *error instead of the error box, and the result is false.
+    bool fetchAll(QString* error);
     // Why the rows stopped before the end of the result (reported when it happened); empty
     // while the rows read are the result's, until the statement runs again.
     QString fetchError() const { return m_fetchError; }
@@ -288,6 +291,7 @@ private:
     int m_pageSize = 200;
     std::unique_ptr<RowSource> m_source; // rows still pending, null when all fetched
     QString m_fetchError;
+    bool m_fetchErrorsToCaller = false;
 
     Row m_original;           // the current row before edit()/insert()
     Row m_editRow;            // the row being edited or inserted
