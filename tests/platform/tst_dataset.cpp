@@ -286,7 +286,6 @@ void TestDataset::serverRefusalKeepsRowInEdit_data() {
     QTest::addColumn<QString>("serverText");
     QTest::newRow("duplicate key") << "code" << QVariant("B2") << "duplicate key";
     QTest::newRow("check") << "price" << QVariant("-1") << "check constraint";
-    QTest::newRow("not null") << "active" << QVariant() << "null value";
 }
 
 void TestDataset::serverRefusalKeepsRowInEdit() {
@@ -338,6 +337,17 @@ void TestDataset::requiredFieldRefusedBeforeSending() {
     QCOMPARE(fx->ui->texts("warning"), QStringList{"Campul Activ este obligatoriu."});
     ds->setValue("active", false);
     QVERIFY(ds->post());
+
+    // A column the table defaults, emptied, would only bring the server's refusal.
+    ds->setRequired("active", false);
+    QVERIFY(ds->refresh());
+    fx->ui->clear();
+    QVERIFY(ds->edit());
+    QVERIFY(ds->setValue("active", QVariant()));
+    QVERIFY(!ds->post());
+    QCOMPARE(fx->ui->texts("warning"), QStringList{"Campul Activ este obligatoriu."});
+    QVERIFY(fx->ui->texts("error").isEmpty());
+    ds->cancel();
 }
 
 void TestDataset::readOnlyColumnsAndDatasets() {

@@ -188,10 +188,13 @@ bool Dataset::checkTyped() {
     return false;
 }
 
+// A NOT NULL column with a default may stay unset on a new row (the default fills it), but an
+// empty value sent for it would only bring the server's refusal.
 bool Dataset::checkRequired() {
     for (int c = 0; c < int(m_fields.size()); ++c) {
         const Field& f = m_fields[c];
-        if (f.required && !f.readOnly && m_editRow.value(c).isNull()) {
+        const bool sent = m_state == DatasetState::Edit || m_assigned.value(c);
+        if ((f.required || (f.notNull && sent)) && !f.readOnly && m_editRow.value(c).isNull()) {
             ui().warning(tr("Campul %1 este obligatoriu.").arg(f.caption));
             return false;
         }
