@@ -557,11 +557,15 @@ void TestDataset::filters_data() {
         return FilterConditions{FilterCondition::startsWith("name", t)};
     };
     QTest::newRow("prefix ignores case") << starts("ulei") << QStringList{"A1", "K2", "K3"};
-    QTest::newRow("underscore literal") << starts("ulei_") << QStringList{"K2"};
-    QTest::newRow("percent literal") << starts("100%") << QStringList{"K5"};
-    QTest::newRow("percent not wildcard") << starts("%") << QStringList();
+    QTest::newRow("underscore wildcard") << starts("ulei_") << QStringList{"A1", "K2", "K3"};
+    QTest::newRow("escaped underscore") << starts("ulei\\_") << QStringList{"K2"};
+    QTest::newRow("percent wildcard") << starts("ulei%5") << QStringList{"K3"};
+    QTest::newRow("leading percent") << starts("%r") << QStringList{"A1", "B2", "K2", "K5", "K6"};
+    QTest::newRow("escaped percent") << starts("100\\%") << QStringList{"K5"};
     QTest::newRow("quote") << starts("O'") << QStringList{"K4"};
-    QTest::newRow("backslash") << starts("C:\\") << QStringList{"K6"};
+    QTest::newRow("trailing backslash") << starts("C:\\") << QStringList{"K6"};
+    QTest::newRow("backslash takes the next character") << starts("C:\\d") << QStringList();
+    QTest::newRow("escaped backslash") << starts("C:\\\\d") << QStringList{"K6"};
     QTest::newRow("contains") << FilterConditions{FilterCondition::contains("name", "% r")}
                               << QStringList{"K5"};
     QTest::newRow("case sensitive equals")
@@ -656,7 +660,7 @@ void TestDataset::doublesFilteredByTheirText() {
 }
 
 // Typing on in a filter cell re-tests only the rows still shown; the result must be what a
-// fresh filter gives, also around a row posted meanwhile and a wildcard typed literally.
+// fresh filter gives, also around a row posted meanwhile and wildcards and escapes typed.
 void TestDataset::typingOnNarrowsLikeAFreshFilter() {
     fx->db.exec("INSERT INTO t_item (code, name) SELECT 'G' || g, (ARRAY['ulei', 'Ulei%', 'ul_x', "
                 "'bujie'])[g % 4 + 1] "
@@ -673,7 +677,8 @@ void TestDataset::typingOnNarrowsLikeAFreshFilter() {
     };
     ds->setSort({{"name", Qt::DescendingOrder}});
     fresh->setSort({{"name", Qt::DescendingOrder}});
-    const QStringList typed{"u", "ul", "ule", "ulei", "ulei%", "ulei", "ul", "ul_", "ul_x1", "ul_x", "", "b"};
+    const QStringList typed{"u",  "ul",  "ule",   "ulei", "ulei%", "ulei\\", "ulei\\%", "ulei",
+                            "ul", "ul_", "ul_x1", "ul_x", "ul\\_", "",       "b"};
     int posted = 0;
     for (const QString& t : typed) {
         ds->setFilterGroup("grid", {FilterCondition::startsWith("name", t)});

@@ -356,12 +356,15 @@ void TestFollowUp::searchReopensFromDocumentDays() {
     QCOMPARE(ds->recordCount(), recent);
     QCOMPARE(search->fromDate()->date(), QDate(2026, 1, 1));
 
-    // The quick filter: column chosen, text as typed followed by anything, without regard to case.
+    // The quick filter: column chosen, text as typed followed by anything, without regard to
+    // case; % and _ typed are wildcards.
     search->filterColumn()->setCurrentText("partener");
-    search->filterEdit()->setText("  feleac ");
-    QCOMPARE(ds->recordCount(), 1);
-    QCOMPARE(ds->value("nr_doc").toString(), "10057");
-    search->filterEdit()->setText("%");
+    for (const char* typed : {"  feleac ", "f_leac"}) {
+        search->filterEdit()->setText(typed);
+        QCOMPARE(ds->recordCount(), 1);
+        QCOMPARE(ds->value("nr_doc").toString(), "10057");
+    }
+    search->filterEdit()->setText("\\%");
     QCOMPARE(ds->recordCount(), 0);
 
     // "Editeaza" opens the current estimate in the estimate window.
