@@ -42,6 +42,8 @@ private slots:
     void serverRefusalKeepsRowInEdit_data();
     void serverRefusalKeepsRowInEdit();
     void requiredFieldRefusedBeforeSending();
+    void tableWithoutKey_data();
+    void tableWithoutKey();
     void readOnlyColumnsAndDatasets();
     void openErrors_data();
     void openErrors();
@@ -348,6 +350,58 @@ void TestDataset::requiredFieldRefusedBeforeSending() {
     QCOMPARE(fx->ui->texts("warning"), QStringList{"Campul Activ este obligatoriu."});
     QVERIFY(fx->ui->texts("error").isEmpty());
     ds->cancel();
+}
+
+void TestDataset::tableWithoutKey_data() {
+    QTest::addColumn<QString>("connection");
+    QTest::newRow("native") << "pgConn";
+    QTest::newRow("odbc") << "conZELTO";
+}
+
+// A table without a key: a row is named by the values it was read with, and of rows alike
+// one only is written or deleted.
+void TestDataset::tableWithoutKey() {
+    QFETCH(QString, connection);
+    fx->db.exec("DROP TABLE IF EXISTS t_plain");
+    fx->db.exec("CREATE TABLE t_plain (name varchar(10), qty float8, made date, stamp timestamp, "
+                "data bytea, price numeric(18,2))");
+    fx->db.exec("INSERT INTO t_plain SELECT 'x', 4.97, date '2024-01-01', now(), '\\x00ff', 1.10 "
+                "FROM generate_series(1, 3)");
+    fx->db.exec("INSERT INTO t_plain VALUES ('w', 0.1::float8 + 0.2::float8, NULL, "
+                "timestamp '2024-01-01 10:00:00.123456', NULL, NULL)");
+    Dataset ds(connection);
+    ds.setSql("SELECT * FROM t_plain ORDER BY name DESC");
+    ds.setUpdateTable("t_plain", {});
+    QVERIFY(ds.open());
+    const auto names = [this] {
+        return dbValue("SELECT string_agg(name, ',' ORDER BY name) FROM t_plain").toString();
+    };
+    QVERIFY(ds.edit());
+    QVERIFY(ds.setValue("name", "y"));
+    QVERIFY2(ds.post(), qPrintable(fx->ui->lastText()));
+    QCOMPARE(names(), "w,x,x,y");
+    QVERIFY(ds.next());
+    QVERIFY(ds.remove());
+    QCOMPARE(names(), "w,x,y");
+    // A double, a time with microseconds and no value at all name their row too.
+    QVERIFY(ds.last());
+    QVERIFY(ds.edit());
+    QVERIFY(ds.setValue("name", "v"));
+    QVERIFY2(ds.post(), qPrintable(fx->ui->lastText()));
+    QCOMPARE(names(), "v,x,y");
+    // Changed meanwhile by someone else: reported, not overwritten.
+    QSqlQuery q(fx->other());
+    QVERIFY(q.exec("UPDATE t_plain SET qty = 5 WHERE name = 'v'"));
+    QVERIFY(ds.edit());
+    QVERIFY(ds.setValue("name", "u"));
+    QVERIFY(!ds.post());
+    QCOMPARE(ds.state(), DatasetState::Edit);
+    QCOMPARE(fx->ui->lastText(),
+             "Inregistrarea a fost modificata sau stearsa de alt utilizator. Reincarcati datele (Refresh).");
+    ds.cancel();
+    QCOMPARE(names(), "v,x,y");
+    ds.close();
+    fx->db.exec("DROP TABLE t_plain");
 }
 
 void TestDataset::readOnlyColumnsAndDatasets() {

@@ -82,6 +82,8 @@ public:
     void clearParams() { m_params.clear(); }
 
     // The table written by post()/remove() and its key; checked against the catalogue at open.
+    // A table without a key (the suite has a few) takes an empty list: the values the row was
+    // read with identify it, and a write touches one row only, also among rows alike.
     void setUpdateTable(const QString& table, const QStringList& keyColumns);
     QString updateTable() const { return m_updateTable; }
     QStringList keyColumns() const { return m_keyColumns; }
@@ -251,6 +253,8 @@ private:
     bool startInsert(int viewPos);
     bool postInsert();
     bool postUpdate();
+    bool identifiesRow(int column) const;
+    QString rowCondition(const Row& original, const QVector<bool>& changed, QVariantList* values) const;
     bool checkRequired();
     bool checkTyped();
     bool saveDetails();

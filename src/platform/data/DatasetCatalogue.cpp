@@ -74,10 +74,6 @@ bool Dataset::loadCatalogue(QMap<QString, Field>& table, QString* error) {
 bool Dataset::validateKeys(QString* error) {
     if (m_updateTable.isEmpty())
         return true;
-    if (m_keyColumns.isEmpty()) {
-        *error = tr("Tabela de actualizare %1 nu are cheie declarata.").arg(m_updateTable);
-        return false;
-    }
     for (const QString& k : std::as_const(m_keyColumns)) {
         if (fieldIndex(k) < 0) {
             *error = tr("Coloana cheie %1 lipseste din interogare.").arg(k);
