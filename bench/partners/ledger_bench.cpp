@@ -38,7 +38,7 @@ std::string firstValue(PGconn* c, const char* sql) {
 int ledgerThroughLibpq(PGconn* c, const std::string& statement, const std::string& partner) {
     int rows = 0;
     bench::pgStream(c, "SELECT o_fisa_client($1)", {partner}, [](PGresult*) { return true; });
-    bench::pgStream(c, statement, {partner}, [&](PGresult*) {
+    bench::pgStream(c, statement, {}, [&](PGresult*) {
         ++rows;
         return true;
     });
@@ -70,8 +70,7 @@ int main(int argc, char** argv) {
     auto* window = platform::windows().get<platform::ListWindow>("TfrmFisaClientS");
     window->resize(1180, 640);
     platform::Dataset* ds = window->dataset();
-    QString sql = ds->sql();
-    const std::string statement = sql.replace(":ppartener", "$1").toStdString();
+    const std::string statement = ds->sql().toStdString(); // the session's ledger, as the window reads it
     const auto open = [&] {
         window->hide();
         window->setProperty("partener", QString::fromStdString(partner));

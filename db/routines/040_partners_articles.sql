@@ -6,6 +6,9 @@
 -- every collection (types with da_nu_incasare, linked to the invoice through the base
 -- document columns) with its amount, in date order (invoices before collections of the same
 -- day), with the running balance sold = invoiced - collected. Returns the number of rows.
+-- The rows go into the session's own temporary fisa_client, which "select * from fisa_client"
+-- of the same session finds before the shared table: another user preparing another ledger
+-- meanwhile neither empties nor joins this one.
 CREATE FUNCTION o_fisa_client(ppartener text, OUT nr integer)
 LANGUAGE plpgsql AS $$
 BEGIN
@@ -15,10 +18,13 @@ BEGIN
   IF NOT EXISTS (SELECT 1 FROM partener p WHERE p.partener = ppartener) THEN
     RAISE EXCEPTION 'o_fisa_client: ppartener "%" is not a known partner', ppartener USING ERRCODE = 'invalid_parameter_value';
   END IF;
-  DELETE FROM fisa_client;
-  INSERT INTO fisa_client (rand, partener, data_doc, tip_doc, nr_doc, val_mon, data_inc, tip_doc_inc, nr_doc_inc,
-                           val_mon_inc, data_sort, sold, sort_doc)
-  SELECT row_number() OVER w, ppartener, m.data_doc, m.tip_doc, m.nr_doc, m.val_mon, m.data_inc, m.tip_doc_inc,
+  IF to_regclass('pg_temp.fisa_client') IS NULL THEN
+    CREATE TEMPORARY TABLE fisa_client (LIKE public.fisa_client INCLUDING ALL);
+  END IF;
+  TRUNCATE pg_temp.fisa_client;
+  INSERT INTO pg_temp.fisa_client (rand, data_doc, tip_doc, nr_doc, val_mon, data_inc, tip_doc_inc, nr_doc_inc,
+                                   val_mon_inc, data_sort, sold, sort_doc)
+  SELECT row_number() OVER w, m.data_doc, m.tip_doc, m.nr_doc, m.val_mon, m.data_inc, m.tip_doc_inc,
          m.nr_doc_inc, m.val_mon_inc, m.data_sort,
          round(sum(coalesce(m.val_mon, 0) - coalesce(m.val_mon_inc, 0)) OVER w::numeric, 2)::double precision,
          m.sort_doc

@@ -234,7 +234,6 @@ CREATE TABLE eu_caen (
 
 -- Stored grid arrangements per grid name and issuer.
 CREATE TABLE grid_style (
-  id                serial PRIMARY KEY,
   grid_name         varchar(30) NOT NULL,
   style_name        varchar(50) NOT NULL DEFAULT '',
   data_creare       date NOT NULL DEFAULT current_date,
@@ -264,10 +263,10 @@ CREATE TABLE raport_tipizate (
   PRIMARY KEY (tipizat, raport, da_nu_valuta)
 );
 
--- Report parameters of the listings (one row in practice): the analysis period read by
--- view_devauto and the reporting currency of the partner balance windows.
+-- Report parameters of the listings, in one row: the analysis period read by view_devauto and
+-- the reporting currency of the partner balance windows. Its readers join it whole and its
+-- writers edit its first row, so a second row is refused.
 CREATE TABLE data_list (
-  id               serial PRIMARY KEY,
   data_incep       date,
   data_sf          date,
   data_incep_f     date,
@@ -277,6 +276,7 @@ CREATE TABLE data_list (
   moneda_raportare varchar(3) DEFAULT 'Lei',
   curs_raportare   double precision DEFAULT 1
 );
+CREATE UNIQUE INDEX data_list_one_row ON data_list ((true));
 
 -- Price policies of partners. proc_discount is the discount percent the pricing routine
 -- (o_pos_proceseaza_pret) takes off the list price for partners of this policy when neither

@@ -185,7 +185,6 @@ CREATE TABLE partener_ftp_user (
 );
 
 CREATE TABLE clienti_nesolvabili (
-  id       serial PRIMARY KEY,
   partener varchar(100) NOT NULL REFERENCES partener ON UPDATE CASCADE ON DELETE CASCADE,
   obs      varchar(100),
   emitent  varchar(100),
@@ -218,10 +217,11 @@ CREATE TABLE corectie_pj (
   da_nu_persoana_juridica boolean
 );
 
--- Customer ledger prepared by o_fisa_client for one partner at a time.
+-- Customer ledger prepared by o_fisa_client for one partner at a time. The routine fills a
+-- temporary table of the session with these columns, which hides this one from the session's
+-- statements: two users' ledgers never mix, and this table stays empty.
 CREATE TABLE fisa_client (
   rand        bigint PRIMARY KEY,
-  partener    varchar(100),
   data_doc    date,
   tip_doc     varchar(7),
   nr_doc      varchar(15),

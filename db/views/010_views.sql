@@ -6,7 +6,7 @@
 -- (tip_doc.stoc_iesire) with a warehouse keeps in cant_sold the quantity it could not take
 -- (shortage). Current stock = remaining receipts - shortages, per warehouse and article.
 
--- Estimate lines of the period written last into data_list (its first row).
+-- Estimate lines of the period written last into data_list (its one row).
 CREATE VIEW view_devauto AS
 SELECT d.data_doc, d.tip_doc, d.nr_doc,
        d.val_mon_marfa AS valoare_deviz,
@@ -22,7 +22,7 @@ SELECT d.data_doc, d.tip_doc, d.nr_doc,
        f.serie_caroserie, f.serie_motor, f.cod_culoare,
        cast(m.gr_pret_manopera_service AS varchar(50)) AS gr_pret_manopera_service,
        l.data_incep AS data_incep_list, l.data_sf AS data_sf_list
-  FROM (SELECT data_incep, data_sf FROM data_list ORDER BY id LIMIT 1) l
+  FROM data_list l
   JOIN doc d ON d.tip_doc = 'DevAuto' AND d.data_doc BETWEEN l.data_incep AND l.data_sf
   JOIN doc_poz p ON p.data_doc = d.data_doc AND p.tip_doc = d.tip_doc AND p.nr_doc = d.nr_doc
   JOIN articol a ON a.articol = p.articol

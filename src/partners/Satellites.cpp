@@ -243,7 +243,7 @@ ListDescriptor ftpUsers() {
 ListDescriptor insolvencyNotes() {
     ListDescriptor d = satellite(
         "TfrmClienti_Nesolvabili", "Bonitate", "select * from clienti_nesolvabili where partener = :partener",
-        "clienti_nesolvabili", {"id"}, editorPartner("partener", true),
+        "clienti_nesolvabili", {}, editorPartner("partener", true), // no key: a note is what it holds
         {C{"obs", "Observatii"}, C{"emitent", "Emitent"}, C{"data_ins", "DataInserarii"}});
     d.setup = [](ListWindow& w) {
         // Who wrote the note, and when, are the save's.

@@ -231,7 +231,7 @@ void TfrmPartener::setSearch(const QString& text, Position position, const QStri
 
 void TfrmPartener::search() {
     platform::BusyCursor busy;
-    QString pattern = platform::likeLiteral(m_searchText->text());
+    QString pattern = platform::typedPattern(m_searchText->text());
     switch (Position(m_position->currentIndex())) {
     case Position::Inceput:
         pattern += '%';

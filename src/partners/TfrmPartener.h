@@ -33,7 +33,7 @@ public:
     void setPickRole(const QString& role) override;
 
     // " Cauta ": the typed text at the chosen position of the chosen column, among the active or
-    // the discontinued partners. What is typed is matched literally, in any letter case.
+    // the discontinued partners, in any letter case; % and _ typed are wildcards.
     void search();
     void setSearch(const QString& text, Position position = Position::Inceput,
                    const QString& column = "partener", bool discontinued = false);

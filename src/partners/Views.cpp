@@ -2,7 +2,8 @@
 
 #include "PartnerWindows.h"
 #include "core/data/DbError.h"
-#include "core/data/Sql.h"
+#include "core/data/ListingParameters.h"
+#include "core/data/Routines.h"
 #include "core/data/TdmZelto.h"
 #include "platform/data/Dataset.h"
 #include "platform/data/TypedText.h"
@@ -30,7 +31,7 @@ namespace {
 
 const char* const kAmount = ",0.00;-,0.00";
 
-// The reporting currency and rate come from the first row of data_list (one row in practice).
+// The reporting currency and rate come from data_list, the one-row table of report parameters.
 const char* const kOpenDocumentsSql =
     "select v.*, com_int.com_int_sup, doc.da_nu_tva_la_incasare, doc.data_emitere, doc.obs_txt, "
     "cast(v.val_mon * v.curs as numeric(18,2)) as val_mon_lei, "
@@ -44,19 +45,16 @@ const char* const kOpenDocumentsSql =
     "cast(extract(year from partener.data_ins) as integer) as an_ins_partener, "
     "cast(to_char(v.data_doc, 'YYYY') || ' - ' || to_char(v.data_doc, 'FMMM') as varchar(10)) as luna "
     "from view_doc_com_rest_curent_cu_previz v "
-    "left join (select * from data_list order by id limit 1) data_list on true "
+    "join data_list on true "
     "left join com_int on com_int.com_int = v.com_int "
     "left join partener on partener.partener = v.partener "
     "left join doc on doc.data_doc = v.data_doc and doc.tip_doc = v.tip_doc and doc.nr_doc = v.nr_doc "
     "where v.partener = :ppartener "
     "order by v.data_doc, v.tip_doc, v.nr_doc";
 
-// The first row of data_list takes the rate; a missing row is made.
-const char* const kStoreReportingRateSql =
-    "with changed as (update data_list set moneda_raportare = :moneda, curs_raportare = :curs "
-    "where id = (select id from data_list order by id limit 1) returning id) "
-    "insert into data_list (moneda_raportare, curs_raportare) select :moneda, :curs "
-    "where not exists (select 1 from changed)";
+// The database prepares the ledger in the session's own fisa_client.
+const char* const kLedgerSql = "select * from fisa_client order by rand";
+const char* const kNoLedgerSql = "select * from fisa_client where false";
 
 const char* const kNoCurrency = "Completati moneda de referinta !";
 const char* const kNoPositiveRate = "Completati cursul de referinta pozitiv !";
@@ -176,27 +174,25 @@ ListDescriptor openDocuments() {
     return d;
 }
 
-// The ledger's rows are made by the database for one partner at a time; only that partner's
-// are read, whoever made the table's rows last.
+// The ledger's rows are made by the database for one partner at a time, for this session.
 ListDescriptor ledger() {
     ListDescriptor d = partnerView(
-        "TfrmFisaClientS", "FisaClient",
-        "select * from fisa_client where partener = :ppartener order by rand",
+        "TfrmFisaClientS", "FisaClient", kLedgerSql,
         {C{"rand", "Rand"}, C{"data_doc", "DataDoc"}, C{"tip_doc", "TipDoc"}, C{"nr_doc", "NrDoc"},
          C{"val_mon", "ValMon", false, kAmount}, C{"data_inc", "DataInc"}, C{"tip_doc_inc", "TipDocInc"},
          C{"nr_doc_inc", "NrDocInc"}, C{"val_mon_inc", "ValMonInc", false, kAmount},
          C{"sold", "Sold", false, kAmount}, C{"data_sort", "DataSort"}, C{"sort_doc", "SortDoc"}});
     d.bindParams = [](Dataset& ds) {
-        const QVariant partner = ds.parent()->property("partener");
-        ds.setParam("ppartener", partner);
-        if (partner.toString().isEmpty())
-            return; // no partner chosen: an empty ledger
+        const QString partner = ds.parent()->property("partener").toString();
+        // No partner chosen, or no ledger made for it: no rows rather than an earlier ledger.
+        ds.setSql(kNoLedgerSql);
+        if (partner.isEmpty())
+            return;
         try {
-            core::sql::exec(core::dmZelto().pgConn(), "SELECT o_fisa_client(:ppartener)",
-                            {{"ppartener", partner}});
+            core::routines::prepareCustomerLedger(partner);
+            ds.setSql(kLedgerSql);
         } catch (const core::DbError& e) {
             platform::ui().error(e.text());
-            ds.setParam("ppartener", QVariant()); // no ledger rather than another partner's
         }
     };
     d.setup = [](ListWindow& w) {
@@ -258,13 +254,9 @@ bool revalueOpenDocuments(ListWindow& w, const QString& currency, const QString&
     }
     {
         platform::BusyCursor busy;
-        try {
-            core::sql::exec(core::dmZelto().pgConn(), kStoreReportingRateSql,
-                            {{"moneda", currency.trimmed()}, {"curs", typed.value}});
-        } catch (const core::DbError& e) {
-            platform::ui().error(e.text());
+        if (!core::storeListingParameters(core::TdmZelto::kPgConn, {{"moneda_raportare", currency.trimmed()},
+                                                                    {"curs_raportare", typed.value}}))
             return false;
-        }
     }
     return w.dataset()->close() && w.dataset()->open();
 }

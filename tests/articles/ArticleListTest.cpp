@@ -7,6 +7,7 @@
 #include "core/grid/TfrmGridStyle.h"
 #include "core/session/Session.h"
 #include "platform/data/Dataset.h"
+#include "platform/data/FilterCondition.h"
 #include "platform/lists/ListWindow.h"
 #include "platform/ui/Picker.h"
 #include "platform/ui/WindowRegistry.h"
@@ -104,18 +105,47 @@ void ArticleListTest::search_data() {
                                    << "'Contact"
                                    << QStringList{"Spray contacte electrice 'Contact Cleaner' 200 ml"}
                                    << false;
-    QTest::newRow("a percent sign is itself") << "articol"
-                                              << "Mijloc"
-                                              << "active"
-                                              << "100%" << QStringList{"Reducere 100% test"} << false;
-    QTest::newRow("an underscore is itself") << "articol"
+    // What is typed is a pattern: % and _ are wildcards, a backslash takes the next character as
+    // itself, and one left at the end, with nothing to take, stands for itself.
+    QTest::newRow("a percent sign between words") << "articol"
+                                                  << "Mijloc"
+                                                  << "active"
+                                                  << "ulei%5w30"
+                                                  << QStringList{"Ulei motor 5W30 Castrol CST-0371 (Dacia "
+                                                                 "Logan/Sandero)"}
+                                                  << true;
+    QTest::newRow("a percent sign") << "articol"
+                                    << "Mijloc"
+                                    << "active"
+                                    << "100%t" << QStringList{"Reducere 100% test"} << false;
+    QTest::newRow("an escaped percent sign") << "articol"
                                              << "Mijloc"
                                              << "active"
-                                             << "A_B" << QStringList{"Cablu A_B"} << false;
-    QTest::newRow("a backslash is itself") << "articol"
-                                           << "Sfarsit"
+                                             << "100\\%" << QStringList{"Reducere 100% test"} << false;
+    QTest::newRow("an underscore") << "articol"
+                                   << "Mijloc"
+                                   << "active"
+                                   << "cablu a_b" << QStringList{"Cablu A_B", "Cablu AxB"} << false;
+    QTest::newRow("an escaped underscore") << "articol"
+                                           << "Mijloc"
                                            << "active"
-                                           << "1\\2" << QStringList{"Cheie 1\\2"} << false;
+                                           << "A\\_B" << QStringList{"Cablu A_B"} << false;
+    QTest::newRow("a backslash takes the next character") << "articol"
+                                                          << "Sfarsit"
+                                                          << "active"
+                                                          << "1\\2" << QStringList{"Cheie 12"} << false;
+    QTest::newRow("an escaped backslash") << "articol"
+                                          << "Sfarsit"
+                                          << "active"
+                                          << "1\\\\2" << QStringList{"Cheie 1\\2"} << false;
+    QTest::newRow("a trailing backslash") << "articol"
+                                          << "Inceput"
+                                          << "active"
+                                          << "Cheie 1\\" << QStringList{"Cheie 1\\2"} << false;
+    QTest::newRow("a lone backslash") << "articol"
+                                      << "Mijloc"
+                                      << "toate"
+                                      << "\\" << QStringList{"Cheie 1\\2"} << false;
     QTest::newRow("the start only") << "articol"
                                     << "Inceput"
                                     << "active"
@@ -160,7 +190,7 @@ void ArticleListTest::search() {
         QVERIFY2(names.contains(name), qPrintable(name));
     if (criterion == "articol")
         for (const QString& name : names)
-            QVERIFY2(name.contains(text, Qt::CaseInsensitive), qPrintable(name));
+            QVERIFY2(platform::likeMatch(name, "%" + text + "%", Qt::CaseInsensitive), qPrintable(name));
     QVERIFY(!names.contains(kRetired));
 }
 

@@ -254,7 +254,7 @@ private slots:
     }
 
     // Colours: the search keeps the chosen column's rows starting with the text in any case,
-    // the text taken literally; the swatch follows the current row.
+    // % and _ typed as wildcards; the swatch follows the current row.
     void colourSearch_data() {
         QTest::addColumn<QString>("column");
         QTest::addColumn<QString>("text");
@@ -266,10 +266,10 @@ private slots:
         QTest::newRow("by code") << "cod_culoare"
                                  << "c" << QStringList{"C0C0C0", "C8102E"};
         QTest::newRow("bracket") << "den_culoare" << QString::fromUtf8("roșu (") << QStringList{"ROSU"};
-        QTest::newRow("percent") << "den_culoare"
-                                 << "%" << QStringList{};
-        QTest::newRow("underscore") << "cod_culoare"
-                                    << "_" << QStringList{};
+        QTest::newRow("percent wildcard") << "den_culoare"
+                                          << "%iron" << QStringList{"1F3A93"};
+        QTest::newRow("underscore wildcard") << "cod_culoare"
+                                             << "c_c" << QStringList{"C0C0C0"};
         QTest::newRow("quote") << "den_culoare"
                                << "'" << QStringList{};
     }
@@ -342,8 +342,8 @@ private slots:
         QVERIFY(w->searchEdit()->hasFocus() || !w->isActiveWindow());
         w->searchEdit()->setText("pOp");
         QCOMPARE(values(w->dataset(), "autor_carte"), QStringList{"Pop Vasile"});
-        w->searchEdit()->setText("%");
-        QVERIFY(values(w->dataset(), "autor_carte").isEmpty());
+        w->searchEdit()->setText("%s");
+        QCOMPARE(values(w->dataset(), "autor_carte"), (QStringList{"Pop Vasile", "Rus Ioana"}));
         w->searchEdit()->clear();
         QVERIFY(w->dataset()->locate({{"autor_carte", "Pop Vasile"}}));
         QVERIFY(w->grid()->pressCellButton("autor_carte_tip")); // cancelled

@@ -356,7 +356,7 @@ private slots:
         w->dataset()->cancel();
     }
 
-    // F, R and the bank search box: typed text starts the value, wildcards and quotes literal.
+    // F, R and the bank search box: typed text starts the value, with its own wildcards.
     void filters_data() {
         QTest::addColumn<QString>("window");
         QTest::addColumn<QString>("where"); // "box:<column>", "row:<column>", "search"
@@ -379,30 +379,48 @@ private slots:
                                    << "box:judet"
                                    << "bih"
                                    << "localit" << QStringList{"Oradea"};
-        QTest::newRow("percent literal") << "TfrmLocalitate"
+        // % and _ are wildcards as typed; a backslash takes the next character as itself, and
+        // one left at the end stands for itself.
+        QTest::newRow("percent wildcard") << "TfrmLocalitate"
+                                          << "box:localit"
+                                          << "sat%vechi"
+                                          << "localit" << QStringList{"SatXVechi", "Sat_Vechi"};
+        QTest::newRow("underscore wildcard") << "TfrmLocalitate"
+                                             << "box:localit"
+                                             << "Sat_V"
+                                             << "localit" << QStringList{"SatXVechi", "Sat_Vechi"};
+        QTest::newRow("escaped percent") << "TfrmLocalitate"
                                          << "box:localit"
-                                         << "Sat%"
+                                         << "Sat\\%"
                                          << "localit" << QStringList{"Sat%Nou"};
-        QTest::newRow("underscore literal") << "TfrmLocalitate"
+        QTest::newRow("escaped underscore") << "TfrmLocalitate"
                                             << "box:localit"
-                                            << "Sat_"
+                                            << "Sat\\_"
                                             << "localit" << QStringList{"Sat_Vechi"};
         QTest::newRow("quote") << "TfrmLocalitate"
                                << "box:localit"
                                << "O'"
                                << "localit" << QStringList{"O'Hara"};
-        QTest::newRow("backslash") << "TfrmLocalitate"
-                                   << "box:localit"
-                                   << "Sat\\"
-                                   << "localit" << QStringList{"Sat\\Deal"};
+        QTest::newRow("trailing backslash") << "TfrmLocalitate"
+                                            << "box:localit"
+                                            << "Sat\\"
+                                            << "localit" << QStringList{"Sat\\Deal"};
+        QTest::newRow("escaped backslash") << "TfrmLocalitate"
+                                           << "box:localit"
+                                           << "Sat\\\\"
+                                           << "localit" << QStringList{"Sat\\Deal"};
         QTest::newRow("row ignores case") << "TfrmLocalitate"
                                           << "row:judet"
                                           << "BIHOR"
                                           << "localit" << QStringList{"Oradea"};
-        QTest::newRow("row percent") << "TfrmLocalitate"
-                                     << "row:localit"
-                                     << "%"
-                                     << "localit" << QStringList{};
+        QTest::newRow("row wildcards") << "TfrmLocalitate"
+                                       << "row:localit"
+                                       << "%_vechi"
+                                       << "localit" << QStringList{"SatXVechi", "Sat_Vechi"};
+        QTest::newRow("row lone backslash") << "TfrmLocalitate"
+                                            << "row:localit"
+                                            << "\\"
+                                            << "localit" << QStringList{};
         QTest::newRow("countries by name") << "TfrmTara"
                                            << "box:den_tara"
                                            << "ger"
@@ -414,7 +432,7 @@ private slots:
         QTest::newRow("bank search wildcard") << "TfrmBanca"
                                               << "search"
                                               << "B_D"
-                                              << "banca" << QStringList{};
+                                              << "banca" << QStringList{"BRD"};
         QTest::newRow("company accounts by bank") << "TfrmEu_Banca"
                                                   << "box:banca"
                                                   << "br"

@@ -208,8 +208,8 @@ private slots:
                  1 + fx->db.scalar("select count(*) from articol").toInt());
     }
 
-    // Rows that stop coming halfway make no file: the export fails with the database's text
-    // and a file already at the chosen name stays as it was.
+    // Rows that stop coming halfway make no file: the export fails with the database's text in
+    // one message, and a file already at the chosen name stays as it was.
     void fetchFailingHalfwayLeavesNoFile() {
         Dataset failing(TdmZelto::kPgConn);
         failing.setSql("select i, 10 / (300 - i) as q from generate_series(1, 1000) i");
@@ -229,9 +229,9 @@ private slots:
         dialog.show();
         dialog.exportGrid();
         const QStringList errors = fx->ui->texts("error");
-        QVERIFY2(errors.size() == 2 &&
-                     errors[1].startsWith(" Eroare la export in Csv EDatabaseError cu mesajul:  ") &&
-                     errors[1].contains("division by zero"),
+        QVERIFY2(errors.size() == 1 &&
+                     errors[0].startsWith(" Eroare la export in Csv EDatabaseError cu mesajul:  ") &&
+                     errors[0].contains("division by zero"),
                  qPrintable(errors.join(" | ")));
         QVERIFY(fx->ui->texts("info").isEmpty());
         QCOMPARE(readAll(path), QString("old export\n"));

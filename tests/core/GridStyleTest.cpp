@@ -103,9 +103,8 @@ private slots:
         QStringList names;
         for (const Field& f : ds->fields())
             names << f.name;
-        QCOMPARE(names.mid(0, 8),
-                 (QStringList{"grid_name", "style_name", "data_creare", "emitent", "grid_style_string",
-                              "discontinued", "grid_style_bytea", "grid_style_lo"}));
+        QCOMPARE(names, (QStringList{"grid_name", "style_name", "data_creare", "emitent", "grid_style_string",
+                                     "discontinued", "grid_style_bytea", "grid_style_lo"}));
         QStringList shown;
         QHeaderView* header = w->stylesGrid()->view()->horizontalHeader();
         for (int v = 0; v < header->count(); ++v)
@@ -307,16 +306,33 @@ private slots:
         QCOMPARE(fx->ui->texts(), QStringList{"Style invalid!"});
     }
 
+    // The table has no key: of two arrangements alike, saving writes one and deleting takes one.
+    void arrangementsAlikeAreToldApart() {
+        for (int i = 0; i < 2; ++i)
+            insertStyle("ArticolCautare", "la fel", "ZELTO", QDate(2026, 1, 1),
+                        hiddenCodeLayout(101).toUtf8());
+        TfrmGridStyle* w = window();
+        grid->setColumnWidth("articol", 133);
+        w->save();
+        QVERIFY2(fx->ui->texts().isEmpty(), qPrintable(fx->ui->texts().join('\n')));
+        QCOMPARE(stored("count(*)", "grid_style_bytea = convert_to('" + hiddenCodeLayout(101) + "', 'UTF8')"),
+                 QVariant(1));
+        QCOMPARE(stored("count(*)", "position('Width=133' in convert_from(grid_style_bytea, 'UTF8')) > 0"),
+                 QVariant(1));
+        fx->ui->questionAnswers << true;
+        w->navigator()->press(RecordNavigator::Delete);
+        QVERIFY(fx->ui->texts("error").isEmpty());
+        QCOMPARE(fx->db.scalar("select count(*) from grid_style").toInt(), 1);
+    }
+
     void latestArrangementOfTheIssuer() {
         insertStyle("ArticolCautare", "vechi", "ZELTO", QDate(2026, 1, 1), hiddenCodeLayout(101).toUtf8());
         insertStyle("ArticolCautare", "nou", "ZELTO", QDate(2026, 6, 1), hiddenCodeLayout(102).toUtf8());
-        insertStyle("ArticolCautare", "nou, acelasi zi", "ZELTO", QDate(2026, 6, 1),
-                    hiddenCodeLayout(103).toUtf8());
         insertStyle("ArticolCautare", "al altuia", "MIHAI", QDate(2026, 9, 1),
                     hiddenCodeLayout(104).toUtf8());
         insertStyle("ArticolUpdate", "alt grid", "ZELTO", QDate(2026, 9, 1), hiddenCodeLayout(105).toUtf8());
         QVERIFY(applyLatestGridStyle(grid.get(), "ArticolCautare"));
-        QCOMPARE(grid->view()->columnWidth(articles->fieldIndex("articol")), 103);
+        QCOMPARE(grid->view()->columnWidth(articles->fieldIndex("articol")), 102);
         QVERIFY(!grid->isColumnVisible("cod_art"));
         QCOMPARE(grid->groupFooterMode(), GroupFooterMode::Always);
         QVERIFY(fx->ui->texts().isEmpty());

@@ -21,7 +21,9 @@ BEGIN
   IF got <> '1:L-A:121:121 2:L-C1:-100:21 3:L-B:121:142 4:L-C2:-21:121' THEN RAISE EXCEPTION 'ledger %', got; END IF;
   -- Another partner's ledger replaces the rows.
   PERFORM o_fisa_client('Omniasig VIG');
-  IF EXISTS (SELECT 1 FROM fisa_client WHERE partener = 'L Client') THEN RAISE EXCEPTION 'old ledger rows stayed'; END IF;
+  IF EXISTS (SELECT 1 FROM fisa_client WHERE coalesce(nr_doc_inc, nr_doc) LIKE 'L-%') THEN RAISE EXCEPTION 'old ledger rows stayed'; END IF;
+  -- The rows are the session's own; the shared table stays empty.
+  IF EXISTS (SELECT 1 FROM public.fisa_client) THEN RAISE EXCEPTION 'ledger rows in the shared table'; END IF;
   BEGIN
     PERFORM o_fisa_client('Nimeni');
     RAISE EXCEPTION 'no error for an unknown partner' USING ERRCODE = 'TE001';

@@ -74,8 +74,8 @@ private slots:
     void zeltoLabel();
     void search_data();
     void search();
-    void searchTakesTypedTextLiterally_data();
-    void searchTakesTypedTextLiterally();
+    void searchTakesTypedWildcards_data();
+    void searchTakesTypedWildcards();
     void filterOverLoadedRows();
     void okLoadsTheChosenPartnerIntoTheEditor();
     void exportAndOpen();
@@ -409,17 +409,23 @@ void PartnersTest::search() {
     QCOMPARE(w->counterLabel()->text(), QString("Inreg.1 din %1").arg(expected));
 }
 
-void PartnersTest::searchTakesTypedTextLiterally_data() {
+// What is typed is a pattern, in the search as in the filter: % and _ are wildcards, a
+// backslash takes the next character as itself, and one left at the end stands for itself.
+void PartnersTest::searchTakesTypedWildcards_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QStringList>("found");
     QTest::newRow("quote") << "o'b" << QStringList{"O'Brien Auto"};
-    QTest::newRow("percent") << "%" << QStringList{"Proc 100% SRL"};
-    QTest::newRow("underscore") << "_" << QStringList{"A_B Piese SRL"};
-    QTest::newRow("backslash") << "\\" << QStringList{"Back\\slash SRL"};
+    QTest::newRow("percent between words") << "100%srl" << QStringList{"Proc 100% SRL"};
+    QTest::newRow("underscore") << "a_b piese" << QStringList{"A_B Piese SRL", "AxB Piese SRL"};
+    QTest::newRow("escaped percent") << "100\\%" << QStringList{"Proc 100% SRL"};
+    QTest::newRow("escaped underscore") << "a\\_b" << QStringList{"A_B Piese SRL"};
+    QTest::newRow("escaped backslash") << "back\\\\slash" << QStringList{"Back\\slash SRL"};
+    QTest::newRow("trailing backslash") << "back\\" << QStringList{"Back\\slash SRL"};
+    QTest::newRow("lone backslash") << "\\" << QStringList{"Back\\slash SRL"};
     QTest::newRow("10,000 characters") << QString(10000, 'a') << QStringList{};
 }
 
-void PartnersTest::searchTakesTypedTextLiterally() {
+void PartnersTest::searchTakesTypedWildcards() {
     QFETCH(QString, text);
     QFETCH(QStringList, found);
     fixture->db.exec(

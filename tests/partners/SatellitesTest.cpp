@@ -484,10 +484,24 @@ void SatellitesTest::insolvencyNoteTakesIssuerAndDate() {
     w->navigator()->press(RecordNavigator::Insert);
     QVERIFY(ds->setValue("obs", "Cec refuzat"));
     QVERIFY(ds->post());
-    QCOMPARE(db("select string_agg(concat_ws('|', partener, obs, emitent, data_ins), ';' order by id) from "
+    QCOMPARE(db("select string_agg(concat_ws('|', partener, obs, emitent, data_ins), ';' order by obs) from "
                 "clienti_nesolvabili"),
-             partner + "|Plata doar la ridicare; garantie refuzata|ZELTO|2026-12-12;" + partner +
-                 "|Cec refuzat|ZELTO|2026-12-12");
+             partner + "|Cec refuzat|ZELTO|2026-12-12;" + partner +
+                 "|Plata doar la ridicare; garantie refuzata|ZELTO|2026-12-12");
+    // The table has no key: of two notes alike, one only is changed, then deleted.
+    w->navigator()->press(RecordNavigator::Insert);
+    QVERIFY(ds->setValue("obs", "Cec refuzat"));
+    QVERIFY(ds->post());
+    QVERIFY(ds->edit());
+    QVERIFY(ds->setValue("obs", "Cec refuzat de banca"));
+    QVERIFY(ds->post());
+    const QString notes = "select string_agg(obs, ';' order by obs) from clienti_nesolvabili";
+    QCOMPARE(db(notes),
+             QString("Cec refuzat;Cec refuzat de banca;Plata doar la ridicare; garantie refuzata"));
+    fixture->ui->questionAnswers << true;
+    w->navigator()->press(RecordNavigator::Delete);
+    QCOMPARE(db(notes), QString("Cec refuzat;Plata doar la ridicare; garantie refuzata"));
+    QVERIFY(fixture->ui->texts("error").isEmpty());
 }
 
 // A log row after every save and before every delete; the row of a failed delete stays logged,

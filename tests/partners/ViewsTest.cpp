@@ -68,6 +68,7 @@ private slots:
     void revaluation_data();
     void revaluation();
     void ledgerHasARunningBalance();
+    void ledgersOfTwoSessionsDoNotMix();
     void ledgerOfAFailedRoutineIsEmpty();
     void productsSoldAreStockArticlesOnly();
     void viewsExportAndPrint();
@@ -221,16 +222,33 @@ void ViewsTest::ledgerHasARunningBalance() {
                                 money(first + second), money(collected)}));
 }
 
-// A routine that fails shows its error and no ledger, never another partner's.
+// Each session reads the ledger it made: another user making another partner's ledger
+// meanwhile neither empties nor joins it.
+void ViewsTest::ledgersOfTwoSessionsDoNotMix() {
+    QStringList seen;
+    openFromList("FisaClient", "Transilvania Logistic SRL", "TfrmFisaClientS", [&](ListWindow* w) {
+        fixture->db.exec("select o_fisa_client('Hoia Events SRL')");
+        QVERIFY(w->dataset()->refresh());
+        seen = values(w->dataset(), "nr_doc");
+    });
+    QCOMPARE(seen, (QStringList{"RUV1011", "RUV1019", "RUV1019"}));
+    // The other session's ledger is Hoia's alone.
+    QVERIFY(db("select count(*) from fisa_client").toInt() > 0);
+    QCOMPARE(db("select count(*) from fisa_client f where not exists (select 1 from doc d where d.nr_doc = "
+                "coalesce(f.nr_doc_inc, f.nr_doc) and d.partener = 'Hoia Events SRL')"),
+             QString("0"));
+    QCOMPARE(db("select count(*) from public.fisa_client"), QString("0"));
+}
+
+// A routine that fails shows its error and no ledger, never the one made before.
 void ViewsTest::ledgerOfAFailedRoutineIsEmpty() {
-    fixture->db.exec("select o_fisa_client('Hoia Events SRL')");
-    fixture->db.exec("create function no_ledger() returns trigger language plpgsql as "
-                     "$$ begin raise exception 'fisa blocata'; end $$");
-    fixture->db.exec("create trigger no_ledger before insert on fisa_client for each row execute function "
-                     "no_ledger()");
     int rows = -1;
-    openFromList("FisaClient", "Transilvania Logistic SRL", "TfrmFisaClientS",
-                 [&rows](ListWindow* w) { rows = w->dataset()->recordCount(); });
+    const auto count = [&rows](ListWindow* w) { rows = w->dataset()->recordCount(); };
+    openFromList("FisaClient", "Transilvania Logistic SRL", "TfrmFisaClientS", count);
+    QCOMPARE(rows, 3);
+    fixture->db.exec("create or replace function o_fisa_client(ppartener text, out nr integer) language "
+                     "plpgsql as $$ begin raise exception 'fisa blocata'; end $$");
+    openFromList("FisaClient", "Hoia Events SRL", "TfrmFisaClientS", count);
     QCOMPARE(rows, 0);
     QVERIFY(fixture->ui->lastText().contains("fisa blocata"));
 }

@@ -42,6 +42,8 @@ private slots:
     void serverRefusalKeepsRowInEdit_data();
     void serverRefusalKeepsRowInEdit();
     void requiredFieldRefusedBeforeSending();
+    void tableWithoutKey_data();
+    void tableWithoutKey();
     void readOnlyColumnsAndDatasets();
     void openErrors_data();
     void openErrors();
@@ -287,7 +289,6 @@ void TestDataset::serverRefusalKeepsRowInEdit_data() {
     QTest::addColumn<QString>("serverText");
     QTest::newRow("duplicate key") << "code" << QVariant("B2") << "duplicate key";
     QTest::newRow("check") << "price" << QVariant("-1") << "check constraint";
-    QTest::newRow("not null") << "active" << QVariant() << "null value";
 }
 
 void TestDataset::serverRefusalKeepsRowInEdit() {
@@ -339,6 +340,69 @@ void TestDataset::requiredFieldRefusedBeforeSending() {
     QCOMPARE(fx->ui->texts("warning"), QStringList{"Campul Activ este obligatoriu."});
     ds->setValue("active", false);
     QVERIFY(ds->post());
+
+    // A column the table defaults, emptied, would only bring the server's refusal.
+    ds->setRequired("active", false);
+    QVERIFY(ds->refresh());
+    fx->ui->clear();
+    QVERIFY(ds->edit());
+    QVERIFY(ds->setValue("active", QVariant()));
+    QVERIFY(!ds->post());
+    QCOMPARE(fx->ui->texts("warning"), QStringList{"Campul Activ este obligatoriu."});
+    QVERIFY(fx->ui->texts("error").isEmpty());
+    ds->cancel();
+}
+
+void TestDataset::tableWithoutKey_data() {
+    QTest::addColumn<QString>("connection");
+    QTest::newRow("native") << "pgConn";
+    QTest::newRow("odbc") << "conZELTO";
+}
+
+// A table without a key: a row is named by the values it was read with, and of rows alike
+// one only is written or deleted.
+void TestDataset::tableWithoutKey() {
+    QFETCH(QString, connection);
+    fx->db.exec("DROP TABLE IF EXISTS t_plain");
+    fx->db.exec("CREATE TABLE t_plain (name varchar(10), qty float8, made date, stamp timestamp, "
+                "data bytea, price numeric(18,2))");
+    fx->db.exec("INSERT INTO t_plain SELECT 'x', 4.97, date '2024-01-01', now(), '\\x00ff', 1.10 "
+                "FROM generate_series(1, 3)");
+    fx->db.exec("INSERT INTO t_plain VALUES ('w', 0.1::float8 + 0.2::float8, NULL, "
+                "timestamp '2024-01-01 10:00:00.123456', NULL, NULL)");
+    Dataset ds(connection);
+    ds.setSql("SELECT * FROM t_plain ORDER BY name DESC");
+    ds.setUpdateTable("t_plain", {});
+    QVERIFY(ds.open());
+    const auto names = [this] {
+        return dbValue("SELECT string_agg(name, ',' ORDER BY name) FROM t_plain").toString();
+    };
+    QVERIFY(ds.edit());
+    QVERIFY(ds.setValue("name", "y"));
+    QVERIFY2(ds.post(), qPrintable(fx->ui->lastText()));
+    QCOMPARE(names(), "w,x,x,y");
+    QVERIFY(ds.next());
+    QVERIFY(ds.remove());
+    QCOMPARE(names(), "w,x,y");
+    // A double, a time with microseconds and no value at all name their row too.
+    QVERIFY(ds.last());
+    QVERIFY(ds.edit());
+    QVERIFY(ds.setValue("name", "v"));
+    QVERIFY2(ds.post(), qPrintable(fx->ui->lastText()));
+    QCOMPARE(names(), "v,x,y");
+    // Changed meanwhile by someone else: reported, not overwritten.
+    QSqlQuery q(fx->other());
+    QVERIFY(q.exec("UPDATE t_plain SET qty = 5 WHERE name = 'v'"));
+    QVERIFY(ds.edit());
+    QVERIFY(ds.setValue("name", "u"));
+    QVERIFY(!ds.post());
+    QCOMPARE(ds.state(), DatasetState::Edit);
+    QCOMPARE(fx->ui->lastText(),
+             "Inregistrarea a fost modificata sau stearsa de alt utilizator. Reincarcati datele (Refresh).");
+    ds.cancel();
+    QCOMPARE(names(), "v,x,y");
+    ds.close();
+    fx->db.exec("DROP TABLE t_plain");
 }
 
 void TestDataset::readOnlyColumnsAndDatasets() {
@@ -572,11 +636,15 @@ void TestDataset::filters_data() {
         return FilterConditions{FilterCondition::startsWith("name", t)};
     };
     QTest::newRow("prefix ignores case") << starts("ulei") << QStringList{"A1", "K2", "K3"};
-    QTest::newRow("underscore literal") << starts("ulei_") << QStringList{"K2"};
-    QTest::newRow("percent literal") << starts("100%") << QStringList{"K5"};
-    QTest::newRow("percent not wildcard") << starts("%") << QStringList();
+    QTest::newRow("underscore wildcard") << starts("ulei_") << QStringList{"A1", "K2", "K3"};
+    QTest::newRow("escaped underscore") << starts("ulei\\_") << QStringList{"K2"};
+    QTest::newRow("percent wildcard") << starts("ulei%5") << QStringList{"K3"};
+    QTest::newRow("leading percent") << starts("%r") << QStringList{"A1", "B2", "K2", "K5", "K6"};
+    QTest::newRow("escaped percent") << starts("100\\%") << QStringList{"K5"};
     QTest::newRow("quote") << starts("O'") << QStringList{"K4"};
-    QTest::newRow("backslash") << starts("C:\\") << QStringList{"K6"};
+    QTest::newRow("trailing backslash") << starts("C:\\") << QStringList{"K6"};
+    QTest::newRow("backslash takes the next character") << starts("C:\\d") << QStringList();
+    QTest::newRow("escaped backslash") << starts("C:\\\\d") << QStringList{"K6"};
     QTest::newRow("contains") << FilterConditions{FilterCondition::contains("name", "% r")}
                               << QStringList{"K5"};
     QTest::newRow("case sensitive equals")
@@ -671,7 +739,7 @@ void TestDataset::doublesFilteredByTheirText() {
 }
 
 // Typing on in a filter cell re-tests only the rows still shown; the result must be what a
-// fresh filter gives, also around a row posted meanwhile and a wildcard typed literally.
+// fresh filter gives, also around a row posted meanwhile and wildcards and escapes typed.
 void TestDataset::typingOnNarrowsLikeAFreshFilter() {
     fx->db.exec("INSERT INTO t_item (code, name) SELECT 'G' || g, (ARRAY['ulei', 'Ulei%', 'ul_x', "
                 "'bujie'])[g % 4 + 1] "
@@ -688,7 +756,8 @@ void TestDataset::typingOnNarrowsLikeAFreshFilter() {
     };
     ds->setSort({{"name", Qt::DescendingOrder}});
     fresh->setSort({{"name", Qt::DescendingOrder}});
-    const QStringList typed{"u", "ul", "ule", "ulei", "ulei%", "ulei", "ul", "ul_", "ul_x1", "ul_x", "", "b"};
+    const QStringList typed{"u",  "ul",  "ule",   "ulei", "ulei%", "ulei\\", "ulei\\%", "ulei",
+                            "ul", "ul_", "ul_x1", "ul_x", "ul\\_", "",       "b"};
     int posted = 0;
     for (const QString& t : typed) {
         ds->setFilterGroup("grid", {FilterCondition::startsWith("name", t)});

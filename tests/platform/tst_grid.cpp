@@ -69,8 +69,8 @@ private slots:
     void modelShowsAndEdits();
     void currentRowFollowsBothWays();
     void severalRowsSelected();
-    void filterRowMatchesLiterally_data();
-    void filterRowMatchesLiterally();
+    void filterRowTakesTypedWildcards_data();
+    void filterRowTakesTypedWildcards();
     void filterCellsOfColumnsScrolledIntoView();
     void columnFilterAndSorting();
     void footerAndGroupSums();
@@ -253,17 +253,18 @@ void TestGrid::severalRowsSelected() {
     QCOMPARE(grid->selectedRows(), QList<int>{0});
 }
 
-void TestGrid::filterRowMatchesLiterally_data() {
+void TestGrid::filterRowTakesTypedWildcards_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QStringList>("codes");
     QTest::newRow("ignores case") << "ULEI" << QStringList{"A1", "E5"};
-    QTest::newRow("underscore literal") << "ulei_" << QStringList{"E5"};
-    QTest::newRow("percent literal") << "100%" << QStringList{"D4"};
-    QTest::newRow("wildcard typed") << "%ulei" << QStringList();
-    QTest::newRow("quote and backslash") << "O'\\" << QStringList();
+    QTest::newRow("underscore wildcard") << "ulei_" << QStringList{"A1", "E5"};
+    QTest::newRow("escaped underscore") << "ulei\\_" << QStringList{"E5"};
+    QTest::newRow("percent wildcard") << "%ulei" << QStringList{"A1", "D4", "E5"};
+    QTest::newRow("escaped percent") << "100\\%" << QStringList{"D4"};
+    QTest::newRow("quote and trailing backslash") << "O'\\" << QStringList();
 }
 
-void TestGrid::filterRowMatchesLiterally() {
+void TestGrid::filterRowTakesTypedWildcards() {
     QFETCH(QString, typed);
     QFETCH(QStringList, codes);
     grid->showFilterRow(true);

@@ -51,9 +51,9 @@ private slots:
         QTest::newRow("operation codes") << "TfrmArticol_Operatii"
                                          << "cod_art"
                                          << "op011" << operations + "cod_art like 'OP011%'";
-        QTest::newRow("operation underscore is literal") << "TfrmArticol_Operatii"
-                                                         << "cod_art"
-                                                         << "OP_1" << operations + "cod_art like 'OP\\_1%'";
+        QTest::newRow("operation underscore is a wildcard") << "TfrmArticol_Operatii"
+                                                            << "cod_art"
+                                                            << "OP_1" << operations + "cod_art ilike 'OP_1%'";
         QTest::newRow("tariffs by insurer")
             << "TfrmTarif_Asigurator"
             << "asigurator"

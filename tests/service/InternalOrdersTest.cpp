@@ -105,7 +105,8 @@ private slots:
                  QString("select * from com_int where lower(com_int.com_int) ilike :pattern"
                          " and ((data_sf is null) or (data_sf >= :data_inchidere)) "
                          "order by com_int"));
-        QCOMPARE(w->dataset()->param("pattern").toString(), QString("%o'brien\\%\\_\\\\%"));
+        // The typed wildcards stay; the backslash at the end stands for itself.
+        QCOMPARE(w->dataset()->param("pattern").toString(), QString("%o'brien%_\\\\%"));
         QCOMPARE(w->dataset()->param("data_inchidere").toDate(), QDate(2026, 11, 1));
         runSearch(*w, "x", "Inceput", true);
         QCOMPARE(
@@ -144,14 +145,21 @@ private slots:
                                 << "Mijloc" << false << close << QStringList{"INSTR-BOSCH"};
         QTest::newRow("end") << "2026"
                              << "Sfarsit" << true << close << QStringList{"REGIE-2026", "SDV-2026"};
-        QTest::newRow("percent literal") << "z%"
+        QTest::newRow("underscore wildcard")
+            << "z_1"
+            << "Inceput" << false << close << QStringList{"Z%1", "Z'1", "ZX1", "Z\\1", "Z_1"};
+        QTest::newRow("percent wildcard") << "z%x"
+                                          << "Inceput" << false << close << QStringList{"ZX1"};
+        QTest::newRow("escaped percent") << "z\\%"
                                          << "Inceput" << false << close << QStringList{"Z%1"};
-        QTest::newRow("underscore literal") << "_"
+        QTest::newRow("escaped underscore") << "\\_"
                                             << "Mijloc" << false << close << QStringList{"Z_1"};
         QTest::newRow("quote") << "Z'"
                                << "Inceput" << false << close << QStringList{"Z'1"};
-        QTest::newRow("backslash") << "\\1"
-                                   << "Sfarsit" << false << close << QStringList{"Z\\1"};
+        QTest::newRow("escaped backslash") << "\\\\1"
+                                           << "Sfarsit" << false << close << QStringList{"Z\\1"};
+        QTest::newRow("trailing backslash") << "z\\"
+                                            << "Inceput" << false << close << QStringList{"Z\\1"};
         QTest::newRow("withdrawn orders hidden") << "arhiva"
                                                  << "Inceput" << true << close << QStringList{};
     }

@@ -74,12 +74,15 @@ void OrdersTest::choiceAndSearch_data() {
     QTest::newRow("all orders starting with 1000, typed with blanks") << true << "com_int"
                                                                       << "  1000 "
                                                                       << "com_int like '1000%'";
-    QTest::newRow("a percent sign is matched literally") << true << "den_comanda"
-                                                         << "100%"
-                                                         << "den_comanda like '100\\%%'";
-    QTest::newRow("no wildcard in typed text") << true << "den_comanda"
-                                               << "Rep%"
-                                               << "den_comanda like 'Rep\\%%'";
+    QTest::newRow("a typed percent sign is a wildcard") << true << "den_comanda"
+                                                        << "%garantie"
+                                                        << "den_comanda like '%garantie%'";
+    QTest::newRow("an escaped percent sign is itself") << true << "den_comanda"
+                                                       << "100\\%"
+                                                       << "den_comanda like '100\\%%'";
+    QTest::newRow("a trailing backslash is itself") << true << "den_comanda"
+                                                    << "100\\"
+                                                    << "den_comanda like '100\\\\%'";
     QTest::newRow("work point") << false << "eu_punct_lucru"
                                 << "Atelier"
                                 << "data_sf is null and eu_punct_lucru like 'Atelier%'";

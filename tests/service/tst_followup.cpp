@@ -53,7 +53,7 @@ private slots:
     void searchDateIsTypedWhole();
     void editeazaOnEmptyList();
     void analysisWritesThePeriod();
-    void analysisReadsTheRowItWrites();
+    void analysisEditsTheOneRowOfParameters();
     void analysisExportMatchesTheGrid();
     void menuEntries();
 
@@ -356,12 +356,15 @@ void TestFollowUp::searchReopensFromDocumentDays() {
     QCOMPARE(ds->recordCount(), recent);
     QCOMPARE(search->fromDate()->date(), QDate(2026, 1, 1));
 
-    // The quick filter: column chosen, text as typed followed by anything, without regard to case.
+    // The quick filter: column chosen, text as typed followed by anything, without regard to
+    // case; % and _ typed are wildcards.
     search->filterColumn()->setCurrentText("partener");
-    search->filterEdit()->setText("  feleac ");
-    QCOMPARE(ds->recordCount(), 1);
-    QCOMPARE(ds->value("nr_doc").toString(), "10057");
-    search->filterEdit()->setText("%");
+    for (const char* typed : {"  feleac ", "f_leac"}) {
+        search->filterEdit()->setText(typed);
+        QCOMPARE(ds->recordCount(), 1);
+        QCOMPARE(ds->value("nr_doc").toString(), "10057");
+    }
+    search->filterEdit()->setText("\\%");
     QCOMPARE(ds->recordCount(), 0);
 
     // "Editeaza" opens the current estimate in the estimate window.
@@ -457,18 +460,21 @@ void TestFollowUp::analysisWritesThePeriod() {
     QCOMPARE(analysis->lastExportLabel()->text(), "----");
 }
 
-// data_list's rows lie in any order on disk: the window writes the row the view reads.
-void TestFollowUp::analysisReadsTheRowItWrites() {
-    fx->db.exec("delete from data_list");
-    fx->db.exec("insert into data_list (id, data_incep, data_sf) values (1, '2020-01-01', '2020-01-31'), "
-                "(2, '2021-01-01', '2021-01-31')");
-    fx->db.exec("update data_list set moneda_raportare = 'Lei' where id = 1"); // now last on disk
-    QCOMPARE(fx->scalar("select id from data_list limit 1").toInt(), 2);
+// data_list has no key: the window names its one row by what it holds, sets the period and
+// leaves the other parameters (a rate with its decimals, through the ODBC connection) as they were.
+void TestFollowUp::analysisEditsTheOneRowOfParameters() {
+    fx->db.exec("update data_list set moneda_raportare = 'EUR', curs_raportare = 4.9731, data_incep_f = "
+                "'2020-01-01', data_incep = null");
     auto* analysis = platform::windows().get<service::TfrmAnaliza_DevAuto>("TfrmAnaliza_DevAuto");
     analysis->show();
     analysis->startDate()->setDate(QDate(2026, 12, 1));
     analysis->search();
-    QCOMPARE(fx->scalar("select data_incep from data_list order by id limit 1").toDate(), QDate(2026, 12, 1));
+    QVERIFY2(fx->ui->texts().isEmpty(), qPrintable(fx->ui->texts().join('\n')));
+    QCOMPARE(
+        fx->scalar("select string_agg(concat_ws(' ', data_incep, data_sf, moneda_raportare, curs_raportare, "
+                   "data_incep_f), ';') from data_list")
+            .toString(),
+        "2026-12-01 2026-12-12 EUR 4.9731 2020-01-01");
     const int lines = fx->scalar("select count(*) from doc_poz where tip_doc='DevAuto' and data_doc between "
                                  "'2026-12-01' and '2026-12-12'")
                           .toInt();

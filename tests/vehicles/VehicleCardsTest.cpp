@@ -4,11 +4,14 @@
 #include "platform/ui/Picker.h"
 #include "platform/ui/WindowRegistry.h"
 #include "platform/widgets/DataGrid.h"
+#include "platform/widgets/RecordNavigator.h"
 #include "support/CoreFixture.h"
+#include "support/GridTyping.h"
 #include "vehicles/Windows.h"
 
 #include <QLabel>
 #include <QTest>
+#include <QToolButton>
 
 using namespace platform;
 
@@ -119,12 +122,49 @@ private slots:
         }
     }
 
+    // A cell emptied in the grid holds no value: a required one refuses the save, another
+    // is stored as null, never as an empty text.
+    void emptiedCell_data() {
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("registration number") << "nr_auto"
+                                             << "Campul nr_auto este obligatoriu."
+                                             << "CJ-10-ABC";
+        QTest::newRow("engine serial") << "serie_motor"
+                                       << ""
+                                       << "(null)";
+    }
+    void emptiedCell() {
+        QFETCH(QString, column);
+        QFETCH(QString, message);
+        QFETCH(QString, stored);
+        fixture->db.exec("update fisa_auto set nr_auto = 'CJ-10-ABC', serie_motor = 'K9K-1' where id_auto = "
+                         "'FA00001'");
+        ListWindow* cards = list("TfrmFisa_Auto");
+        cards->show();
+        QVERIFY(cards->dataset()->locate({{"id_auto", "FA00001"}}));
+        test::typeIntoCell(*cards->grid(), column, "");
+        QCOMPARE(cards->dataset()->state(), DatasetState::Edit);
+        cards->navigator()->button(RecordNavigator::Post)->click();
+        QCOMPARE(fixture->ui->texts("warning"), message.isEmpty() ? QStringList() : QStringList{message});
+        QCOMPARE(cards->dataset()->state(), message.isEmpty() ? DatasetState::Browse : DatasetState::Edit);
+        QCOMPARE(fixture->db
+                     .scalar(QString("select coalesce(%1, '(null)') from fisa_auto where id_auto = "
+                                     "'FA00001'")
+                                 .arg(column))
+                     .toString(),
+                 stored);
+        cards->dataset()->cancel();
+    }
+
     void modelsWindow() {
         ListWindow* models = list("TfrmModel_Auto");
         models->show();
         Dataset* ds = models->dataset();
-        QCOMPARE(models->counterLabel()->text(),
-                 QString("Inreg.1 din %1").arg(fixture->db.scalar("select count(*) from model_auto").toInt()));
+        QCOMPARE(
+            models->counterLabel()->text(),
+            QString("Inreg.1 din %1").arg(fixture->db.scalar("select count(*) from model_auto").toInt()));
         QCOMPARE(ds->field("consum_100_km_extra_urban").caption, QString("Consum100kmExUrban"));
         // "Query" refreshes and stays on the row (whose place among equal make and model may change).
         QVERIFY(ds->locate({{"model", "Duster"}, {"tip_motor", "1.5 dCi 115 4x4"}}));

@@ -29,16 +29,16 @@ QString ArticleSearch::statement() const {
 }
 
 QString ArticleSearch::pattern() const {
-    const QString literal = platform::likeLiteral(text);
+    const QString typed = platform::typedPattern(text);
     switch (position) {
     case Position::Start:
-        return literal + "%";
+        return typed + "%";
     case Position::Middle:
-        return "%" + literal + "%";
+        return "%" + typed + "%";
     case Position::End:
-        return "%" + literal;
+        return "%" + typed;
     }
-    return literal;
+    return typed;
 }
 
 QString emptyArticleListStatement() {

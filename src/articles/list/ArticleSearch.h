@@ -20,8 +20,8 @@ struct ArticleSearch {
     // The list's statement with the search as the bound parameter :pattern (and :pLang).
     // The column comes from criteria() only; anything else searches "articol".
     QString statement() const;
-    // The ilike pattern: the typed text taken literally (quotes, %, _ and \ match themselves),
-    // with the position's wildcards around it.
+    // The ilike pattern: the typed text with its own wildcards (quotes match themselves), and
+    // the position's wildcards around it.
     QString pattern() const;
 };
 

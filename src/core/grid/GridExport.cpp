@@ -499,10 +499,9 @@ void exportGrid(const platform::DataGrid& grid, ExportFormat format, const QStri
     if (!ds || !ds->isOpen())
         throw ExportError("EDatabaseError", "Grila nu are date deschise.");
     // All rows, not only those a lazily filled grid has fetched so far; rows that stopped
-    // coming make no file.
-    ds->fetchAll();
-    if (!ds->fetchError().isEmpty())
-        throw ExportError("EDatabaseError", ds->fetchError());
+    // coming make no file, and the export's own message is the only one shown.
+    if (QString error; !ds->fetchAll(&error))
+        throw ExportError("EDatabaseError", error);
 
     // Written beside the target and put in its place only when complete.
     const QString part = path + ".part";

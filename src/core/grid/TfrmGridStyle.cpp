@@ -30,20 +30,20 @@ namespace {
 
 const char* kStyleSql =
     "select grid_name, style_name, data_creare, emitent, grid_style_string, discontinued, "
-    "grid_style_bytea, grid_style_lo, id "
+    "grid_style_bytea, grid_style_lo "
     "from grid_style "
     "where grid_name = :pGrid "
     "order by style_name";
 
-// The latest row of the issuer for the grid name; among rows of the same day the last made.
+// A row of the issuer for the grid name made on the latest day any was.
 const char* kLatestSql =
     "select grid_name, style_name, data_creare, emitent, grid_style_string, discontinued, "
-    "grid_style_bytea, grid_style_lo, id "
+    "grid_style_bytea, grid_style_lo "
     "from grid_style "
     "where grid_name = :pGrid and emitent = :pUser "
     "and data_creare = (select max(data_creare) from grid_style "
     "where grid_name = :pGrid1 and emitent = :pUser1) "
-    "order by id desc limit 1";
+    "limit 1";
 
 const char* kOtherIssuerSave = "Nu puteti modifica o inregistare creata de alt emitent!";
 const char* kOtherIssuerDelete = "Nu puteti sterge o inregistare creata de alt emitent!";
@@ -108,8 +108,8 @@ TfrmGridStyle::TfrmGridStyle(QWidget* parent) : Window("TfrmGridStyle", parent) 
     m_ds = new platform::Dataset(TdmZelto::kPgConn, this);
     m_ds->setObjectName("dsGrid_Style");
     m_ds->setSql(kStyleSql);
-    m_ds->setUpdateTable("grid_style", {"id"});
-    for (const char* hidden : {"grid_name", "grid_style_string", "grid_style_bytea", "grid_style_lo", "id"})
+    m_ds->setUpdateTable("grid_style", {}); // no key: a row is named by what it holds
+    for (const char* hidden : {"grid_name", "grid_style_string", "grid_style_bytea", "grid_style_lo"})
         m_ds->setVisible(hidden, false);
     m_ds->setCaption("discontinued", "inactiv");
     m_ds->hooks.onNewRecord = [this](platform::Dataset& ds) {

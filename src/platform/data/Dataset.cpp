@@ -7,6 +7,7 @@
 #include "platform/ui/Guard.h"
 #include "platform/ui/UiServices.h"
 
+#include <QScopeGuard>
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -251,6 +252,16 @@ void Dataset::fetchAll() {
         emit rowsFetched(before, int(m_view.size()) - 1);
 }
 
+bool Dataset::fetchAll(QString* error) {
+    m_fetchErrorsToCaller = true;
+    const auto reportAgain = qScopeGuard([this] { m_fetchErrorsToCaller = false; });
+    fetchAll();
+    if (m_fetchError.isEmpty())
+        return true;
+    *error = m_fetchError;
+    return false;
+}
+
 // Reads up to count rows from the cursor into storage; rows join the view in statement order
 // (filters and sorting fetch everything first, so the view is plain while rows trickle in).
 void Dataset::appendFetched(int count) {
@@ -265,7 +276,8 @@ void Dataset::appendFetched(int count) {
         dropSource();
         if (!error.isEmpty()) {
             m_fetchError = error;
-            reportError(error);
+            if (!m_fetchErrorsToCaller)
+                reportError(error);
         }
     }
 }

@@ -82,6 +82,8 @@ public:
     void clearParams() { m_params.clear(); }
 
     // The table written by post()/remove() and its key; checked against the catalogue at open.
+    // A table without a key (the suite has a few) takes an empty list: the values the row was
+    // read with identify it, and a write touches one row only, also among rows alike.
     void setUpdateTable(const QString& table, const QStringList& keyColumns);
     QString updateTable() const { return m_updateTable; }
     QStringList keyColumns() const { return m_keyColumns; }
@@ -130,6 +132,9 @@ public:
     // Loads the next page (returns false when nothing more is pending); used by the model.
     bool fetchMore();
     void fetchAll();
+    // The same for a caller that reports a failure in its own words: when the rows stop before
+    // the end, the reason goes to *error instead of the error box, and the result is false.
+    bool fetchAll(QString* error);
     // Why the rows stopped before the end of the result (reported when it happened); empty
     // while the rows read are the result's, until the statement runs again.
     QString fetchError() const { return m_fetchError; }
@@ -248,6 +253,8 @@ private:
     bool startInsert(int viewPos);
     bool postInsert();
     bool postUpdate();
+    bool identifiesRow(int column) const;
+    QString rowCondition(const Row& original, const QVector<bool>& changed, QVariantList* values) const;
     bool checkRequired();
     bool checkTyped();
     bool saveDetails();
@@ -288,6 +295,7 @@ private:
     int m_pageSize = 200;
     std::unique_ptr<RowSource> m_source; // rows still pending, null when all fetched
     QString m_fetchError;
+    bool m_fetchErrorsToCaller = false;
 
     Row m_original;           // the current row before edit()/insert()
     Row m_editRow;            // the row being edited or inserted

@@ -17,7 +17,7 @@ namespace {
 const char* catalogueSql = R"(
 SELECT a.attname, bt.typname, a.atttypmod, format_type(a.atttypid, a.atttypmod),
        a.attnotnull AND NOT a.atthasdef AND a.attidentity = '' AS required,
-       a.attgenerated <> '' AS generated
+       a.attgenerated <> '' AS generated, a.attnotnull
   FROM pg_attribute a
   JOIN pg_type t ON t.oid = a.atttypid
   JOIN pg_type bt ON bt.oid = CASE WHEN t.typtype = 'd' THEN t.typbasetype ELSE t.oid END
@@ -52,6 +52,7 @@ bool Dataset::loadCatalogue(QMap<QString, Field>& table, QString* error) {
         f.sqlType = q.value(3).toString();
         f.required = asBool(q.value(4));
         f.readOnly = asBool(q.value(5));
+        f.notNull = asBool(q.value(6));
         table.insert(f.name.toLower(), f);
     }
     if (table.isEmpty()) {
@@ -73,10 +74,6 @@ bool Dataset::loadCatalogue(QMap<QString, Field>& table, QString* error) {
 bool Dataset::validateKeys(QString* error) {
     if (m_updateTable.isEmpty())
         return true;
-    if (m_keyColumns.isEmpty()) {
-        *error = tr("Tabela de actualizare %1 nu are cheie declarata.").arg(m_updateTable);
-        return false;
-    }
     for (const QString& k : std::as_const(m_keyColumns)) {
         if (fieldIndex(k) < 0) {
             *error = tr("Coloana cheie %1 lipseste din interogare.").arg(k);

@@ -188,10 +188,13 @@ bool Dataset::checkTyped() {
     return false;
 }
 
+// A NOT NULL column with a default may stay unset on a new row (the default fills it), but an
+// empty value sent for it would only bring the server's refusal.
 bool Dataset::checkRequired() {
     for (int c = 0; c < int(m_fields.size()); ++c) {
         const Field& f = m_fields[c];
-        if (f.required && !f.readOnly && m_editRow.value(c).isNull()) {
+        const bool sent = m_state == DatasetState::Edit || m_assigned.value(c);
+        if ((f.required || (f.notNull && sent)) && !f.readOnly && m_editRow.value(c).isNull()) {
             ui().warning(tr("Campul %1 este obligatoriu.").arg(f.caption));
             return false;
         }
@@ -253,30 +256,61 @@ bool Dataset::postInsert() {
 
 bool Dataset::postUpdate() {
     const Row& row = m_editRow;
-    QStringList sets, where;
-    QVariantList setValues, whereValues;
+    QStringList sets;
+    QVariantList values;
+    QVector<bool> changed(m_fields.size(), false);
     for (int c = 0; c < int(m_fields.size()); ++c) {
         const Field& f = m_fields[c];
-        const bool changed = !f.readOnly && !isLocalColumn(f.name) && !sameValue(row[c], m_original[c]);
-        if (changed) {
+        changed[c] = !f.readOnly && !isLocalColumn(f.name) && !sameValue(row[c], m_original[c]);
+        if (changed[c]) {
             sets << quotedIdentifier(f.name) + " = " + castParam(f);
-            setValues << toSqlValue(row[c]);
-        }
-        if (f.key) {
-            where << quotedIdentifier(f.name) + " = " + castParam(f);
-            whereValues << toSqlValue(m_original[c]);
-        } else if (changed) {
-            where << quotedIdentifier(f.name) + " IS NOT DISTINCT FROM " + castParam(f);
-            whereValues << toSqlValue(m_original[c]);
+            values << toSqlValue(row[c]);
         }
     }
     if (sets.isEmpty() || m_updateTable.isEmpty())
         return true;
+    const QString where = rowCondition(m_original, changed, &values);
     const std::unique_ptr<QSqlQuery> q =
         runWrite(QString("UPDATE %1 SET %2 WHERE %3 RETURNING *")
-                     .arg(quotedTable(m_updateTable), sets.join(", "), where.join(" AND ")),
-                 setValues + whereValues);
+                     .arg(quotedTable(m_updateTable), sets.join(", "), where),
+                 values);
     return q && applyReturned(*q);
+}
+
+// A column of the update table that can name its row by the value it was read with: times
+// lose their microseconds on the way, and a few types have no equality.
+bool Dataset::identifiesRow(int column) const {
+    const Field& f = m_fields[column];
+    static const QStringList noEquality{"json", "xml", "point"};
+    return m_catalogue.contains(f.name.toLower()) && fieldIndex(f.name) == column && !isLocalColumn(f.name) &&
+           f.kind != FieldKind::Timestamp && f.kind != FieldKind::Time && f.kind != FieldKind::Interval &&
+           !noEquality.contains(f.sqlType);
+}
+
+// The row as it was read: by its key, and by the original values of the changed columns so
+// that a row changed meanwhile by someone else is reported instead of overwritten. A table
+// without a key names the row by every value it was read with, through the row's ctid, so
+// that of rows alike one only is written.
+QString Dataset::rowCondition(const Row& original, const QVector<bool>& changed, QVariantList* values) const {
+    const bool keyless = m_keyColumns.isEmpty();
+    QStringList terms;
+    for (int c = 0; c < int(m_fields.size()); ++c) {
+        const Field& f = m_fields[c];
+        if (f.key) {
+            terms << quotedIdentifier(f.name) + " = " + castParam(f);
+        } else if (changed.value(c) || (keyless && identifiesRow(c))) {
+            terms << quotedIdentifier(f.name) + " IS NOT DISTINCT FROM " + castParam(f);
+        } else {
+            continue;
+        }
+        *values << toSqlValue(original[c]);
+    }
+    if (terms.isEmpty())
+        terms << "true";
+    if (!keyless)
+        return terms.join(" AND ");
+    return QString("ctid = (SELECT ctid FROM %1 WHERE %2 LIMIT 1)")
+        .arg(quotedTable(m_updateTable), terms.join(" AND "));
 }
 
 // One write, never sent twice: a connection known to be dead is opened again before it, and
@@ -327,17 +361,10 @@ bool Dataset::remove() {
     bool allowed = true;
     if (hooks.beforeDelete && (!guarded([&] { allowed = hooks.beforeDelete(*this); }) || !allowed))
         return false;
-    const Row row = m_store->values(currentSlot());
-    QStringList where;
-    QVariantList keys;
-    for (int c = 0; c < int(m_fields.size()); ++c) {
-        if (m_fields[c].key) {
-            where << quotedIdentifier(m_fields[c].name) + " = " + castParam(m_fields[c]);
-            keys << toSqlValue(row[c]);
-        }
-    }
-    const std::unique_ptr<QSqlQuery> q = runWrite(
-        QString("DELETE FROM %1 WHERE %2").arg(quotedTable(m_updateTable), where.join(" AND ")), keys);
+    QVariantList values;
+    const QString where = rowCondition(m_store->values(currentSlot()), {}, &values);
+    const std::unique_ptr<QSqlQuery> q =
+        runWrite(QString("DELETE FROM %1 WHERE %2").arg(quotedTable(m_updateTable), where), values);
     if (!q)
         return false;
     if (q->numRowsAffected() == 0) {

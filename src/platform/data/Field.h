@@ -29,6 +29,7 @@ struct Field {
     int precision = -1; // numeric(precision, scale); -1 when not declared
     int scale = -1;
     bool required = false; // NOT NULL without default: refused before sending when empty
+    bool notNull = false;  // NOT NULL: refused before sending when written empty, default or not
     bool readOnly = true;  // not a writable column of the update table, or declared read-only
     // Shown but never typed into, in any editor (grid or bound widget); code still sets it
     // (new-row defaults, pickers) and it is written like any other column.

@@ -10,11 +10,11 @@
 namespace platform {
 
 FilterCondition FilterCondition::startsWith(const QString& column, const QString& text) {
-    return {column, Like, likeLiteral(text) + '%', Qt::CaseInsensitive};
+    return {column, Like, typedPattern(text) + '%', Qt::CaseInsensitive};
 }
 
 FilterCondition FilterCondition::contains(const QString& column, const QString& text) {
-    return {column, Like, '%' + likeLiteral(text) + '%', Qt::CaseInsensitive};
+    return {column, Like, '%' + typedPattern(text) + '%', Qt::CaseInsensitive};
 }
 
 FilterCondition FilterCondition::equals(const QString& column, const QVariant& value,
@@ -22,15 +22,11 @@ FilterCondition FilterCondition::equals(const QString& column, const QVariant& v
     return {column, Equals, value, cs};
 }
 
-QString likeLiteral(const QString& text) {
-    QString out;
-    out.reserve(text.size() + 4);
-    for (const QChar c : text) {
-        if (c == '%' || c == '_' || c == '\\')
-            out += '\\';
-        out += c;
-    }
-    return out;
+QString typedPattern(const QString& text) {
+    qsizetype trailing = 0;
+    while (trailing < text.size() && text[text.size() - 1 - trailing] == '\\')
+        ++trailing;
+    return trailing % 2 == 1 ? text + '\\' : text;
 }
 
 namespace {

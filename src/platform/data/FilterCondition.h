@@ -33,9 +33,9 @@ struct FilterCondition {
     QVariant value;
     Qt::CaseSensitivity cs = Qt::CaseSensitive;
 
-    // Typed text that must start a value: LIKE 'text%' ignoring case, wildcards in text literal.
+    // Typed text that must start a value: LIKE 'text%' ignoring case (see typedPattern).
     static FilterCondition startsWith(const QString& column, const QString& text);
-    // Typed text found anywhere in a value, ignoring case, wildcards in text literal.
+    // Typed text found anywhere in a value, ignoring case (see typedPattern).
     static FilterCondition contains(const QString& column, const QString& text);
     static FilterCondition equals(const QString& column, const QVariant& value,
                                   Qt::CaseSensitivity cs = Qt::CaseSensitive);
@@ -45,8 +45,11 @@ struct FilterCondition {
 
 using FilterConditions = QList<FilterCondition>;
 
-// Escapes %, _ and \ so that text typed by a user matches itself inside a Like pattern.
-QString likeLiteral(const QString& text);
+// Text typed into a filter or a search as the piece of a LIKE pattern it is: users type % and _
+// as wildcards on purpose, and \ takes the next character as itself. Only a backslash left
+// at the end, with nothing to escape, would make the server refuse the pattern: it stands for
+// itself. The pattern is always bound as a parameter, never part of a statement.
+QString typedPattern(const QString& text);
 
 // SQL-style LIKE match with '\' as escape; used by the client-side filters.
 bool likeMatch(QStringView value, QStringView pattern, Qt::CaseSensitivity cs);

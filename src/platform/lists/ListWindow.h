@@ -43,7 +43,7 @@ public:
     QComboBox* filterColumnChoice() const { return m_filterColumn; }
 
     // A titled search box above the grid: what is typed keeps the rows whose `column` is like
-    // the text followed by "%" (wildcards typed by the user match literally). It gets the focus
+    // the text followed by "%" (wildcards typed by the user stay wildcards). It gets the focus
     // on show when the window has no " Filtru " box.
     QLineEdit* addSearchBox(const QString& caption, const QString& column,
                             Qt::CaseSensitivity cs = Qt::CaseSensitive);

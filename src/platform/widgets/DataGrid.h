@@ -20,7 +20,7 @@ class GridView;
 // The data grid of every list window: a QTableView over a DatasetModel with
 //  - in-place editing of writable columns (setReadOnly to forbid it) and "..." cell buttons;
 //  - a filter row under the header: what is typed filters at once, ignoring case, as
-//    "value starts with the text" with %, _ and \ taken literally (filter group "grid");
+//    "value starts with the text", its % and _ wildcards (filter group "grid");
 //  - column filters from the header menu or code (filter group "columns");
 //  - a footer with summaries, grouping by any columns with group footers that stay visible;
 //  - sorting by clicking a header (client-side, stable), a column chooser in the header's

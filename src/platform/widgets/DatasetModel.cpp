@@ -285,6 +285,18 @@ QVariant DatasetModel::groupData(const Entry& e, int column, int role) const {
     return {};
 }
 
+namespace {
+// What an editor hands back, as the row holds it. An emptied cell holds no value, as an emptied
+// bound edit does, so that a required column refuses it instead of storing an empty text.
+QVariant cellValue(const QVariant& value, int role) {
+    if (role == Qt::CheckStateRole)
+        return value.toInt() == Qt::Checked;
+    if (value.typeId() == QMetaType::QString && value.toString().isEmpty())
+        return {};
+    return value;
+}
+} // namespace
+
 bool DatasetModel::setData(const QModelIndex& index, const QVariant& value, int role) {
     const int dsRow = datasetRow(index.row());
     if (dsRow < 0 || !(flags(index) & (Qt::ItemIsEditable | Qt::ItemIsUserCheckable)))
@@ -295,8 +307,7 @@ bool DatasetModel::setData(const QModelIndex& index, const QVariant& value, int 
     guarded([&] {
         if ((m_ds->currentRow() != dsRow && !m_ds->moveTo(dsRow)) || !m_ds->edit())
             return;
-        const QVariant v = role == Qt::CheckStateRole ? QVariant(value.toInt() == Qt::Checked) : value;
-        ok = m_ds->setValue(m_ds->fields()[index.column()].name, v);
+        ok = m_ds->setValue(m_ds->fields()[index.column()].name, cellValue(value, role));
     });
     emit dataChanged(index, index);
     return ok;

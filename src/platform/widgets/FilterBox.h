@@ -13,7 +13,7 @@ class Dataset;
 
 // A "Filtru" box of a window: a text and a choice of column. Every change filters the dataset
 // (its filter group "search") to the rows whose chosen column starts with the text, ignoring
-// case, with %, _ and \ typed taken literally. An empty text or column shows every row.
+// case, with % and _ typed as wildcards. An empty text or column shows every row.
 class FilterBox : public QGroupBox {
     Q_OBJECT
 public:

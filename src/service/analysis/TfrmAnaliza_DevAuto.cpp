@@ -1,5 +1,6 @@
 #include "TfrmAnaliza_DevAuto.h"
 
+#include "core/data/ListingParameters.h"
 #include "core/data/TdmZelto.h"
 #include "core/grid/TfrmGridStyle.h"
 #include "core/grid/Tfrm_Export_Grid.h"
@@ -142,20 +143,9 @@ void TfrmAnaliza_DevAuto::onShow() {
 
 void TfrmAnaliza_DevAuto::search() {
     platform::BusyCursor busy;
-    platform::Dataset period(core::TdmZelto::kConZELTO);
-    // The row the view reads: the first by key, whatever order the table's rows lie in.
-    period.setSql("select *  from data_list order by id");
-    period.setUpdateTable("data_list", {"id"});
-    if (!period.open())
+    if (!core::storeListingParameters(core::TdmZelto::kConZELTO,
+                                      {{"data_incep", m_start->date()}, {"data_sf", m_end->date()}}))
         return;
-    const bool started = period.isEmpty() ? period.append() : period.edit();
-    if (!started)
-        return;
-    period.setValue("data_incep", m_start->date());
-    period.setValue("data_sf", m_end->date());
-    if (!period.post())
-        return;
-    period.close();
     if (m_ds->isOpen())
         m_ds->requery();
     else

@@ -70,7 +70,7 @@ QString OrderSearch::statement() const {
 }
 
 QVariantMap OrderSearch::params() const {
-    const QString text = platform::likeLiteral(m_text->text().toLower());
+    const QString text = platform::typedPattern(m_text->text().toLower());
     const QString match = m_match->currentText();
     const QString pattern = match == "Mijloc"    ? "%" + text + "%"
                             : match == "Sfarsit" ? "%" + text

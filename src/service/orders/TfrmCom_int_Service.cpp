@@ -220,7 +220,7 @@ bool TfrmCom_int_Service::anyEditing() const {
 }
 
 // Open orders have no end date; the search keeps the orders whose chosen column starts with
-// the trimmed text, which is matched literally.
+// the trimmed text, whose % and _ are wildcards.
 void TfrmCom_int_Service::applyFilter() {
     // A filter moves the current order, and the lists would drop an unsaved row with it.
     for (platform::Dataset* ds : {m_requested, m_recommended, m_parts, m_orders})
