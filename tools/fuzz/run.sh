@@ -6,7 +6,7 @@
 # the file there).
 # Builds the target with clang (address and undefined-behaviour sanitizers) from the layer's
 # sources, seeds it with files of our own writers and runs it for SECONDS on one core. Crashing
-# inputs land in WORKDIR/crashes; add each as a case to tests/platform/tst_spreadsheet.cpp.
+# inputs land in WORKDIR/crashes; add each as a case to tests/platform/SpreadsheetTest.cpp.
 # Not part of the build or the tests.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)

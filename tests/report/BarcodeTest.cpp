@@ -38,7 +38,7 @@ std::pair<int, int> darkSpan(const QImage& image, int y) {
 
 } // namespace
 
-class TestBarcode : public QObject {
+class BarcodeTest : public QObject {
     Q_OBJECT
 private slots:
     void decodesBack_data();
@@ -50,7 +50,7 @@ private slots:
     void eanCheckDigit();
 };
 
-void TestBarcode::decodesBack_data() {
+void BarcodeTest::decodesBack_data() {
     QTest::addColumn<QString>("type");
     QTest::addColumn<QString>("value");
     QTest::addColumn<QString>("symbol");
@@ -69,7 +69,7 @@ void TestBarcode::decodesBack_data() {
 }
 
 // Read back from the preview's image and from the PDF as a printer rasterises it.
-void TestBarcode::decodesBack() {
+void BarcodeTest::decodesBack() {
     QFETCH(QString, type);
     QFETCH(QString, value);
     QFETCH(QString, symbol);
@@ -88,7 +88,7 @@ void TestBarcode::decodesBack() {
     QCOMPARE(pdfprobe::barcodes(printed.first()).join(' '), symbol);
 }
 
-void TestBarcode::eanSizedToTheStandard_data() {
+void BarcodeTest::eanSizedToTheStandard_data() {
     QTest::addColumn<double>("boxWidth");
     QTest::addColumn<double>("module");
     QTest::newRow("smallest box: 80 %") << 29.9 << 0.2646;
@@ -98,7 +98,7 @@ void TestBarcode::eanSizedToTheStandard_data() {
 
 // The bars measured on a fine raster: 95 modules of the expected width, with at least 11 clear
 // modules on the left and 7 on the right inside the box.
-void TestBarcode::eanSizedToTheStandard() {
+void BarcodeTest::eanSizedToTheStandard() {
     QFETCH(double, boxWidth);
     QFETCH(double, module);
     MemoryTable t({"articol", "cod_bare"});
@@ -120,7 +120,7 @@ void TestBarcode::eanSizedToTheStandard() {
 
 // A box too narrow for an EAN-13 a scanner reads is refused when the project is read; Code 128
 // takes any width.
-void TestBarcode::tooNarrowForEanRefused() {
+void BarcodeTest::tooNarrowForEanRefused() {
     for (const char* type : {"ean13", "auto"}) {
         try {
             label(type, 24);
@@ -133,7 +133,7 @@ void TestBarcode::tooNarrowForEanRefused() {
     label("ean13", minimumEan13WidthMm());
 }
 
-void TestBarcode::eanCheckDigit_data() {
+void BarcodeTest::eanCheckDigit_data() {
     QTest::addColumn<QString>("value");
     QTest::addColumn<bool>("valid");
     QTest::newRow("valid 13") << "4006381333931" << true;
@@ -144,11 +144,11 @@ void TestBarcode::eanCheckDigit_data() {
     QTest::newRow("arabic-indic digits") << QString::fromUtf8("٤٠٠٦٣٨١٣٣٣٩٣١") << false;
 }
 
-void TestBarcode::eanCheckDigit() {
+void BarcodeTest::eanCheckDigit() {
     QFETCH(QString, value);
     QFETCH(bool, valid);
     QCOMPARE(isValidEan13(value), valid);
 }
 
-QTEST_MAIN(TestBarcode)
-#include "tst_barcode.moc"
+QTEST_MAIN(BarcodeTest)
+#include "BarcodeTest.moc"

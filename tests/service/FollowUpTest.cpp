@@ -31,7 +31,7 @@
 using platform::Dataset;
 using service::TfrmDevize_Auto;
 
-class TestFollowUp : public QObject {
+class FollowUpTest : public QObject {
     Q_OBJECT
 private slots:
     void init() { fx = std::make_unique<test::EstimateFixture>(); }
@@ -64,7 +64,7 @@ private:
     std::unique_ptr<test::EstimateFixture> fx;
 };
 
-void TestFollowUp::voucherRefused_data() {
+void FollowUpTest::voucherRefused_data() {
     QTest::addColumn<QString>("setup");
     QTest::addColumn<QString>("message");
     QTest::newRow("no warehouse")
@@ -79,7 +79,7 @@ void TestFollowUp::voucherRefused_data() {
         << "Devizulul nu are pozitii de materiale!";
 }
 
-void TestFollowUp::voucherRefused() {
+void FollowUpTest::voucherRefused() {
     QFETCH(QString, setup);
     QFETCH(QString, message);
     fx->db.exec(setup);
@@ -91,7 +91,7 @@ void TestFollowUp::voucherRefused() {
     QCOMPARE(count("BC"), before);
 }
 
-void TestFollowUp::voucherIssued() {
+void FollowUpTest::voucherIssued() {
     TfrmDevize_Auto* w = fx->open("10057");
     const QDate date = fx->estimateDate("10057");
     QString proposed, order, loc;
@@ -127,7 +127,7 @@ void TestFollowUp::voucherIssued() {
 }
 
 // "Comanda" comes from the internal-order picker, with its place of use.
-void TestFollowUp::voucherForAnotherOrder() {
+void FollowUpTest::voucherForAnotherOrder() {
     service::registerInternalOrderWindows();
     TfrmDevize_Auto* w = fx->open("10057");
     fx->ui->onModal("TfrmCom_int", [](QDialog* d) {
@@ -150,7 +150,7 @@ void TestFollowUp::voucherForAnotherOrder() {
              "REGIE-UTIL/Vopsitorie/10057");
 }
 
-void TestFollowUp::invoiceFromLabourOnly() {
+void FollowUpTest::invoiceFromLabourOnly() {
     fx->db.exec(
         "delete from doc_poz p using articol a where a.articol = p.articol and not a.da_nu_operatie and "
         "p.tip_doc='DevAuto' and p.nr_doc='10057'");
@@ -199,7 +199,7 @@ void TestFollowUp::invoiceFromLabourOnly() {
              QDate(2026, 12, 11));
 }
 
-void TestFollowUp::invoiceRefusedWithoutLines() {
+void FollowUpTest::invoiceRefusedWithoutLines() {
     fx->db.exec("delete from doc_poz where tip_doc='DevAuto' and nr_doc='10057'");
     TfrmDevize_Auto* w = fx->open("10057");
     const int before = count("FactCI");
@@ -208,7 +208,7 @@ void TestFollowUp::invoiceRefusedWithoutLines() {
     QCOMPARE(count("FactCI"), before);
 }
 
-void TestFollowUp::generatorFailureWritesNothing() {
+void FollowUpTest::generatorFailureWritesNothing() {
     TfrmDevize_Auto* w = fx->open("10057");
     fx->ui->onModal("TfrmEmitBCNIR", [&](QDialog* d) {
         static_cast<service::TfrmEmitBCNIR*>(d)->comIntEdit()->setText("NU-EXISTA");
@@ -223,7 +223,7 @@ void TestFollowUp::generatorFailureWritesNothing() {
     QVERIFY(!fx->ui->texts("info").join("").contains("s-a generat"));
 }
 
-void TestFollowUp::issuingRefusedWhileTyping_data() {
+void FollowUpTest::issuingRefusedWhileTyping_data() {
     QTest::addColumn<QString>("dataset");
     QTest::newRow("header") << "header";
     QTest::newRow("material line") << "mat";
@@ -232,7 +232,7 @@ void TestFollowUp::issuingRefusedWhileTyping_data() {
 
 // The routines read the saved estimate: while the header or a line is being typed (here a
 // warehouse changed and not saved) nothing is issued.
-void TestFollowUp::issuingRefusedWhileTyping() {
+void FollowUpTest::issuingRefusedWhileTyping() {
     QFETCH(QString, dataset);
     TfrmDevize_Auto* w = fx->open("10057");
     Dataset* ds = dataset == "header" ? w->dsDoc() : dataset == "mat" ? w->dsMat() : w->dsManop();
@@ -251,7 +251,7 @@ void TestFollowUp::issuingRefusedWhileTyping() {
     QCOMPARE(count("FactCI"), invoices);
 }
 
-void TestFollowUp::blankNumberRefused_data() {
+void FollowUpTest::blankNumberRefused_data() {
     QTest::addColumn<QString>("dialog");
     QTest::addColumn<QString>("number");
     QTest::newRow("voucher, empty") << "TfrmEmitBCNIR"
@@ -261,7 +261,7 @@ void TestFollowUp::blankNumberRefused_data() {
 }
 
 // A number emptied in the dialog is refused at its OK; the dialog stays and nothing is issued.
-void TestFollowUp::blankNumberRefused() {
+void FollowUpTest::blankNumberRefused() {
     QFETCH(QString, dialog);
     QFETCH(QString, number);
     TfrmDevize_Auto* w = fx->open("10057");
@@ -284,7 +284,7 @@ void TestFollowUp::blankNumberRefused() {
     QCOMPARE(count(dialog == "TfrmEmitBCNIR" ? "BC" : "FactCI"), before);
 }
 
-void TestFollowUp::generariMenu() {
+void FollowUpTest::generariMenu() {
     TfrmDevize_Auto* w = fx->open("10057");
     QMenu* generare = w->generariMenu()->actions().value(0)->menu();
     QVERIFY(generare);
@@ -299,7 +299,7 @@ void TestFollowUp::generariMenu() {
 
 // The period is typed as a whole date; text that is no date is refused and the last date stays,
 // so the list is never searched from a date nobody typed.
-void TestFollowUp::searchDateIsTypedWhole() {
+void FollowUpTest::searchDateIsTypedWhole() {
     auto* search = platform::windows().get<service::TfrmDevize_Auto_Cauta>("TfrmDevize_Auto_Cauta");
     search->show();
     platform::DateBox* from = search->fromDate();
@@ -331,7 +331,7 @@ void TestFollowUp::searchDateIsTypedWhole() {
     QCOMPARE(ds->recordCount(), listed);
 }
 
-void TestFollowUp::searchReopensFromDocumentDays() {
+void FollowUpTest::searchReopensFromDocumentDays() {
     auto* search = platform::windows().get<service::TfrmDevize_Auto_Cauta>("TfrmDevize_Auto_Cauta");
     QCOMPARE(search->fromDate()->date(), service::TfrmDevize_Auto_Cauta::placeholderDate());
     search->show();
@@ -388,7 +388,7 @@ void TestFollowUp::searchReopensFromDocumentDays() {
     QVERIFY(!w->dsDoc()->isOpen() && !w->dsMat()->isOpen());
 }
 
-void TestFollowUp::editeazaOnEmptyList() {
+void FollowUpTest::editeazaOnEmptyList() {
     fx->db.exec("delete from doc where tip_doc='DevAuto'");
     auto* search = platform::windows().get<service::TfrmDevize_Auto_Cauta>("TfrmDevize_Auto_Cauta");
     search->show();
@@ -404,7 +404,7 @@ void TestFollowUp::editeazaOnEmptyList() {
     QVERIFY(ready);
 }
 
-void TestFollowUp::analysisWritesThePeriod() {
+void FollowUpTest::analysisWritesThePeriod() {
     fx->db.exec("delete from data_list");
     auto* analysis = platform::windows().get<service::TfrmAnaliza_DevAuto>("TfrmAnaliza_DevAuto");
     analysis->show();
@@ -462,7 +462,7 @@ void TestFollowUp::analysisWritesThePeriod() {
 
 // data_list has no key: the window names its one row by what it holds, sets the period and
 // leaves the other parameters (a rate with its decimals, through the ODBC connection) as they were.
-void TestFollowUp::analysisEditsTheOneRowOfParameters() {
+void FollowUpTest::analysisEditsTheOneRowOfParameters() {
     fx->db.exec("update data_list set moneda_raportare = 'EUR', curs_raportare = 4.9731, data_incep_f = "
                 "'2020-01-01', data_incep = null");
     auto* analysis = platform::windows().get<service::TfrmAnaliza_DevAuto>("TfrmAnaliza_DevAuto");
@@ -484,7 +484,7 @@ void TestFollowUp::analysisEditsTheOneRowOfParameters() {
 
 // "E&xportGrid" writes what the grid shows: a hidden column left out, a moved one in its
 // place, the captions and the texts as shown.
-void TestFollowUp::analysisExportMatchesTheGrid() {
+void FollowUpTest::analysisExportMatchesTheGrid() {
     QTemporaryDir dir;
     auto* analysis = platform::windows().get<service::TfrmAnaliza_DevAuto>("TfrmAnaliza_DevAuto");
     analysis->show();
@@ -536,7 +536,7 @@ void TestFollowUp::analysisExportMatchesTheGrid() {
     QCOMPARE(fx->ui->shellCalls, (QList<QPair<QString, QString>>{{"Open", file}}));
 }
 
-void TestFollowUp::menuEntries() {
+void FollowUpTest::menuEntries() {
     core::TfrmMenuService menu;
     menu.dispatch("Devize Auto");
     QVERIFY(platform::windows().exists("TfrmDevize_Auto"));
@@ -546,5 +546,5 @@ void TestFollowUp::menuEntries() {
     QVERIFY(platform::windows().window("TfrmAnaliza_DevAuto")->isVisible());
 }
 
-QTEST_MAIN(TestFollowUp)
-#include "tst_followup.moc"
+QTEST_MAIN(FollowUpTest)
+#include "FollowUpTest.moc"

@@ -22,7 +22,7 @@ using platform::DataGrid;
 
 // Issuer JOHN works in English: every window he reaches from the menu shows its grid titles
 // and captions from the dictionary as soon as it becomes active.
-class TestTranslation : public QObject {
+class TranslationTest : public QObject {
     Q_OBJECT
 private slots:
     void init() {
@@ -149,5 +149,5 @@ private:
     std::unique_ptr<core::TfrmMenuService> menu;
 };
 
-QTEST_MAIN(TestTranslation)
-#include "tst_translation.moc"
+QTEST_MAIN(TranslationTest)
+#include "TranslationTest.moc"

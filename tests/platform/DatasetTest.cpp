@@ -10,7 +10,7 @@ using namespace platform;
 
 Q_DECLARE_METATYPE(FilterConditions)
 
-class TestDataset : public QObject {
+class DatasetTest : public QObject {
     Q_OBJECT
     std::unique_ptr<test::PlatformFixture> fx;
 
@@ -69,7 +69,7 @@ private slots:
     void locateAndNavigation();
 };
 
-void TestDataset::decimalExactness_data() {
+void DatasetTest::decimalExactness_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("canonical");
     QTest::addColumn<QString>("roundedTo2");
@@ -96,7 +96,7 @@ void TestDataset::decimalExactness_data() {
                              << "";
 }
 
-void TestDataset::decimalExactness() {
+void DatasetTest::decimalExactness() {
     QFETCH(QString, text);
     QFETCH(QString, canonical);
     QFETCH(QString, roundedTo2);
@@ -109,7 +109,7 @@ void TestDataset::decimalExactness() {
     QVERIFY(Decimal::fromString("10") > Decimal::fromString("9.999"));
 }
 
-void TestDataset::positionalSql_data() {
+void DatasetTest::positionalSql_data() {
     QTest::addColumn<QString>("sql");
     QTest::addColumn<QString>("expected");
     QTest::addColumn<QStringList>("names");
@@ -124,7 +124,7 @@ void TestDataset::positionalSql_data() {
                                    << "'it''s :no' = ?" << QStringList{"a"};
 }
 
-void TestDataset::positionalSql() {
+void DatasetTest::positionalSql() {
     QFETCH(QString, sql);
     QFETCH(QString, expected);
     QFETCH(QStringList, names);
@@ -133,7 +133,7 @@ void TestDataset::positionalSql() {
     QCOMPARE(got, names);
 }
 
-void TestDataset::normalisation_data() {
+void DatasetTest::normalisation_data() {
     QTest::addColumn<QString>("driver");
     QTest::newRow("QPSQL") << "QPSQL";
     QTest::newRow("QODBC") << "QODBC";
@@ -141,7 +141,7 @@ void TestDataset::normalisation_data() {
 
 // Whatever the driver delivers, the values have the type their column declares; money stays
 // exact in both directions.
-void TestDataset::normalisation() {
+void DatasetTest::normalisation() {
     QFETCH(QString, driver);
     fx->db.exec("UPDATE t_item SET name = repeat('x', 5000) WHERE code = 'C3'");
     auto ds = items(driver);
@@ -182,7 +182,7 @@ void TestDataset::normalisation() {
     QVERIFY(fx->ui->messages.isEmpty());
 }
 
-void TestDataset::statesAndHooks() {
+void DatasetTest::statesAndHooks() {
     auto ds = items();
     QStringList calls;
     ds->hooks.onNewRecord = [&](Dataset& d) {
@@ -239,7 +239,7 @@ void TestDataset::statesAndHooks() {
     QCOMPARE(ds->state(), DatasetState::Inactive);
 }
 
-void TestDataset::insertTakesServerDefaults() {
+void DatasetTest::insertTakesServerDefaults() {
     auto ds = items();
     QVERIFY(ds->open());
     QVERIFY(ds->insert());
@@ -251,7 +251,7 @@ void TestDataset::insertTakesServerDefaults() {
     QCOMPARE(ds->value("price").value<Decimal>().toString(), "0.00");
 }
 
-void TestDataset::updateNamesOriginalValues_data() {
+void DatasetTest::updateNamesOriginalValues_data() {
     QTest::addColumn<QString>("otherChange");
     QTest::addColumn<bool>("accepted");
     QTest::newRow("another column changed") << "UPDATE t_item SET qty = 99 WHERE code = 'A1'" << true;
@@ -260,7 +260,7 @@ void TestDataset::updateNamesOriginalValues_data() {
 }
 
 // Another workstation changes the row between our read and our post.
-void TestDataset::updateNamesOriginalValues() {
+void DatasetTest::updateNamesOriginalValues() {
     QFETCH(QString, otherChange);
     QFETCH(bool, accepted);
     auto ds = items();
@@ -283,7 +283,7 @@ void TestDataset::updateNamesOriginalValues() {
             "Inregistrarea a fost modificata sau stearsa de alt utilizator. Reincarcati datele (Refresh)."});
 }
 
-void TestDataset::serverRefusalKeepsRowInEdit_data() {
+void DatasetTest::serverRefusalKeepsRowInEdit_data() {
     QTest::addColumn<QString>("column");
     QTest::addColumn<QVariant>("value");
     QTest::addColumn<QString>("serverText");
@@ -291,7 +291,7 @@ void TestDataset::serverRefusalKeepsRowInEdit_data() {
     QTest::newRow("check") << "price" << QVariant("-1") << "check constraint";
 }
 
-void TestDataset::serverRefusalKeepsRowInEdit() {
+void DatasetTest::serverRefusalKeepsRowInEdit() {
     QFETCH(QString, column);
     QFETCH(QVariant, value);
     QFETCH(QString, serverText);
@@ -315,7 +315,7 @@ void TestDataset::serverRefusalKeepsRowInEdit() {
     QCOMPARE(dbValue("SELECT count(*) FROM t_item").toInt(), 3);
 }
 
-void TestDataset::requiredFieldRefusedBeforeSending() {
+void DatasetTest::requiredFieldRefusedBeforeSending() {
     auto ds = items();
     QVERIFY(ds->open());
     QVERIFY(ds->append());
@@ -353,7 +353,7 @@ void TestDataset::requiredFieldRefusedBeforeSending() {
     ds->cancel();
 }
 
-void TestDataset::tableWithoutKey_data() {
+void DatasetTest::tableWithoutKey_data() {
     QTest::addColumn<QString>("connection");
     QTest::newRow("native") << "pgConn";
     QTest::newRow("odbc") << "conZELTO";
@@ -361,7 +361,7 @@ void TestDataset::tableWithoutKey_data() {
 
 // A table without a key: a row is named by the values it was read with, and of rows alike
 // one only is written or deleted.
-void TestDataset::tableWithoutKey() {
+void DatasetTest::tableWithoutKey() {
     QFETCH(QString, connection);
     fx->db.exec("DROP TABLE IF EXISTS t_plain");
     fx->db.exec("CREATE TABLE t_plain (name varchar(10), qty float8, made date, stamp timestamp, "
@@ -405,7 +405,7 @@ void TestDataset::tableWithoutKey() {
     fx->db.exec("DROP TABLE t_plain");
 }
 
-void TestDataset::readOnlyColumnsAndDatasets() {
+void DatasetTest::readOnlyColumnsAndDatasets() {
     auto ds = items();
     ds->setSql("SELECT i.*, upper(i.name) AS shout FROM t_item i ORDER BY code");
     QVERIFY(ds->open());
@@ -440,7 +440,7 @@ void TestDataset::readOnlyColumnsAndDatasets() {
     QCOMPARE(dbValue("SELECT name FROM t_item WHERE code = 'A1'").toString(), "nou");
 }
 
-void TestDataset::openErrors_data() {
+void DatasetTest::openErrors_data() {
     QTest::addColumn<QString>("sql");
     QTest::addColumn<QString>("table");
     QTest::addColumn<QStringList>("keys");
@@ -458,7 +458,7 @@ void TestDataset::openErrors_data() {
                                   << "Coloana cheie id lipseste din interogare.";
 }
 
-void TestDataset::openErrors() {
+void DatasetTest::openErrors() {
     QFETCH(QString, sql);
     QFETCH(QString, table);
     QFETCH(QStringList, keys);
@@ -473,7 +473,7 @@ void TestDataset::openErrors() {
     QVERIFY2(fx->ui->lastText().contains(message), qPrintable(fx->ui->lastText()));
 }
 
-void TestDataset::paramsAreBound() {
+void DatasetTest::paramsAreBound() {
     fx->db.exec("INSERT INTO t_item (code, name) VALUES ('Q1', 'O''Brien''; DROP TABLE t_item; --')");
     Dataset ds("pgConn");
     ds.setSql("SELECT code FROM t_item WHERE name = :n OR code = :n OR name::text = ':n' ORDER BY code");
@@ -489,7 +489,7 @@ void TestDataset::paramsAreBound() {
     QVERIFY(ds.isEmpty() && ds.recNo() == 0);
 }
 
-void TestDataset::masterDetail() {
+void DatasetTest::masterDetail() {
     fx->db.exec("INSERT INTO t_line (item_id, nr, val) VALUES (1, 1, 1), (1, 2, 2), (3, 1, 3)");
     auto master = items();
     Dataset detail("pgConn");
@@ -519,13 +519,13 @@ void TestDataset::masterDetail() {
 
 // Whatever the master does next (save, re-read, close, a new row, a filter), a detail row typed
 // but not saved is saved first, never dropped.
-void TestDataset::pendingDetailSavedFirst_data() {
+void DatasetTest::pendingDetailSavedFirst_data() {
     QTest::addColumn<QString>("action");
     for (const char* a : {"post", "refresh", "requery", "close", "insert", "filter", "sort"})
         QTest::newRow(a) << a;
 }
 
-void TestDataset::pendingDetailSavedFirst() {
+void DatasetTest::pendingDetailSavedFirst() {
     QFETCH(QString, action);
     fx->db.exec("INSERT INTO t_line (item_id, nr, val) VALUES (1, 1, 1), (1, 2, 2)");
     auto master = items();
@@ -561,7 +561,7 @@ void TestDataset::pendingDetailSavedFirst() {
 
 // A detail row the data layer refuses to save stops its master's save, move or close: both stay
 // as they are, with the refusal said once.
-void TestDataset::refusedDetailStopsItsMaster() {
+void DatasetTest::refusedDetailStopsItsMaster() {
     auto master = items();
     Dataset detail("pgConn");
     detail.setSql("SELECT * FROM t_line WHERE item_id = :item_id ORDER BY nr");
@@ -586,7 +586,7 @@ void TestDataset::refusedDetailStopsItsMaster() {
 
 // A detail let go of its master (a window that stops following while hidden) no longer stands
 // in its way: its pending row is its own business; tied again, it follows once.
-void TestDataset::detailLetGoNoLongerHoldsItsMaster() {
+void DatasetTest::detailLetGoNoLongerHoldsItsMaster() {
     auto master = items();
     Dataset detail("pgConn");
     detail.setSql("SELECT * FROM t_line WHERE item_id = :item_id ORDER BY nr");
@@ -610,7 +610,7 @@ void TestDataset::detailLetGoNoLongerHoldsItsMaster() {
 
 // Code behind a dataset may throw (a database error in a lookup): the text reaches the error box,
 // a refusing hook refuses, and the dataset stays usable.
-void TestDataset::hookExceptionsStopAtTheHook() {
+void DatasetTest::hookExceptionsStopAtTheHook() {
     auto ds = items();
     const auto boom = [](const char* what) {
         return [what](auto&&...) -> bool { throw std::runtime_error(what); };
@@ -629,7 +629,7 @@ void TestDataset::hookExceptionsStopAtTheHook() {
     QCOMPARE(dbValue("SELECT name FROM t_item WHERE code = 'A1'").toString(), "Alt nume");
 }
 
-void TestDataset::filters_data() {
+void DatasetTest::filters_data() {
     QTest::addColumn<FilterConditions>("conditions");
     QTest::addColumn<QStringList>("codes");
     const auto starts = [](const QString& t) {
@@ -665,7 +665,7 @@ void TestDataset::filters_data() {
                              << QStringList{"B2", "K2", "K3", "K4", "K5", "K6"};
 }
 
-void TestDataset::filters() {
+void DatasetTest::filters() {
     QFETCH(FilterConditions, conditions);
     QFETCH(QStringList, codes);
     fx->db.exec("INSERT INTO t_item (code, name, active) VALUES ('K2', 'ulei_motor', true), "
@@ -684,7 +684,7 @@ void TestDataset::filters() {
     QCOMPARE(ds->recordCount(), 8);
 }
 
-void TestDataset::filterGroupsAreIndependent() {
+void DatasetTest::filterGroupsAreIndependent() {
     auto ds = items();
     QVERIFY(ds->open());
     ds->setFilter({{"active", FilterCondition::Equals, true}});
@@ -705,7 +705,7 @@ void TestDataset::filterGroupsAreIndependent() {
 }
 
 // Filters over loaded rows match the stored UTF-8; it must agree with the match on text.
-void TestDataset::likeOnUtf8MatchesLikeOnText() {
+void DatasetTest::likeOnUtf8MatchesLikeOnText() {
     const QStringList values{"Șurub M8", "șurub",     "ăb",    "aab",    "Ulei 5W30", "100% r", "C:\\dir",
                              "",         "abcabcabd", "ȘȚĂÎÂ", "straße", "ﬁlter",     "x_y"};
     const QStringList patterns{"șu%",     "ȘU%",     "_b",      "%b",      "a%b",      "%abd",
@@ -720,7 +720,7 @@ void TestDataset::likeOnUtf8MatchesLikeOnText() {
 
 // A filter on a float column matches the value's text, written without a QString: it must be
 // the text QVariant gives.
-void TestDataset::doublesFilteredByTheirText() {
+void DatasetTest::doublesFilteredByTheirText() {
     QList<double> values{
         0,         -0.0, 1,     10,     1000,   10000,   100000, 123456, 1e15,   1e16,
         1e21,      1e22, 1e100, 1e-100, 0.0001, 0.00001, 218.03, 1e-7,   5e-324, 1.7976931348623157e308,
@@ -740,7 +740,7 @@ void TestDataset::doublesFilteredByTheirText() {
 
 // Typing on in a filter cell re-tests only the rows still shown; the result must be what a
 // fresh filter gives, also around a row posted meanwhile and wildcards and escapes typed.
-void TestDataset::typingOnNarrowsLikeAFreshFilter() {
+void DatasetTest::typingOnNarrowsLikeAFreshFilter() {
     fx->db.exec("INSERT INTO t_item (code, name) SELECT 'G' || g, (ARRAY['ulei', 'Ulei%', 'ul_x', "
                 "'bujie'])[g % 4 + 1] "
                 "|| g FROM generate_series(1, 400) g");
@@ -774,7 +774,7 @@ void TestDataset::typingOnNarrowsLikeAFreshFilter() {
     }
 }
 
-void TestDataset::lazyFetching() {
+void DatasetTest::lazyFetching() {
     fx->db.exec(
         "INSERT INTO t_item (code, name) SELECT 'G' || g, 'gen ' || g FROM generate_series(1, 50000) g");
     auto ds = items();
@@ -799,7 +799,7 @@ void TestDataset::lazyFetching() {
 
 // The native connection streams through libpq: every kind arrives as the other driver gives
 // it, and parameters of every kind are bound, never spliced.
-void TestDataset::nativeConnectionTypesAndParams() {
+void DatasetTest::nativeConnectionTypesAndParams() {
     Dataset ds("pgConn");
     ds.setSql("SELECT 1::int2 AS small, 'Ștefan'::varchar(20) AS v, repeat('ț', 70000) AS long, "
               "'2024-03-01 10:20:30.25'::timestamp AS ts, '2024-03-01 10:20:30+02'::timestamptz AS tz, "
@@ -840,7 +840,7 @@ void TestDataset::nativeConnectionTypesAndParams() {
 
 // Closing or re-running a dataset whose rows are still coming stops the server instead of
 // reading them all; the connection goes on serving the next statements.
-void TestDataset::pendingResultIsGivenUp() {
+void DatasetTest::pendingResultIsGivenUp() {
     fx->db.exec(
         "INSERT INTO t_item (code, name) SELECT 'G' || g, 'gen ' || g FROM generate_series(1, 50000) g");
     auto ds = items();
@@ -868,7 +868,7 @@ void TestDataset::pendingResultIsGivenUp() {
 // Code that runs its own statement on the connection must let pending datasets finish first
 // (finishPendingFetches); when it does not, the dataset says its rows were lost rather than
 // showing a part of them as the whole, or someone else's rows as its own.
-void TestDataset::statementBehindAPendingDatasetIsReported() {
+void DatasetTest::statementBehindAPendingDatasetIsReported() {
     fx->db.exec(
         "INSERT INTO t_item (code, name) SELECT 'G' || g, 'gen ' || g FROM generate_series(1, 5000) g");
     for (const bool forwardOnly : {false, true}) {
@@ -889,7 +889,7 @@ void TestDataset::statementBehindAPendingDatasetIsReported() {
 
 // The program closes its connections at the end whatever its datasets are doing: the rows still
 // pending are given up without touching the closed connection.
-void TestDataset::connectionClosedUnderAPendingDataset() {
+void DatasetTest::connectionClosedUnderAPendingDataset() {
     fx->db.exec(
         "INSERT INTO t_item (code, name) SELECT 'G' || g, 'gen ' || g FROM generate_series(1, 5000) g");
     QSqlDatabase pg = QSqlDatabase::database("pgConn");
@@ -914,7 +914,7 @@ void TestDataset::connectionClosedUnderAPendingDataset() {
     QCOMPARE(again->recordCount(), 5003);
 }
 
-void TestDataset::refreshKeepsRowByKey() {
+void DatasetTest::refreshKeepsRowByKey() {
     auto ds = items();
     QVERIFY(ds->open());
     QVERIFY(ds->locate({{"code", "B2"}}));
@@ -928,7 +928,7 @@ void TestDataset::refreshKeepsRowByKey() {
     QCOMPARE(ds->recNo(), 1);
 }
 
-void TestDataset::locateAndNavigation() {
+void DatasetTest::locateAndNavigation() {
     auto ds = items();
     QVERIFY(ds->open());
     QVERIFY(ds->bof());
@@ -950,5 +950,5 @@ void TestDataset::locateAndNavigation() {
     QCOMPARE(ds->value("code").toString(), "A1");
 }
 
-QTEST_MAIN(TestDataset)
-#include "tst_dataset.moc"
+QTEST_MAIN(DatasetTest)
+#include "DatasetTest.moc"

@@ -275,4 +275,4 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(SpreadsheetTest)
-#include "tst_spreadsheet.moc"
+#include "SpreadsheetTest.moc"

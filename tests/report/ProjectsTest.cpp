@@ -135,7 +135,7 @@ QString projectFile(const QString& name) {
 
 } // namespace
 
-class TestProjects : public QObject {
+class ProjectsTest : public QObject {
     Q_OBJECT
 private slots:
     void estimate_data();
@@ -155,7 +155,7 @@ private:
     }
 };
 
-void TestProjects::estimate_data() {
+void ProjectsTest::estimate_data() {
     QTest::addColumn<QString>("report");
     QTest::addColumn<bool>("insurer");
     QTest::newRow("default") << "" << true;
@@ -163,7 +163,7 @@ void TestProjects::estimate_data() {
     QTest::newRow("Report2") << "Report2" << false;
 }
 
-void TestProjects::estimate() {
+void ProjectsTest::estimate() {
     QFETCH(QString, report);
     QFETCH(bool, insurer);
     ReportEngine engine(Project::load(projectFile("Rv_Deviz_Auto.rav")));
@@ -200,7 +200,7 @@ void TestProjects::estimate() {
 
 // Every report of every shipped project, fed the longest values: no text runs over another or
 // off the printable area, so none is cut at a cell's edge.
-void TestProjects::nothingIsCut_data() {
+void ProjectsTest::nothingIsCut_data() {
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("report");
     for (const char* file :
@@ -210,7 +210,7 @@ void TestProjects::nothingIsCut_data() {
     }
 }
 
-void TestProjects::nothingIsCut() {
+void ProjectsTest::nothingIsCut() {
     QFETCH(QString, file);
     QFETCH(QString, report);
     ReportEngine engine(Project::load(projectFile(file)));
@@ -237,7 +237,7 @@ void TestProjects::nothingIsCut() {
     QVERIFY2(overlaps.isEmpty(), qPrintable(overlaps.mid(0, 5).join('\n')));
 }
 
-void TestProjects::serviceOrder() {
+void ProjectsTest::serviceOrder() {
     ReportEngine engine(Project::load(projectFile("Rv_List_com_int_service.rav")));
     // The print list holds every order; the current one is the order of the three lists.
     const QVariantMap requested{{"com_int", "C-17"},
@@ -279,7 +279,7 @@ void TestProjects::serviceOrder() {
     QVERIFY(!text.contains("Vopsire"));
 }
 
-void TestProjects::labels_data() {
+void ProjectsTest::labels_data() {
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("report");
     QTest::addColumn<int>("pages");
@@ -294,7 +294,7 @@ void TestProjects::labels_data() {
                                          << "CodBareLista" << 1 << "210 x 297";
 }
 
-void TestProjects::labels() {
+void ProjectsTest::labels() {
     QFETCH(QString, file);
     QFETCH(QString, report);
     QFETCH(int, pages);
@@ -324,5 +324,5 @@ void TestProjects::labels() {
     }
 }
 
-QTEST_MAIN(TestProjects)
-#include "tst_projects.moc"
+QTEST_MAIN(ProjectsTest)
+#include "ProjectsTest.moc"

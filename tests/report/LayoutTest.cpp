@@ -52,7 +52,7 @@ int pageOf(const QStringList& pages, const QString& text) {
 
 } // namespace
 
-class TestLayout : public QObject {
+class LayoutTest : public QObject {
     Q_OBJECT
 private slots:
     void init() { QVERIFY(m_dir.isValid()); }
@@ -80,7 +80,7 @@ private:
     QTemporaryDir m_dir;
 };
 
-void TestLayout::pageBreaksRepeatHeadersAndNumbers() {
+void LayoutTest::pageBreaksRepeatHeadersAndNumbers() {
     MemoryTable t({"echipa", "articol", "valoare"});
     for (int i = 1; i <= 100; ++i)
         t.appendRow({"A", QString("rand %1").arg(i, 3, 10, QChar('0')), i});
@@ -103,7 +103,7 @@ void TestLayout::pageBreaksRepeatHeadersAndNumbers() {
     QVERIFY(!pages[1].contains("LISTA DE TEST"));
 }
 
-void TestLayout::groupFootersAndTotals() {
+void LayoutTest::groupFootersAndTotals() {
     MemoryTable t({"echipa", "articol", "valoare"});
     t.appendRow({"Mecanica", "Schimb ulei", 150.5});
     t.appendRow({"Mecanica", "Filtru", 1000.0});
@@ -126,7 +126,7 @@ void TestLayout::groupFootersAndTotals() {
     QVERIFY(text.indexOf("Total Mecanica") < text.indexOf("Echipa Tinichigerie"));
 }
 
-void TestLayout::newPageBeforeGroup() {
+void LayoutTest::newPageBeforeGroup() {
     MemoryTable t = rows({{"A", 2}, {"B", 2}, {"C", 2}});
     ReportEngine engine(tableReport(R"(<group by="echipa">
         <groupHeader height="6" newPage="true"><expr x="0" y="0" w="100" h="6">'Grupa ' &amp; echipa</expr></groupHeader>
@@ -140,14 +140,14 @@ void TestLayout::newPageBeforeGroup() {
     QCOMPARE(pageOf(pages, "C02"), 3);
 }
 
-void TestLayout::keepGroupTogether_data() {
+void LayoutTest::keepGroupTogether_data() {
     QTest::addColumn<bool>("keep");
     QTest::addColumn<int>("pageOfFirstRowB");
     QTest::newRow("kept together") << true << 2;
     QTest::newRow("split") << false << 1;
 }
 
-void TestLayout::keepGroupTogether() {
+void LayoutTest::keepGroupTogether() {
     QFETCH(bool, keep);
     QFETCH(int, pageOfFirstRowB);
     MemoryTable t = rows({{"A", 20}, {"B", 20}});
@@ -163,13 +163,13 @@ void TestLayout::keepGroupTogether() {
     QCOMPARE(pageOf(pages, "B20"), 2);
 }
 
-void TestLayout::repeatGroupHeader_data() {
+void LayoutTest::repeatGroupHeader_data() {
     QTest::addColumn<bool>("repeat");
     QTest::newRow("repeated") << true;
     QTest::newRow("once") << false;
 }
 
-void TestLayout::repeatGroupHeader() {
+void LayoutTest::repeatGroupHeader() {
     QFETCH(bool, repeat);
     MemoryTable t = rows({{"A", 50}});
     ReportEngine engine(tableReport(QString(R"(<group by="echipa">
@@ -184,7 +184,7 @@ void TestLayout::repeatGroupHeader() {
     QVERIFY(pages[1].contains("Articol")); // the data header repeats regardless
 }
 
-void TestLayout::subDetailFollowsItsMaster() {
+void LayoutTest::subDetailFollowsItsMaster() {
     MemoryTable orders({"com_int", "partener"});
     orders.appendRow({"C1", "Ion"});
     orders.appendRow({"C2", "Maria"});
@@ -213,7 +213,7 @@ void TestLayout::subDetailFollowsItsMaster() {
     QCOMPARE(text, expected);
 }
 
-void TestLayout::filterKeepsMatchingRows() {
+void LayoutTest::filterKeepsMatchingRows() {
     // The rows kept are chosen by another connection's value; groups that start a new page
     // start none for the rows left out.
     MemoryTable t = rows({{"A", 2}, {"B", 2}, {"C", 2}});
@@ -236,7 +236,7 @@ void TestLayout::filterKeepsMatchingRows() {
         QVERIFY2(!text.contains(absent), absent);
 }
 
-void TestLayout::canGrowPushesNextRowDown() {
+void LayoutTest::canGrowPushesNextRowDown() {
     MemoryTable t({"articol"});
     t.appendRow({QString("cuvant ").repeated(40).trimmed()});
     t.appendRow({"urmatorul"});
@@ -261,7 +261,7 @@ void TestLayout::canGrowPushesNextRowDown() {
 
 // A value is never cut at its cell's edge: a fixed cell draws it smaller, a cell that grows wraps
 // it, breaking a word wider than the cell. On paper every letter lies inside the cell.
-void TestLayout::longValuesStayInTheirCells_data() {
+void LayoutTest::longValuesStayInTheirCells_data() {
     QTest::addColumn<QString>("attributes");
     QTest::addColumn<QString>("value");
     const QString part = QString::fromUtf8("Rulment roată față SKF SKF-0381 (Dacia Logan/Sandero)");
@@ -272,7 +272,7 @@ void TestLayout::longValuesStayInTheirCells_data() {
                                                  << "SKF-0381-DACIA-LOGAN-SANDERO-MCV-EXPRESS-2012-2020";
 }
 
-void TestLayout::longValuesStayInTheirCells() {
+void LayoutTest::longValuesStayInTheirCells() {
     QFETCH(QString, attributes);
     QFETCH(QString, value);
     MemoryTable t({"articol", "um"});
@@ -301,7 +301,7 @@ void TestLayout::longValuesStayInTheirCells() {
         QVERIFY2(bottom <= 15 + 0.1, qPrintable(QString::number(bottom)));
 }
 
-void TestLayout::diacriticsRoundTrip() {
+void LayoutTest::diacriticsRoundTrip() {
     const QString words = QString::fromUtf8("Șoseaua Ștefan cel Mare, țară, împăratul, până, ÎÂĂȚ");
     MemoryTable t({"partener"});
     t.appendRow({QString::fromUtf8("Pădurețu Ionuț SRL")});
@@ -316,7 +316,7 @@ void TestLayout::diacriticsRoundTrip() {
     QVERIFY(text.contains(QString::fromUtf8("Pădurețu Ionuț SRL")));
 }
 
-void TestLayout::customPageSize() {
+void LayoutTest::customPageSize() {
     ReportEngine engine(
         project(R"(<report name="E"><page size="custom" width="50" height="30" margins="2,2,2,2"/>
         <title height="5"><text x="0" y="0" w="46" h="5">eticheta</text></title></report>)"));
@@ -324,7 +324,7 @@ void TestLayout::customPageSize() {
     QCOMPARE(pdfprobe::pageSizeMm(pdf()), QString("50 x 30"));
 }
 
-void TestLayout::errorsNameTheCause_data() {
+void LayoutTest::errorsNameTheCause_data() {
     QTest::addColumn<QByteArray>("content"); // empty: the file does not exist
     QTest::addColumn<QString>("reportName");
     QTest::addColumn<QStringList>("mentions");
@@ -347,7 +347,7 @@ void TestLayout::errorsNameTheCause_data() {
         << "R" << QStringList{"RvDSCMat"};
 }
 
-void TestLayout::errorsNameTheCause() {
+void LayoutTest::errorsNameTheCause() {
     QFETCH(QByteArray, content);
     QFETCH(QString, reportName);
     QFETCH(QStringList, mentions);
@@ -368,7 +368,7 @@ void TestLayout::errorsNameTheCause() {
     QVERIFY(!QFile::exists(pdf("err")));
 }
 
-void TestLayout::missingFieldPrintsNothing() {
+void LayoutTest::missingFieldPrintsNothing() {
     MemoryTable mat({"articol", "cant_timp"});
     ReportEngine engine(project(R"(<report name="Deviz" connection="RvDSCMat"><title height="5">
         <field x="0" y="0" w="40" h="5" field="articol"/></title><summary height="5">
@@ -385,7 +385,7 @@ void TestLayout::missingFieldPrintsNothing() {
     QVERIFY(!QFile::exists(pdf("missing")));
 }
 
-void TestLayout::gridPrintWithGroupsAndTotals() {
+void LayoutTest::gridPrintWithGroupsAndTotals() {
     QStandardItemModel model(0, 3);
     model.setHorizontalHeaderLabels({"Partener", "Document", "Suma"});
     const QList<std::tuple<QString, QString, double>> data{
@@ -418,5 +418,5 @@ void TestLayout::gridPrintWithGroupsAndTotals() {
     QCOMPARE(lines, expected);
 }
 
-QTEST_MAIN(TestLayout)
-#include "tst_layout.moc"
+QTEST_MAIN(LayoutTest)
+#include "LayoutTest.moc"

@@ -55,7 +55,7 @@ const QString kRenaultFilter = "Filtru ulei Bosch BSH-0012 (Renault Clio/Megane)
 const QString kAllianz = QString::fromUtf8("Allianz-Țiriac Asigurări SA");
 } // namespace
 
-class TestEstimate : public QObject {
+class EstimateTest : public QObject {
     Q_OBJECT
 private slots:
     void init() { fx = std::make_unique<test::EstimateFixture>(); }
@@ -98,7 +98,7 @@ private:
     std::unique_ptr<test::EstimateFixture> fx;
 };
 
-void TestEstimate::newEstimateTakesItsNumberFromTheOrder() {
+void EstimateTest::newEstimateTakesItsNumberFromTheOrder() {
     fx->db.exec(
         "update com_int set loc = (select max(loc) from loc where not discontinued) where com_int = '10059'");
     TfrmDevize_Auto* w = fx->open("");
@@ -136,7 +136,7 @@ void TestEstimate::newEstimateTakesItsNumberFromTheOrder() {
 }
 
 // Without the order window, a typed order code does what a pick does once the field is left.
-void TestEstimate::typedOrderActsAsAPick() {
+void EstimateTest::typedOrderActsAsAPick() {
     TfrmDevize_Auto* w = fx->open("");
     Dataset* doc = w->dsDoc();
     QVERIFY(doc->insert());
@@ -157,7 +157,7 @@ void TestEstimate::typedOrderActsAsAPick() {
     QCOMPARE(doc->value("partener").toString(), "Ardelean Ana");
 }
 
-void TestEstimate::newHeaderDefaults_data() {
+void EstimateTest::newHeaderDefaults_data() {
     QTest::addColumn<QString>("issuer");
     QTest::addColumn<QString>("warehouse");
     QTest::addColumn<QVariant>("workPoint");
@@ -171,7 +171,7 @@ void TestEstimate::newHeaderDefaults_data() {
                                      << "" << QVariant(QString::fromUtf8("Atelier Florești")) << QVariant();
 }
 
-void TestEstimate::newHeaderDefaults() {
+void EstimateTest::newHeaderDefaults() {
     QFETCH(QString, issuer);
     QFETCH(QString, warehouse);
     QFETCH(QVariant, workPoint);
@@ -195,7 +195,7 @@ void TestEstimate::newHeaderDefaults() {
     QCOMPARE(doc->value("banca_eu").toString(), bank.toString());
 }
 
-void TestEstimate::newExtensionTakesTheOrdersOdometer() {
+void EstimateTest::newExtensionTakesTheOrdersOdometer() {
     TfrmDevize_Auto* w = fx->open("");
     QVERIFY(w->dsDoc()->insert());
     fx->ui->onModal("TfrmCom_int_Service", test::chooseRow({{"com_int", "10059"}}));
@@ -211,7 +211,7 @@ void TestEstimate::newExtensionTakesTheOrdersOdometer() {
     QCOMPARE(w->counterExt()->text(), "Inreg.1  din 1");
 }
 
-void TestEstimate::materialLineNumberedPricedAndKeptSelected() {
+void EstimateTest::materialLineNumberedPricedAndKeptSelected() {
     TfrmDevize_Auto* w = fx->open("10058");
     Dataset* mat = w->dsMat();
     const int before = mat->recordCount();
@@ -244,7 +244,7 @@ void TestEstimate::materialLineNumberedPricedAndKeptSelected() {
     QCOMPARE(mat->value("valoare").toString(), "10.05");
 }
 
-void TestEstimate::zeroPriceKeepsTypedPrice() {
+void EstimateTest::zeroPriceKeepsTypedPrice() {
     fx->db.exec("insert into articol (articol, um, da_nu_operatie) values ('Piesa fara pret', 'buc', false)");
     TfrmDevize_Auto* w = fx->open("10058");
     Dataset* mat = w->dsMat();
@@ -265,7 +265,7 @@ void TestEstimate::zeroPriceKeepsTypedPrice() {
     QCOMPARE(mat->value("valoare").toString(), "111.00");
 }
 
-void TestEstimate::clientPolicy_data() {
+void EstimateTest::clientPolicy_data() {
     QTest::addColumn<QString>("setup");
     QTest::addColumn<QString>("articol");
     QTest::addColumn<QVariant>("price"); // null: the line keeps no price
@@ -289,7 +289,7 @@ void TestEstimate::clientPolicy_data() {
 // The customer of the policy "client" buys at his own price list: an article code typed into
 // the line is priced as the pick from that list prices it, and both say the same when they
 // cannot.
-void TestEstimate::clientPolicy() {
+void EstimateTest::clientPolicy() {
     QFETCH(QString, setup);
     QFETCH(QString, articol);
     QFETCH(QVariant, price);
@@ -333,7 +333,7 @@ void TestEstimate::clientPolicy() {
     mat->cancel();
 }
 
-void TestEstimate::labourTariff_data() {
+void EstimateTest::labourTariff_data() {
     QTest::addColumn<QString>("setup");
     QTest::addColumn<double>("tariff");
     // Estimate 10058: Toyota Yaris, labour-price group "Autoturisme mici".
@@ -353,7 +353,7 @@ void TestEstimate::labourTariff_data() {
 
 // The operation chosen with the labour line's "..." takes the insurer's tariff for its type and
 // the vehicle's labour-price group.
-void TestEstimate::labourTariff() {
+void EstimateTest::labourTariff() {
     QFETCH(QString, setup);
     QFETCH(double, tariff);
     if (!setup.isEmpty())
@@ -376,7 +376,7 @@ void TestEstimate::labourTariff() {
     QCOMPARE(manop->value("pret").toDouble(), tariff);
 }
 
-void TestEstimate::operationWithoutStandardTimeKeepsTypedTime() {
+void EstimateTest::operationWithoutStandardTimeKeepsTypedTime() {
     fx->db.exec("update articol set timp_unitar = null where articol = '" + kOperation + "'");
     TfrmDevize_Auto* w = fx->open("10058");
     Dataset* manop = w->dsManop();
@@ -388,7 +388,7 @@ void TestEstimate::operationWithoutStandardTimeKeepsTypedTime() {
     QCOMPARE(manop->value("cant").toDouble(), 2.5);
 }
 
-void TestEstimate::headerPickers_data() {
+void EstimateTest::headerPickers_data() {
     QTest::addColumn<QString>("window");
     QTest::addColumn<QString>("column");
     QTest::addColumn<QString>("listColumn");
@@ -405,7 +405,7 @@ void TestEstimate::headerPickers_data() {
 
 // The "..." beside "*Locatie" and "*Mag": the list's row chosen with its OK goes into the
 // header; the list closed otherwise changes nothing.
-void TestEstimate::headerPickers() {
+void EstimateTest::headerPickers() {
     QFETCH(QString, window);
     QFETCH(QString, column);
     QFETCH(QString, listColumn);
@@ -431,7 +431,7 @@ void TestEstimate::headerPickers() {
              chosen);
 }
 
-void TestEstimate::codeOfTheOtherGridRefused_data() {
+void EstimateTest::codeOfTheOtherGridRefused_data() {
     QTest::addColumn<bool>("labourGrid");
     QTest::addColumn<QString>("articol");
     QTest::addColumn<QString>("message");
@@ -447,7 +447,7 @@ void TestEstimate::codeOfTheOtherGridRefused_data() {
 
 // A code of the other grid's kind is refused when typed and on save: nothing priced, nothing
 // saved, the row stays in edit with what was typed.
-void TestEstimate::codeOfTheOtherGridRefused() {
+void EstimateTest::codeOfTheOtherGridRefused() {
     QFETCH(bool, labourGrid);
     QFETCH(QString, articol);
     QFETCH(QString, message);
@@ -472,7 +472,7 @@ void TestEstimate::codeOfTheOtherGridRefused() {
     lines->cancel();
 }
 
-void TestEstimate::refusedSaveKeepsTheRow_data() {
+void EstimateTest::refusedSaveKeepsTheRow_data() {
     QTest::addColumn<QString>("dataset");
     QTest::addColumn<QString>("column");
     QTest::addColumn<QString>("message");
@@ -507,7 +507,7 @@ void TestEstimate::refusedSaveKeepsTheRow_data() {
 
 // A typed code that names nothing: the database refuses it in words, the row stays in edit
 // with what the user typed.
-void TestEstimate::refusedSaveKeepsTheRow() {
+void EstimateTest::refusedSaveKeepsTheRow() {
     QFETCH(QString, dataset);
     QFETCH(QString, column);
     QFETCH(QString, message);
@@ -531,7 +531,7 @@ void TestEstimate::refusedSaveKeepsTheRow() {
     ds->cancel();
 }
 
-void TestEstimate::closingGuard() {
+void EstimateTest::closingGuard() {
     TfrmDevize_Auto* w = fx->open("10058");
     for (Dataset* ds : {w->dsDoc(), w->dsDocDevauto(), w->dsMat(), w->dsManop()}) {
         fx->ui->clear();
@@ -546,7 +546,7 @@ void TestEstimate::closingGuard() {
 
 // Obs changed in the header, a quantity typed the Romanian way into material line 2 and left
 // pending, then the header saved: the line is saved first, with one and a half, not fifteen.
-void TestEstimate::headerSaveKeepsThePendingLine() {
+void EstimateTest::headerSaveKeepsThePendingLine() {
     TfrmDevize_Auto* w = fx->open("10058");
     auto* obs = w->findChild<QLineEdit*>("obs_txt");
     QVERIFY(obs);
@@ -572,7 +572,7 @@ void TestEstimate::headerSaveKeepsThePendingLine() {
 }
 
 // Tip, PL, Emitent, Operator and Valoare are shown, never typed into, whatever the header does.
-void TestEstimate::readOnlyHeaderFieldsTakeNoTyping() {
+void EstimateTest::readOnlyHeaderFieldsTakeNoTyping() {
     TfrmDevize_Auto* w = fx->open("10058");
     Dataset* doc = w->dsDoc();
     const QStringList shownOnly{"tip_doc", "eu_punct_lucru", "emitent", "operator", "val_mon_marfa"};
@@ -595,7 +595,7 @@ void TestEstimate::readOnlyHeaderFieldsTakeNoTyping() {
 }
 
 // A number typed into a bound edit of the header is read as typed, or refused and kept there.
-void TestEstimate::typedNumbersInTheHeader() {
+void EstimateTest::typedNumbersInTheHeader() {
     TfrmDevize_Auto* w = fx->open("10058");
     Dataset* ext = w->dsDocDevauto();
     QVERIFY(!ext->isEmpty());
@@ -611,7 +611,7 @@ void TestEstimate::typedNumbersInTheHeader() {
              128500);
 }
 
-void TestEstimate::splitFollowsTheLabourLine() {
+void EstimateTest::splitFollowsTheLabourLine() {
     fx->db.exec("update doc_poz set pret = 181.37 where tip_doc='DevAuto' and nr_doc='10058' and articol in "
                 "(select articol from articol where da_nu_operatie)");
     TfrmDevize_Auto* w = fx->open("10058");
@@ -688,7 +688,7 @@ void TestEstimate::splitFollowsTheLabourLine() {
     QCOMPARE(split->splitTotalLabel()->text(), money(1070.1));
 }
 
-void TestEstimate::printRefused_data() {
+void EstimateTest::printRefused_data() {
     QTest::addColumn<QString>("situation");
     QTest::addColumn<QString>("message");
     QTest::newRow("unsaved line") << "line"
@@ -699,7 +699,7 @@ void TestEstimate::printRefused_data() {
                                 << "Completati Partenerul";
 }
 
-void TestEstimate::printRefused() {
+void EstimateTest::printRefused() {
     QFETCH(QString, situation);
     QFETCH(QString, message);
     if (situation == "partner")
@@ -717,7 +717,7 @@ void TestEstimate::printRefused() {
     QCOMPARE(fx->ui->texts(), QStringList({message, message}));
 }
 
-void TestEstimate::printedEstimateShowsLinesAndTotals() {
+void EstimateTest::printedEstimateShowsLinesAndTotals() {
     QTemporaryDir dir;
     qputenv("RUVAZUR_REPORTS_DIR", qgetenv("RUVAZUR_SOURCE_DIR") + "/reports/rpt_zelto");
     TfrmDevize_Auto* w = fx->open("10057");
@@ -771,7 +771,7 @@ void TestEstimate::printedEstimateShowsLinesAndTotals() {
 
 // What the customer reads is what the database holds, to the ban: the header's value, VAT and
 // total, and a VAT line per rate whose amounts add up to the header's VAT.
-void TestEstimate::printedTotalsAreTheStoredOnes_data() {
+void EstimateTest::printedTotalsAreTheStoredOnes_data() {
     QTest::addColumn<QString>("lines"); // "rate x quantity x price" per line; empty: the demo's own lines
     QTest::newRow("demo estimate") << "";
     QTest::newRow("lines' VAT rounds down, the sum's up")
@@ -780,7 +780,7 @@ void TestEstimate::printedTotalsAreTheStoredOnes_data() {
     QTest::newRow("one rate only: 9 %") << "9x1x1000.05;9x3x0.35";
 }
 
-void TestEstimate::printedTotalsAreTheStoredOnes() {
+void EstimateTest::printedTotalsAreTheStoredOnes() {
     QFETCH(QString, lines);
     const QString doc = "tip_doc='DevAuto' and nr_doc='10058'";
     if (!lines.isEmpty()) {
@@ -843,7 +843,7 @@ void TestEstimate::printedTotalsAreTheStoredOnes() {
              fx->scalar("select val_mon_tva from doc where " + doc).toDouble());
 }
 
-void TestEstimate::templateChoice() {
+void EstimateTest::templateChoice() {
     qputenv("RUVAZUR_REPORTS_DIR", qgetenv("RUVAZUR_SOURCE_DIR") + "/reports/rpt_zelto");
     TfrmDevize_Auto* w = fx->open("10057");
     QStringList printed;
@@ -880,5 +880,5 @@ void TestEstimate::templateChoice() {
     QVERIFY(fx->ui->modalShown.isEmpty());
 }
 
-QTEST_MAIN(TestEstimate)
-#include "tst_estimate.moc"
+QTEST_MAIN(EstimateTest)
+#include "EstimateTest.moc"

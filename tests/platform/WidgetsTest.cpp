@@ -13,7 +13,7 @@
 using namespace platform;
 using Nav = RecordNavigator;
 
-class TestWidgets : public QObject {
+class WidgetsTest : public QObject {
     Q_OBJECT
     std::unique_ptr<test::PlatformFixture> fx;
     std::unique_ptr<Dataset> ds;
@@ -50,7 +50,7 @@ private slots:
     void longTextFitsTheScreen();
 };
 
-void TestWidgets::navigatorHints() {
+void WidgetsTest::navigatorHints() {
     Nav nav(ds.get());
     QStringList hints;
     for (int b = 0; b < Nav::ButtonCount; ++b)
@@ -63,7 +63,7 @@ void TestWidgets::navigatorHints() {
     QVERIFY(nav.button(Nav::Cancel)->isVisible() && !nav.button(Nav::Insert)->isVisible());
 }
 
-void TestWidgets::navigatorStates() {
+void WidgetsTest::navigatorStates() {
     Nav nav(ds.get());
     QCOMPARE(enabled(nav), "");
     QVERIFY(ds->open());
@@ -85,7 +85,7 @@ void TestWidgets::navigatorStates() {
     QCOMPARE(enabled(nav), "239"); // read-only: moves and refresh
 }
 
-void TestWidgets::navigatorDeleteAsks() {
+void WidgetsTest::navigatorDeleteAsks() {
     QVERIFY(ds->open());
     Nav nav(ds.get());
     fx->ui->questionAnswers = {false, true};
@@ -96,7 +96,7 @@ void TestWidgets::navigatorDeleteAsks() {
     QCOMPARE(fx->ui->texts("question"), (QStringList{"Stergeti inregistrarea?", "Stergeti inregistrarea?"}));
 }
 
-void TestWidgets::counterTexts() {
+void WidgetsTest::counterTexts() {
     QVERIFY(ds->open());
     QLabel single, twice;
     bindCounter(&single, ds.get(), CounterSpacing::Single);
@@ -127,7 +127,7 @@ void TestWidgets::counterTexts() {
     QCOMPARE(counter.text(), "Inreg.500 din 500");
 }
 
-void TestWidgets::boundWidgets() {
+void WidgetsTest::boundWidgets() {
     Dataset units("pgConn");
     units.setSql("SELECT * FROM (VALUES ('Bucata', 'A1'), ('Litru', 'B2')) v(label, code)");
     QVERIFY(units.open());
@@ -170,7 +170,7 @@ void TestWidgets::boundWidgets() {
 
 // A document of thousands of lines (a day's rate file is a few hundred) opens in a box within the
 // screen: the text scrolls and OK stays where it can be pressed.
-void TestWidgets::longTextFitsTheScreen() {
+void WidgetsTest::longTextFitsTheScreen() {
     QStringList lines;
     for (int i = 0; i < 3000; ++i)
         lines << QString("<Rate currency=\"C%1\">%2</Rate>").arg(i).arg(i * 0.01);
@@ -193,5 +193,5 @@ void TestWidgets::longTextFitsTheScreen() {
     QCOMPARE(box.result(), int(QDialog::Accepted));
 }
 
-QTEST_MAIN(TestWidgets)
-#include "tst_widgets.moc"
+QTEST_MAIN(WidgetsTest)
+#include "WidgetsTest.moc"

@@ -54,7 +54,7 @@ QStringList fileLines(const QString& path) {
 // every issuer but the one who works in English. Through the windows reached from the menu:
 // the estimate list, the estimate's header and line grids, the labour detail, the analysis
 // grid's footer and group sums and its text and csv exports.
-class TestNumbers : public QObject {
+class NumbersTest : public QObject {
     Q_OBJECT
 private slots:
     void cleanup() {
@@ -165,5 +165,5 @@ private:
     std::unique_ptr<core::TfrmMenuService> menu;
 };
 
-QTEST_MAIN(TestNumbers)
-#include "tst_numbers.moc"
+QTEST_MAIN(NumbersTest)
+#include "NumbersTest.moc"

@@ -18,7 +18,7 @@ Q_DECLARE_METATYPE(platform::NumberStyle)
 
 // What a user types, read the way a Romanian user types it, through the editors people use:
 // the grid's cell editor and a bound edit. Nothing typed is ever stored as another number.
-class TestTyping : public QObject {
+class TypingTest : public QObject {
     Q_OBJECT
     std::unique_ptr<test::PlatformFixture> fx;
     std::unique_ptr<Dataset> ds;
@@ -55,7 +55,7 @@ private slots:
     void navigatorTakesTheCellBeingTyped();
 };
 
-void TestTyping::typedAndStored_data() {
+void TypingTest::typedAndStored_data() {
     QTest::addColumn<QString>("via");
     QTest::addColumn<QString>("column");
     QTest::addColumn<QString>("typed");
@@ -89,7 +89,7 @@ void TestTyping::typedAndStored_data() {
             QTest::addRow("%s: %s", via, name) << via << column << typed << stored;
 }
 
-void TestTyping::typedAndStored() {
+void TypingTest::typedAndStored() {
     QFETCH(QString, via);
     QFETCH(QString, column);
     QFETCH(QString, typed);
@@ -129,7 +129,7 @@ void TestTyping::typedAndStored() {
     QVERIFY(edit.text() != typed);
 }
 
-void TestTyping::passingThroughAnEditorKeepsEveryDigit_data() {
+void TypingTest::passingThroughAnEditorKeepsEveryDigit_data() {
     QTest::addColumn<NumberStyle>("style");
     QTest::addColumn<QStringList>("shown"); // the cell, its editor, the bound edit
     QTest::newRow("romanian") << NumberStyle::Romanian << QStringList{"1,23", "1,23456789", "1234,30"};
@@ -139,7 +139,7 @@ void TestTyping::passingThroughAnEditorKeepsEveryDigit_data() {
 // A value shown with fewer decimals than it has keeps them all when an editor opens and closes
 // on it: the grid's cell editor and a bound edit start from every digit, with the decimal
 // separator of the numbers on screen.
-void TestTyping::passingThroughAnEditorKeepsEveryDigit() {
+void TypingTest::passingThroughAnEditorKeepsEveryDigit() {
     QFETCH(NumberStyle, style);
     QFETCH(QStringList, shown);
     setNumberStyle(style);
@@ -168,7 +168,7 @@ void TestTyping::passingThroughAnEditorKeepsEveryDigit() {
     QVERIFY(fx->ui->messages.isEmpty());
 }
 
-void TestTyping::filterRowReadsTypedNumbers() {
+void TypingTest::filterRowReadsTypedNumbers() {
     DataGrid grid;
     grid.setDataset(ds.get());
     grid.showFilterRow(true);
@@ -195,7 +195,7 @@ void TestTyping::filterRowReadsTypedNumbers() {
 
 // A column the window shows but nobody types into stays so while the row is edited, in the grid
 // and in a bound edit; the program may still set it, and it is saved.
-void TestTyping::readOnlyColumnsTakeNoTyping() {
+void TypingTest::readOnlyColumnsTakeNoTyping() {
     fx->db.exec("UPDATE t_item SET price = 1065.6 WHERE code = 'B2'");
     QVERIFY(ds->refresh());
     ds->setUserReadOnly("code");
@@ -224,10 +224,10 @@ void TestTyping::readOnlyColumnsTakeNoTyping() {
     QCOMPARE(fx->db.scalar("SELECT price::text FROM t_item WHERE code = 'B2-NOU'").toString(), "1065.60");
 }
 
-QTEST_MAIN(TestTyping)
-#include "tst_typing.moc"
+QTEST_MAIN(TypingTest)
+#include "TypingTest.moc"
 
-void TestTyping::navigatorTakesTheCellBeingTyped_data() {
+void TypingTest::navigatorTakesTheCellBeingTyped_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("stored");
     QTest::newRow("number") << "7,5"
@@ -238,7 +238,7 @@ void TestTyping::navigatorTakesTheCellBeingTyped_data() {
 
 // The navigator's buttons take no focus, so the cell being typed in is still open when one is
 // pressed: Post saves what it shows, Cancel drops it.
-void TestTyping::navigatorTakesTheCellBeingTyped() {
+void TypingTest::navigatorTakesTheCellBeingTyped() {
     QFETCH(QString, typed);
     QFETCH(QString, stored);
     DataGrid grid;

@@ -7,7 +7,7 @@
 
 using namespace report;
 
-class TestFormat : public QObject {
+class FormatTest : public QObject {
     Q_OBJECT
 private slots:
     void numbers_data();
@@ -20,7 +20,7 @@ private slots:
     void badExpressions();
 };
 
-void TestFormat::numbers_data() {
+void FormatTest::numbers_data() {
     QTest::addColumn<double>("value");
     QTest::addColumn<QString>("pattern");
     QTest::addColumn<QString>("expected");
@@ -50,14 +50,14 @@ void TestFormat::numbers_data() {
                                 << "12,5";
 }
 
-void TestFormat::numbers() {
+void FormatTest::numbers() {
     QFETCH(double, value);
     QFETCH(QString, pattern);
     QFETCH(QString, expected);
     QCOMPARE(formatNumber(value, pattern, FormatSettings{}), expected);
 }
 
-void TestFormat::values_data() {
+void FormatTest::values_data() {
     QTest::addColumn<QVariant>("value");
     QTest::addColumn<QString>("pattern");
     QTest::addColumn<QString>("expected");
@@ -77,14 +77,14 @@ void TestFormat::values_data() {
                           << "Da";
 }
 
-void TestFormat::values() {
+void FormatTest::values() {
     QFETCH(QVariant, value);
     QFETCH(QString, pattern);
     QFETCH(QString, expected);
     QCOMPARE(formatValue(value, pattern, FormatSettings{}), expected);
 }
 
-void TestFormat::expressions_data() {
+void FormatTest::expressions_data() {
     QTest::addColumn<QString>("expression");
     QTest::addColumn<int>("row");
     QTest::addColumn<QString>("expected");
@@ -103,7 +103,7 @@ void TestFormat::expressions_data() {
     QTest::newRow("page of pages") << "'Pagina ' & page() & ' din ' & pages()" << 0 << "Pagina 2 din 3";
 }
 
-void TestFormat::expressions() {
+void FormatTest::expressions() {
     QFETCH(QString, expression);
     QFETCH(int, row);
     QFETCH(QString, expected);
@@ -120,7 +120,7 @@ void TestFormat::expressions() {
     QCOMPARE(formatValue(evaluate(*e, ctx, PageInfo{2, 3}, settings), {}, settings), expected);
 }
 
-void TestFormat::badExpressions_data() {
+void FormatTest::badExpressions_data() {
     QTest::addColumn<QString>("expression");
     QTest::addColumn<QString>("mentions");
     QTest::newRow("unclosed") << "sum(valoare"
@@ -135,7 +135,7 @@ void TestFormat::badExpressions_data() {
                                         << "'X'";
 }
 
-void TestFormat::badExpressions() {
+void FormatTest::badExpressions() {
     QFETCH(QString, expression);
     QFETCH(QString, mentions);
     MemoryTable t({"valoare"});
@@ -147,5 +147,5 @@ void TestFormat::badExpressions() {
     }
 }
 
-QTEST_GUILESS_MAIN(TestFormat)
-#include "tst_format.moc"
+QTEST_GUILESS_MAIN(FormatTest)
+#include "FormatTest.moc"

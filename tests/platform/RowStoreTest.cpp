@@ -49,7 +49,7 @@ RowStore::Values sample(int seed) {
 
 } // namespace
 
-class TestRowStore : public QObject {
+class RowStoreTest : public QObject {
     Q_OBJECT
 private slots:
     void keepsEveryKind() {
@@ -158,5 +158,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestRowStore)
-#include "tst_rowstore.moc"
+QTEST_MAIN(RowStoreTest)
+#include "RowStoreTest.moc"

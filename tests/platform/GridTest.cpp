@@ -21,7 +21,7 @@
 
 using namespace platform;
 
-class TestGrid : public QObject {
+class GridTest : public QObject {
     Q_OBJECT
     std::unique_ptr<test::PlatformFixture> fx;
     std::unique_ptr<Dataset> ds;
@@ -91,7 +91,7 @@ private slots:
     void brokenLayoutKeepsDesign();
 };
 
-void TestGrid::displayFormats_data() {
+void GridTest::displayFormats_data() {
     QTest::addColumn<QVariant>("value");
     QTest::addColumn<QString>("format");
     QTest::addColumn<QString>("romanian");
@@ -148,7 +148,7 @@ void TestGrid::displayFormats_data() {
 }
 
 // Every format in both styles: the style alone decides the separators.
-void TestGrid::displayFormats() {
+void GridTest::displayFormats() {
     QFETCH(QVariant, value);
     QFETCH(QString, format);
     QFETCH(QString, romanian);
@@ -163,7 +163,7 @@ void TestGrid::displayFormats() {
 
 // Doubles without a format are written by a fast path; it must give QLocale's 'g' text with
 // the style's decimal separator and no groups, whatever the workstation's locale.
-void TestGrid::doublesInTheirShortestForm() {
+void GridTest::doublesInTheirShortestForm() {
     QList<double> values{0,
                          -0.0,
                          0.1 + 0.2,
@@ -199,7 +199,7 @@ void TestGrid::doublesInTheirShortestForm() {
     QLocale::setDefault(QLocale::c());
 }
 
-void TestGrid::modelShowsAndEdits() {
+void GridTest::modelShowsAndEdits() {
     DatasetModel* m = grid->model();
     QCOMPARE(m->headerData(col("name"), Qt::Horizontal).toString(), "Denumire");
     QCOMPARE(m->index(3, col("price")).data().toString(), "1.234,50");
@@ -227,7 +227,7 @@ void TestGrid::modelShowsAndEdits() {
     QVERIFY(!(m->flags(m->index(0, col("code"))) & Qt::ItemIsEditable));
 }
 
-void TestGrid::currentRowFollowsBothWays() {
+void GridTest::currentRowFollowsBothWays() {
     ds->moveTo(3);
     QCOMPARE(grid->view()->currentIndex().row(), 3);
     grid->view()->setCurrentIndex(grid->model()->index(1, 1));
@@ -235,7 +235,7 @@ void TestGrid::currentRowFollowsBothWays() {
 }
 
 // Ctrl+click adds a row and Shift+click a range, each becoming the current row.
-void TestGrid::severalRowsSelected() {
+void GridTest::severalRowsSelected() {
     grid->setMultiSelect(true);
     const auto click = [this](int row, Qt::KeyboardModifiers modifiers) {
         const QRect cell = grid->view()->visualRect(grid->model()->index(row, col("code")));
@@ -253,7 +253,7 @@ void TestGrid::severalRowsSelected() {
     QCOMPARE(grid->selectedRows(), QList<int>{0});
 }
 
-void TestGrid::filterRowTakesTypedWildcards_data() {
+void GridTest::filterRowTakesTypedWildcards_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QStringList>("codes");
     QTest::newRow("ignores case") << "ULEI" << QStringList{"A1", "E5"};
@@ -264,7 +264,7 @@ void TestGrid::filterRowTakesTypedWildcards_data() {
     QTest::newRow("quote and trailing backslash") << "O'\\" << QStringList();
 }
 
-void TestGrid::filterRowTakesTypedWildcards() {
+void GridTest::filterRowTakesTypedWildcards() {
     QFETCH(QString, typed);
     QFETCH(QStringList, codes);
     grid->showFilterRow(true);
@@ -277,7 +277,7 @@ void TestGrid::filterRowTakesTypedWildcards() {
 
 // Filter cells are made when their column first shows: a text set before, or restored with a
 // layout, is there when the user scrolls to it, and typing in it filters.
-void TestGrid::filterCellsOfColumnsScrolledIntoView() {
+void GridTest::filterCellsOfColumnsScrolledIntoView() {
     grid->resize(200, 300);
     for (const Field& f : ds->fields())
         grid->setColumnWidth(f.name, 150);
@@ -298,7 +298,7 @@ void TestGrid::filterCellsOfColumnsScrolledIntoView() {
     QCOMPARE(grid->filterText("big"), "-");
 }
 
-void TestGrid::columnFilterAndSorting() {
+void GridTest::columnFilterAndSorting() {
     grid->setColumnFilter("active", true);
     QCOMPARE(shownCodes(), (QStringList{"A1", "C3", "D4"}));
     grid->sortByColumn("price", Qt::DescendingOrder);
@@ -307,7 +307,7 @@ void TestGrid::columnFilterAndSorting() {
     QCOMPARE(shownCodes(), (QStringList{"D4", "A1", "C3", "E5", "B2"}));
 }
 
-void TestGrid::footerAndGroupSums() {
+void GridTest::footerAndGroupSums() {
     grid->setSummaries({{"price", Summary::Sum, "##,###.##"}, {"code", Summary::Count, ""}});
     QCOMPARE(grid->footerText("price"), "1.255,55"); // 10.50 + 0.30 + 7 + 1234.5 + 3.25, exact
     QCOMPARE(grid->footerText("code"), "5");
@@ -335,7 +335,7 @@ void TestGrid::footerAndGroupSums() {
 }
 
 // Groups from the highest value down; the rows inside a group keep the statement's order.
-void TestGrid::groupsNewestFirst() {
+void GridTest::groupsNewestFirst() {
     grid->setGroupOrder(Qt::DescendingOrder);
     grid->setGroupBy({"active"});
     DatasetModel* m = grid->model();
@@ -349,7 +349,7 @@ void TestGrid::groupsNewestFirst() {
     QCOMPARE(ds->fieldValue(m->datasetRow(1), col("code")).toString(), QString("B2"));
 }
 
-void TestGrid::cellButton() {
+void GridTest::cellButton() {
     QString seen;
     grid->setCellButton("name", [&](Dataset& d) { seen = d.value("code").toString(); });
     const QModelIndex idx = grid->model()->index(2, col("name"));
@@ -414,7 +414,7 @@ void TestGrid::cellButton() {
     ds->cancel();
 }
 
-void TestGrid::editorsHoldTheColumnsLength() {
+void GridTest::editorsHoldTheColumnsLength() {
     ds->setMaxLength("name", 6);
     QTableView* v = grid->view();
     const auto editorAt = [&](const QString& column) {
@@ -439,7 +439,7 @@ void TestGrid::editorsHoldTheColumnsLength() {
 
 // A drop-down cell offers its choices and the value the row holds; only a changed choice is
 // written, the empty one as null, in the column's own type.
-void TestGrid::choiceCells() {
+void GridTest::choiceCells() {
     grid->setCellChoices("name", [] { return QStringList{"ulei", "filtru"}; });
     grid->setCellChoices("units", [] { return QStringList{"360", "365"}; });
     QTableView* v = grid->view();
@@ -473,7 +473,7 @@ void TestGrid::choiceCells() {
     ds->cancel();
 }
 
-void TestGrid::pickButtonOnlyForRegisteredWindows() {
+void GridTest::pickButtonOnlyForRegisteredWindows() {
     // No picker window: the column takes a typed code.
     QVERIFY(!addPickButton(*grid, "name", "TfrmNuExistaInca", {{"name", "code"}}));
     QVERIFY(!grid->pressCellButton("name"));
@@ -516,7 +516,7 @@ ListDescriptor itemList() {
 
 // In a list, a new row goes at the end, from the navigator and from Down on the last row, and is
 // the current row; Down on a new row nobody typed into adds no other.
-void TestGrid::listWindowAppendsAtTheEnd() {
+void GridTest::listWindowAppendsAtTheEnd() {
     ListWindow w(itemList());
     w.show();
     Dataset* items = w.dataset();
@@ -537,7 +537,7 @@ void TestGrid::listWindowAppendsAtTheEnd() {
 
 // A list its opener has just opened on its own parameters is not read a second time by its show;
 // shown again later, it is re-read.
-void TestGrid::listJustOpenedIsReadOnce() {
+void GridTest::listJustOpenedIsReadOnce() {
     fx->db.exec("DROP SEQUENCE IF EXISTS t_reads");
     fx->db.exec("CREATE SEQUENCE t_reads");
     ListDescriptor d = itemList();
@@ -555,7 +555,7 @@ void TestGrid::listJustOpenedIsReadOnce() {
 
 // A list already on screen (opened from a menu), then asked for by a "..." button: it comes up
 // modal and re-read; asked for again from inside itself, it says so instead of nesting.
-void TestGrid::shownListComesUpAsAPicker() {
+void GridTest::shownListComesUpAsAPicker() {
     registerList(itemList());
     QDialog* list = windows().window("TfrmArticoleTest");
     list->show();
@@ -590,7 +590,7 @@ void TestGrid::shownListComesUpAsAPicker() {
 }
 
 // The opener's row cannot go into edit: the data layer says why, and nothing changes.
-void TestGrid::pickIntoAnOpenerThatCannotTakeIt() {
+void GridTest::pickIntoAnOpenerThatCannotTakeIt() {
     registerList(itemList());
     fx->ui->onModal("TfrmArticoleTest", [](QDialog*) { return int(QDialog::Accepted); });
     Dataset readOnly("pgConn");
@@ -602,7 +602,7 @@ void TestGrid::pickIntoAnOpenerThatCannotTakeIt() {
     windows().destroyAll();
 }
 
-void TestGrid::designedColumnsAndEditorLength() {
+void GridTest::designedColumnsAndEditorLength() {
     // Designed before the dataset has its columns, kept when a new column set arrives.
     Dataset other("pgConn");
     other.setSql("SELECT * FROM t_item ORDER BY code");
@@ -641,7 +641,7 @@ void TestGrid::designedColumnsAndEditorLength() {
 }
 
 // A picker column shows its button only once the picker window exists in the registry.
-void TestGrid::pickerButtonOnlyForRegisteredWindow() {
+void GridTest::pickerButtonOnlyForRegisteredWindow() {
     int pressed = 0;
     grid->setPickerButton("name", "TfrmGridProbePicker", [&](Dataset&) { ++pressed; });
     QVERIFY(!grid->hasCellButton("name"));
@@ -663,7 +663,7 @@ void TestGrid::pickerButtonOnlyForRegisteredWindow() {
 }
 
 // The designed columns and their order come back when the dataset brings its columns again.
-void TestGrid::shownColumnsSurviveReopening() {
+void GridTest::shownColumnsSurviveReopening() {
     grid->setColumnOrder({"price", "code"});
     const auto check = [this] {
         QHeaderView* header = grid->view()->horizontalHeader();
@@ -679,7 +679,7 @@ void TestGrid::shownColumnsSurviveReopening() {
     check();
 }
 
-void TestGrid::layoutRoundTrip() {
+void GridTest::layoutRoundTrip() {
     grid->setColumnWidth("name", 177);
     grid->setColumnVisible("stamp", true);
     grid->setColumnVisible("qty", false);
@@ -707,7 +707,7 @@ void TestGrid::layoutRoundTrip() {
     QCOMPARE(other.groupFooterMode(), GroupFooterMode::WhenExpanded);
 }
 
-void TestGrid::brokenLayoutKeepsDesign_data() {
+void GridTest::brokenLayoutKeepsDesign_data() {
     QTest::addColumn<QString>("ini");
     QTest::addColumn<QString>("message");
     QTest::newRow("not a layout") << "hello world"
@@ -724,7 +724,7 @@ void TestGrid::brokenLayoutKeepsDesign_data() {
                                      << "GroupFooters";
 }
 
-void TestGrid::brokenLayoutKeepsDesign() {
+void GridTest::brokenLayoutKeepsDesign() {
     QFETCH(QString, ini);
     QFETCH(QString, message);
     const QString before = grid->saveLayout();
@@ -734,5 +734,5 @@ void TestGrid::brokenLayoutKeepsDesign() {
     QCOMPARE(grid->saveLayout(), before);
 }
 
-QTEST_MAIN(TestGrid)
-#include "tst_grid.moc"
+QTEST_MAIN(GridTest)
+#include "GridTest.moc"
