@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -39,31 +40,127 @@ private slots:
     }
     void cleanup() { fixture.reset(); }
 
-    // Every member reads its table and shows the described columns in order.
+    // Every member against the documented table: caption, columns in order with their captions
+    // and lengths, and traits (T translated, H inactive hidden, P "Ok", G closing guard, F filter box,
+    // R filter row). Columns are written `name(length) "Caption"`; a row without columns checks
+    // only the traits.
+    void everyMemberOpensWithItsColumns_data() {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("traits");
+        QTest::addColumn<QString>("columns");
+        const auto row = [](const char* window, const char* caption, const char* traits,
+                            const char* columns) {
+            QTest::newRow(window) << QString(window) << QString(caption) << QString(traits)
+                                  << QString(columns);
+        };
+        row("TfrmTVA", "", "THSPGN",
+            "proc_tva \"ProcTVA\", gr_tva \"GrTVA\", data_aplicare \"DataAplicare\", "
+            "data_sf_aplicare \"DataSfAplicare\", discontinued");
+        row("TfrmZona", "", "THSP", "zona(15) \"Zona\", discontinued");
+        row("TfrmJudet", "", "THSPGF",
+            "judet(15) \"Judet\", zona(15) \"Zona\", cod_judet(2) \"CodJudet\", "
+            "cod_postal_judet(3) \"CodPostalJudet\", cod_numeric_judet(2), reges_cod_judet(20), "
+            "discontinued");
+        row("TfrmLocalitate", "", "THSPGFR", "localit(30) \"Localitate\", judet(15) \"Judet\", discontinued");
+        row("TfrmBanca_centrala", "", "SPGR",
+            "banca_centrala(100) \"BancaCentrala\", conta_banca_centrala(5) \"ContaBancaCentrala\", "
+            "format_export_op(10) \"FormatExportOP\"");
+        row("TfrmBanca", "", "THSPGR",
+            "banca(100) \"Banca\", da_nu_trezorerie \"Trezorerie\", banca_centrala(100) \"BancaCentrala\", "
+            "localit(30) \"Localit\", swift(20) \"SWIFT\", cod_bic(10) \"CodBIC\", cod_bnr(10) \"CodBNR\", "
+            "discontinued");
+        row("TfrmGr_Chelt_Ven_Postc_Sup", "", "THSPG",
+            "gr_chelt_ven_postc(25) \"GrupaCheltuiala/Venit\", da_nu_chelt_postc \"DaNuCheltPostc\", "
+            "gr_chelt_ven_postc_sup(25), discontinued");
+        row("TfrmGr_Chelt_Ven_Postc", "", "THSPGFR",
+            "gr_chelt_ven_postc \"GrupaCheltVenpPostc\", gr_chelt_ven_postc_sup \"GrupaCheltVenpPostcSup\", "
+            "da_nu_chelt_postc \"CheltPostc\", activitate(50) \"Activitate\", proc_deductibilitate \"%Ded\", "
+            "detalii_gr_chelt_ven_postc(100), ordonare \"Ordonare\", discontinued");
+        row("TfrmConta", "Conturi Analitice", "THSPGR",
+            "conts(7) \"Conts\", conta(25) \"Conta\", moneda(3) \"Moneda\", den_conta(100) "
+            "\"DenumireConta\", "
+            "gr_chelt_ven_postc(25) \"GrCheltVenPostc\", proc_deductibilitate \"%Ded\", discontinued, "
+            "conts_profit(7), conta_profit(25)");
+        row("TfrmJurnal", "Jurnal", "THSPG",
+            "jurnal(10) \"Jurnal\", den_jurnal(50) \"Denumire Jurnal\", discontinued");
+        row("TfrmTip_mag", "", "THSPG", "tip_mag(15) \"TipMagazie\", discontinued");
+        row("TfrmMagazie", "", "THSPGR",
+            "magazie(5) \"Magazie\", den_magazie(50) \"DenumireMagazie\", eu_punct_lucru(50) "
+            "\"EuPunctLucru\", "
+            "gestionar(100) \"Gestionar\", localit \"Localitate\", adresa(50) \"Adresa\", "
+            "tip_mag \"TipMagazie\", jurnal \"Jurnal\", data_blocare \"DataBlocare\", aq \"AQ\", "
+            "operator_blocare(100) \"OperatorBlocare\", data_actiune \"DataActiune\", da_nu_pos \"POS\", "
+            "da_nu_modif_pret_pos \"ModifPretPOS\", da_nu_cod_bare \"CodBare\", magazie_sup(5) "
+            "\"MagazieSup\", "
+            "data_licitatie \"DataLicitatie\", da_nu_magazie_rezervare \"MagazieRezervare\", discontinued");
+        row("Tfrmlocalitate_judet_tara", "", "TSPR",
+            "localitate \"Localitate\", judet \"Judet\", cod_postal_localitate \"CodPostal\", "
+            "cod_iso_tara \"Cod ISO Tara\", cod_judet \"CodJudet\"");
+        row("TfrmGr_partener_sup", "", "THSP",
+            "gr_partener(20), gr_partener_den(50), discontinued \"inactiv\"");
+        row("TfrmGr_Partener", "", "THSPG",
+            "gr_partener, gr_partener_den, gr_partener_sup(20), discontinued \"inactiv\"");
+        row("TfrmLoc_sup", "", "THSPG",
+            "loc(25) \"Loc\", conts_gest(7) \"ContsGest\", conta_gest(25) \"ContaGest\", discontinued");
+        row("TfrmLoc", "", "THSPGR",
+            "loc \"Loc\", eu_punct_lucru \"EuPunctLucru\", loc_sup(25) \"LocSuperior\", "
+            "loc_detalii(50) \"LocDetalii\", com_int(25) \"ComInt\", conts_gest, conta_gest, discontinued");
+        row("TfrmUm", "", "THSPGNR",
+            "um(5) \"UM\", um_inf(5) \"UM inf\", putere \"Putere\", da_nu_nr_etichete_cb \"NrEticheteCb\", "
+            "da_nu_cant_intreg \"CantIntreg\", discontinued");
+        row("TfrmTara", "Tara", "THSPGFR",
+            "tara(3) \"Tara (3)\", da_nu_ue \"    UE\", den_tara(50) \"DenumireTara\", tara_2(2) \"Tara "
+            "(2)\", "
+            "cod_tara \"CodTara\", discontinued");
+        row("TfrmTip_Benef_taxe", "", "THSPG", "tip_benef_taxe(20) \"TipBenefTaxe\", discontinued");
+        // The company set-up: traits only.
+        row("TfrmEmitenti", "", "THSPR", "");
+        row("TfrmEu_punct_lucru", "", "THSPG", "");
+        row("TfrmEu_punct_lucru_lookup", "", "SP", "");
+        row("TfrmEu_Banca", "", "THSPGF", "");
+        row("TfrmEuCifraAfaceri", "", "S", "");
+        row("TfrmEu_caen", "", "SP", "");
+        row("TfrmTip_punct_lucru", "", "THSP", "");
+        row("TfrmTip_cont_banca", "", "THSP", "");
+    }
     void everyMemberOpensWithItsColumns() {
-        for (const ListDescriptor& d :
-             company::companyListDescriptors() + company::companySetupDescriptors()) {
-            ListWindow* w = shown(d.windowName);
-            QVERIFY2(w->dataset()->isOpen(), qPrintable(d.windowName));
-            QVERIFY2(!w->dataset()->isEmpty(), qPrintable(d.windowName + " has no demo rows"));
-            QStringList described;
-            for (const ListColumn& c : d.columns)
-                described << c.name;
-            QCOMPARE(visibleColumns(w), described);
-            for (const ListColumn& c : d.columns) {
-                if (!c.caption.isEmpty())
-                    QCOMPARE(w->dataset()->field(c.name).caption, c.caption);
-                if (c.length > 0)
-                    QCOMPARE(w->dataset()->field(c.name).size, c.length);
+        QFETCH(QString, window);
+        QFETCH(QString, caption);
+        QFETCH(QString, traits);
+        QFETCH(QString, columns);
+        ListWindow* w = shown(window);
+        QVERIFY(w->dataset()->isOpen());
+        QVERIFY2(!w->dataset()->isEmpty(), "no demo rows");
+        if (!caption.isEmpty())
+            QCOMPARE(w->windowTitle(), caption);
+        if (!columns.isEmpty()) {
+            static const QRegularExpression column("(\\w+)(?:\\((\\d+)\\))?(?:\\s*\"([^\"]*)\")?");
+            QStringList names;
+            for (const QRegularExpressionMatch& m : column.globalMatch(columns)) {
+                const QString name = m.captured(1);
+                names << name;
+                if (m.hasCaptured(3))
+                    QCOMPARE(w->dataset()->field(name).caption, m.captured(3));
+                if (m.hasCaptured(2))
+                    QCOMPARE(w->dataset()->field(name).size, m.captured(2).toInt());
             }
-            QCOMPARE(w->grid()->columnFilters().contains("discontinued"), d.hideInactive);
-            QCOMPARE(w->okButton() != nullptr, d.okButton || d.okCancel);
-            QCOMPARE(w->translateMode() == TranslateMode::OnActivation, d.translate);
-            QCOMPARE(w->grid()->isFilterRowVisible(), d.filterRow);
-            QCOMPARE(w->filterEdit() != nullptr, !d.filterColumns.isEmpty());
-            w->close();
+            QCOMPARE(visibleColumns(w), names);
         }
-        QCOMPARE(fixture->ui->messages.size(), 0);
+        QCOMPARE(w->translateMode() == TranslateMode::OnActivation, traits.contains('T'));
+        QCOMPARE(w->grid()->columnFilters().contains("discontinued"), traits.contains('H'));
+        QCOMPARE(w->okButton() != nullptr, traits.contains('P'));
+        QCOMPARE(w->filterEdit() != nullptr, traits.contains('F'));
+        QCOMPARE(w->grid()->isFilterRowVisible(), traits.contains('R'));
+        // A read-only list has nothing to guard.
+        if (!w->dataset()->isReadOnly() && w->dataset()->append()) {
+            const bool guarded = !w->close();
+            QCOMPARE(guarded, traits.contains('G'));
+            if (guarded)
+                QVERIFY(fixture->ui->lastText().endsWith(" Commit sau RollBack.."));
+            w->dataset()->cancel();
+        }
+        w->close();
     }
 
     // Pickers through the cell buttons: OK copies the named columns, anything else nothing.

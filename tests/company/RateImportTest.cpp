@@ -48,8 +48,9 @@ private slots:
             << QStringList{"curs_2026_12_11.xml", "curs_2026_12_10.xml", "curs_2026_12_9.xml",
                            "curs_2026_12_8.xml",  "curs_2026_12_7.xml",  "curs_2026_12_6.xml",
                            "curs_2026_12_5.xml"};
-        QTest::newRow("new year's day file") << QDate(2027, 1, 2) << QStringList{"curs_2027_1_1.xml"}
-                                             << int(BnrRateImport::Outcome::NoRatesYet) << QStringList{};
+        QTest::newRow("a day of next year ahead: nothing downloaded")
+            << QDate(2027, 1, 2) << QStringList{"curs_2027_1_1.xml"}
+            << int(BnrRateImport::Outcome::NoRatesYet) << QStringList{};
     }
     void dayRules() {
         QFETCH(QDate, chosen);

@@ -130,7 +130,7 @@ private slots:
         QTest::addColumn<int>("days");
         QTest::addColumn<bool>("workPointNull");
         QTest::addColumn<QString>("warehouse");
-        QTest::newRow("null days and work point") << "MIHAI" << 10 << false << "";
+        QTest::newRow("null days: ten, work point kept") << "MIHAI" << 10 << false << "";
         QTest::newRow("zero days, null work point") << "JOHN" << 0 << true << "";
         QTest::newRow("full issuer") << "ZELTO" << 30 << false << "M1";
         QTest::newRow("unknown issuer") << "NIMENI" << 10 << true << "";
