@@ -5,6 +5,7 @@
 #include "core/data/Sql.h"
 #include "core/data/TdmZelto.h"
 #include "platform/data/Dataset.h"
+#include "platform/data/Normalize.h"
 #include "platform/ui/UiServices.h"
 
 #include <QSqlRecord>
@@ -13,16 +14,10 @@ namespace partners {
 
 using platform::ui;
 
-namespace {
-QString text(const QVariant& v) {
-    return v.isNull() ? QString() : v.toString();
-}
-} // namespace
-
 IdentityCheck identityCheckFor(const QString& codCci, const QVariant& tara, bool legalPerson) {
     if (codCci.startsWith("RO"))
         return IdentityCheck::Company;
-    if (!tara.isNull() && text(tara) != "RO")
+    if (!tara.isNull() && platform::textOf(tara) != "RO")
         return IdentityCheck::Foreign;
     return legalPerson ? IdentityCheck::Company : IdentityCheck::Personal;
 }

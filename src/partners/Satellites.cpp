@@ -97,7 +97,7 @@ ListDescriptor partnerWorkPoints() {
                                  "partener_punct_lucru",
                                  "partener_punct_lucru", {"partener", "partener_punct_lucru"},
                                  editorPartner("partener", true), workPointColumns());
-    d.closeGuard = platform::kListCloseGuard;
+    d.closeGuard = platform::kCloseGuard;
     d.rereadAfterSave = true;
     d.pickers = workPointPickers();
     ListPicker agent = pick("comisionar", "TfrmEmitenti", "emitent");
@@ -169,7 +169,7 @@ ListDescriptor bankAccounts() {
                   "partener_banca", {"partener", "banca", "cont_banca"}, editorPartner("pPartener"),
                   {C{"banca", "Banca"}, C{"cont_banca", "ContBanca"}, C{"moneda", "Moneda"},
                    C{"da_nu_implicit", "Implicit"}, kInactiv});
-    d.closeGuard = "Tastati Commit sau RollBack..";
+    d.closeGuard = platform::kCloseGuardTyped;
     d.newRow = [](Dataset& ds) {
         ds.setValue("discontinued", false);
         ds.setValue("da_nu_implicit", false);
@@ -189,7 +189,7 @@ ListDescriptor companyAccountsAtPartner() {
                   "select * from partener_eu_banca where partener = :partener order by partener",
                   "partener_eu_banca", {"partener", "banca", "cont_banca"}, editorPartner("partener", true),
                   {C{"banca", "Banca"}, C{"cont_banca", "ContBanca"}});
-    d.closeGuard = platform::kListCloseGuard;
+    d.closeGuard = platform::kCloseGuard;
     const platform::PickCopy both{{"banca", "banca"}, {"cont_banca", "cont_banca"}};
     d.pickers = {{"banca", "TfrmEu_Banca", both}, {"cont_banca", "TfrmEu_Banca", both}};
     return d;

@@ -37,7 +37,6 @@ using platform::ui;
 namespace {
 
 const char* const kSql = "select * from partener where partener= :ppartener";
-const char* const kGuard = "Apasati Commit sau RollBack..";
 const char* const kRegisterHint = "Portalul ONRC (Registrul Comertului) - autentificare publica: utilizator "
                                   "si parola guest";
 
@@ -135,7 +134,7 @@ TfrmPartenerForma::TfrmPartenerForma(QWidget* parent) : platform::Window("TfrmPa
     m_navigator = new platform::RecordNavigator(m_ds, this);
     layout->addWidget(m_navigator);
 
-    addCloseGuard([this] { return m_ds->isEditing(); }, kGuard);
+    addCloseGuard([this] { return m_ds->isEditing(); }, platform::kCloseGuard);
 }
 
 void TfrmPartenerForma::buildDataset() {

@@ -11,6 +11,7 @@
 #include "core/report/TfrmProcedures.h"
 #include "core/session/Session.h"
 #include "platform/data/Dataset.h"
+#include "platform/data/Normalize.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/Picker.h"
 #include "platform/ui/UiServices.h"
@@ -32,6 +33,8 @@
 #include <QVBoxLayout>
 
 namespace articles {
+
+using platform::textOf;
 
 using platform::Dataset;
 using platform::ui;
@@ -178,10 +181,6 @@ const QList<Satellite> kSatellites{
 // Hidden when the editor closes.
 const QStringList kHiddenWithEditor{"TfrmArticol_Tip_Dealer", "TfrmArticol_chelt_pr", "TfrmArticol_lang"};
 
-QString text(const QVariant& v) {
-    return v.isNull() ? QString() : v.toString();
-}
-
 // A picture that hides itself when clicked.
 class PicturePanel : public QLabel {
 public:
@@ -231,7 +230,7 @@ TfrmArticolForma::TfrmArticolForma(QWidget* parent)
     m_picture->setStyleSheet("background: white;");
     m_picture->hide();
 
-    addCloseGuard([this] { return m_article->isEditing(); }, "Apasati Commit sau RollBack..");
+    addCloseGuard([this] { return m_article->isEditing(); }, platform::kCloseGuard);
 }
 
 TfrmArticolForma::~TfrmArticolForma() = default;
@@ -252,7 +251,7 @@ void TfrmArticolForma::buildDatasets() {
     };
     m_article->hooks.afterPost = [this](Dataset& ds) {
         // The statement names one article: from now on the saved one, so that a refresh keeps it.
-        const QString articol = text(ds.value("articol"));
+        const QString articol = textOf(ds.value("articol"));
         ds.setParam("pArticol", articol);
         if (m_copyPending)
             copyAnimalDetails(articol);
@@ -545,7 +544,7 @@ void TfrmArticolForma::calcul() {
 void TfrmArticolForma::genereaza() {
     if (!m_article->isOpen() || m_article->isEmpty())
         return;
-    if (!text(m_article->value("cod_bare")).trimmed().isEmpty()) {
+    if (!textOf(m_article->value("cod_bare")).trimmed().isEmpty()) {
         ui().warning("Exista deja un cod de bare pentru acest articol!");
         return;
     }
@@ -562,7 +561,7 @@ void TfrmArticolForma::genereaza() {
 void TfrmArticolForma::copiere() {
     if (!m_article->isOpen() || m_article->isEmpty() || m_article->isReadOnly())
         return;
-    const QString source = text(m_article->value("articol"));
+    const QString source = textOf(m_article->value("articol"));
     for (Dataset* ds : {m_copySource, m_animalSource}) {
         ds->close();
         ds->setParam("pArticol", source);
@@ -614,7 +613,7 @@ void TfrmArticolForma::preluareDinCatalog() {
         return;
     try {
         platform::BusyCursor busy;
-        core::routines::importArticleFromCatalogue(text(chosen->value("cod_art")));
+        core::routines::importArticleFromCatalogue(textOf(chosen->value("cod_art")));
     } catch (const core::DbError& e) {
         ui().error(e.text());
         return;
@@ -655,7 +654,7 @@ void TfrmArticolForma::openSatellite(const QString& windowName, bool modal) {
     QDialog* w = platform::windows().window(windowName);
     if (!w)
         return;
-    const QString articol = text(m_article->value("articol"));
+    const QString articol = textOf(m_article->value("articol"));
     w->setProperty("articol", articol);
     if (auto* source = dynamic_cast<platform::PickSource*>(w))
         if (Dataset* rows = source->listDataset())
@@ -674,7 +673,7 @@ void TfrmArticolForma::updateSwatch(bool report) {
     if (!m_swatch)
         return;
     const QString code =
-        m_article->isOpen() && !m_article->isEmpty() ? text(m_article->value("cod_culoare")) : QString();
+        m_article->isOpen() && !m_article->isEmpty() ? textOf(m_article->value("cod_culoare")) : QString();
     const QString error = m_swatch->showCode(code);
     if (report && !error.isEmpty())
         ui().error(error);

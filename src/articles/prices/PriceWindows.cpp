@@ -8,6 +8,7 @@
 #include "core/grid/GridExportBar.h"
 #include "core/session/Session.h"
 #include "platform/data/Dataset.h"
+#include "platform/data/Normalize.h"
 #include "platform/lists/ListWindow.h"
 #include "platform/ui/Picker.h"
 #include "platform/ui/UiServices.h"
@@ -25,10 +26,6 @@ using platform::ui;
 using C = platform::ListColumn;
 
 namespace {
-
-QString text(const QVariant& v) {
-    return v.isNull() ? QString() : v.toString();
-}
 
 // The editor's current article, bound by the editor as the rows' "articol" parameter.
 QVariant boundArticle(const platform::ListWindow& w) {
@@ -69,8 +66,8 @@ platform::ListDescriptor supplierPricesDescriptor() {
         ds->hooks.onFieldChanged = [](Dataset& row, const QString& column) {
             if (column != "pret_la_furnizor" && column != "curs")
                 return;
-            const std::optional<double> lei =
-                supplierPriceLei(row.value("pret_la_furnizor"), row.value("curs"), text(row.value("moneda")));
+            const std::optional<double> lei = supplierPriceLei(
+                row.value("pret_la_furnizor"), row.value("curs"), platform::textOf(row.value("moneda")));
             row.setValue("pret_la_furnizor_lei",
                          lei ? QVariant(*lei) : QVariant(QMetaType(QMetaType::Double)));
         };
@@ -80,7 +77,7 @@ platform::ListDescriptor supplierPricesDescriptor() {
             if (!partner || (!row.isEditing() && !row.edit()))
                 return;
             row.setValue("partener", partner->isEmpty() ? QVariant() : partner->value("partener"));
-            if (!partner->isEmpty() && !text(partner->value("moneda_default")).isEmpty())
+            if (!partner->isEmpty() && !platform::textOf(partner->value("moneda_default")).isEmpty())
                 row.setValue("moneda", partner->value("moneda_default"));
         });
         w.addBarWidget(new core::GridExportBar(w.grid(), {}, {}, &w));
@@ -128,7 +125,7 @@ platform::ListDescriptor partnerArticlesDescriptor() {
                                                                          {"curs", "curs_de_schimb"},
                                                                          {"data_pret", "data_pret"},
                                                                          {"cod_bare", "cod_bare"}})
-                if (!text(list->value(from)).isEmpty())
+                if (!platform::textOf(list->value(from)).isEmpty())
                     row.setValue(to, list->value(from));
             row.setValue("emitent", core::session().issuer);
         });

@@ -162,8 +162,7 @@ QList<ListDescriptor> companyListDescriptors() {
                 C{"com_int", "ComInt"}.text(25), C{"conts_gest", "ContsGest"}.text(7),
                 C{"conta_gest", "ContaGest"}.text(25), kInactiv});
     loc.tree = {"loc_sup", "TfrmLoc_sup"};
-    loc.pickers = {pick("eu_punct_lucru", "TfrmEu_punct_lucru"),
-                   pick("com_int", "TfrmCom_int")};
+    loc.pickers = {pick("eu_punct_lucru", "TfrmEu_punct_lucru"), pick("com_int", "TfrmCom_int")};
     loc.pickers += pickAccounts("conts_gest", "conta_gest");
     out << loc;
 
@@ -187,7 +186,7 @@ QList<ListDescriptor> companyListDescriptors() {
                 C{"den_tara", "DenumireTara"}.text(50), C{"tara_2", "Tara (2)"}.text(2),
                 C{"cod_tara", "CodTara"}, C{"discontinued", "Inactiv"}.required()});
     tara.filterColumns = {"tara", "den_tara"};
-    tara.closeGuard = "Tastati Commit sau RollBack..";
+    tara.closeGuard = platform::kCloseGuardTyped;
     tara.setup = [](ListWindow& w) {
         w.addLink(" help ", platform::helpUrl("frmTara.htm"));
         w.addLink(" Codificare ISO a tarilor ", isoCountryCodesUrl());

@@ -13,6 +13,11 @@ namespace platform {
 // FieldKind names, or is a null QVariant.
 QVariant normalizeValue(const QVariant& value, const Field& field);
 
+// A value as text, a null of any type as the empty text (a null integer would read "0").
+inline QString textOf(const QVariant& value) {
+    return value.isNull() ? QString() : value.toString();
+}
+
 // Column kind, size and precision from a driver's column description (for columns that are not
 // in the update table). driverName is QSqlDriver's name, "QPSQL" or "QODBC".
 Field fieldFromDriver(const QSqlField& column, const QString& driverName);

@@ -164,9 +164,6 @@ struct ListDescriptor {
     std::function<void(ListWindow&)> hidden;
 };
 
-// The family's usual closing-guard message (trait G).
-inline const char* const kListCloseGuard = "Apasati Commit sau RollBack..";
-
 // The usual "Inactiv" column of a member.
 inline const ListColumn kInactiv{"discontinued", "Inactiv"};
 

@@ -422,7 +422,7 @@ void setTraits(ListDescriptor& d, const QString& letters) {
     d.hideInactive = letters.contains('H');
     d.refreshOnShow = letters.contains('S');
     d.okButton = letters.contains('P');
-    d.closeGuard = letters.contains('G') ? QString(kListCloseGuard) : QString();
+    d.closeGuard = letters.contains('G') ? QString(kCloseGuard) : QString();
     d.filterRow = letters.contains('R');
     d.newRowActive = letters.contains('N');
 }

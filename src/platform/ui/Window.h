@@ -6,6 +6,11 @@
 
 namespace platform {
 
+// The usual message refusing to close while a row is being inserted or edited, and the variant
+// some windows show instead.
+inline const char* const kCloseGuard = "Apasati Commit sau RollBack..";
+inline const char* const kCloseGuardTyped = "Tastati Commit sau RollBack..";
+
 // When a window's captions are translated into the session's language.
 enum class TranslateMode { OnActivation, OnCreation, Never };
 
@@ -24,7 +29,7 @@ public:
     void setTranslateMode(TranslateMode mode);
     TranslateMode translateMode() const { return m_translateMode; }
 
-    // Closing (any way: close box, Esc, OK) is refused with `message` while `pending()`
+    // Closing (any way: close box, Esc, OK) is refused with `message` (usually kCloseGuard) while `pending()`
     // holds, e.g. while one of the window's datasets has an unsaved insert or edit.
     void addCloseGuard(std::function<bool()> pending, const QString& message);
     // True when the window may close now; shows the guard's message otherwise.

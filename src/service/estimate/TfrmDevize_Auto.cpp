@@ -9,6 +9,7 @@
 #include "core/data/TdmZelto.h"
 #include "core/session/Session.h"
 #include "platform/data/Dataset.h"
+#include "platform/data/Normalize.h"
 #include "platform/ui/ActionLabel.h"
 #include "platform/ui/HelpLink.h"
 #include "platform/ui/Picker.h"
@@ -37,19 +38,16 @@
 
 namespace service {
 
+using platform::textOf;
+
 using platform::Dataset;
 using platform::ui;
 
 namespace {
 
-const char* kGuard = "Apasati Commit sau RollBack..";
 const char* kCommit = "Tastati Commit sau RollBack";
 const QList<QPair<QString, QString>> kTriple{
     {"data_doc", "data_doc"}, {"tip_doc", "tip_doc"}, {"nr_doc", "nr_doc"}};
-
-QString text(const QVariant& v) {
-    return v.isNull() ? QString() : v.toString();
-}
 
 // Grid columns in the given order with their captions; the others are hidden.
 void arrange(platform::DataGrid* grid, Dataset* ds, const QList<QPair<QString, QString>>& columns) {
@@ -88,7 +86,7 @@ TfrmDevize_Auto::TfrmDevize_Auto(QWidget* parent) : platform::Window("TfrmDevize
         [this] {
             return m_doc->isEditing() || m_ext->isEditing() || m_mat->isEditing() || m_manop->isEditing();
         },
-        kGuard);
+        platform::kCloseGuard);
 }
 
 void TfrmDevize_Auto::buildDatasets() {
@@ -146,9 +144,9 @@ void TfrmDevize_Auto::setupLineDataset(Dataset* ds) {
         if (m_doc->isEmpty())
             return;
         try {
-            const qint64 last =
-                core::dmZelto().lastLineNumber(m_doc->value("data_doc").toDate(),
-                                               text(m_doc->value("tip_doc")), text(m_doc->value("nr_doc")));
+            const qint64 last = core::dmZelto().lastLineNumber(m_doc->value("data_doc").toDate(),
+                                                               textOf(m_doc->value("tip_doc")),
+                                                               textOf(m_doc->value("nr_doc")));
             line.setValue("scv", last + 1);
         } catch (const core::DbError& e) {
             ui().error(e.text());
@@ -432,7 +430,7 @@ void TfrmDevize_Auto::newHeaderDefaults(Dataset& ds) {
         return;
     ds.setValue("banca_eu", m_issuer->value("banca_eu_default"));
     ds.setValue("cont_banca_eu", m_issuer->value("cont_banca_eu_default"));
-    if (!text(m_issuer->value("eu_punct_lucru")).isEmpty())
+    if (!textOf(m_issuer->value("eu_punct_lucru")).isEmpty())
         ds.setValue("eu_punct_lucru", m_issuer->value("eu_punct_lucru"));
 }
 
@@ -448,7 +446,7 @@ void TfrmDevize_Auto::afterHeaderPost(Dataset& ds) {
     // refresh keeps a new estimate in the window.
     for (const auto& [param, column] : kTriple)
         ds.setParam(param, ds.value(column));
-    if (text(ds.value("nr_doc")) != text(ds.value("com_int"))) {
+    if (textOf(ds.value("nr_doc")) != textOf(ds.value("com_int"))) {
         ui().warning("Numar Deviz diferit de Numar Comanda");
         return;
     }
@@ -465,7 +463,7 @@ void TfrmDevize_Auto::applyOrder(Dataset& header, const QVariant& comInt, const 
     header.setValue("com_int", comInt);
     header.setValue("partener", partener);
     header.setValue("loc", loc);
-    if (text(header.value("nr_doc")).isEmpty())
+    if (textOf(header.value("nr_doc")).isEmpty())
         header.setValue("nr_doc", comInt);
 }
 
@@ -525,7 +523,8 @@ void TfrmDevize_Auto::pickMaterialFromStock() {
         return;
     const QVariant warehouse = m_doc->value("magazie_sursa");
     // The same warehouse keeps the stock list where the user left it.
-    if (!(stock->isOpen() && !stock->isEmpty() && text(stock->value("magazie_sursa")) == text(warehouse))) {
+    if (!(stock->isOpen() && !stock->isEmpty() &&
+          textOf(stock->value("magazie_sursa")) == textOf(warehouse))) {
         stock->close();
         stock->setParam("magazie", warehouse);
         stock->open();
@@ -533,7 +532,7 @@ void TfrmDevize_Auto::pickMaterialFromStock() {
     Dataset* chosen = platform::pickRow("TfrmStoc_curent_ma");
     if (!chosen || (!m_mat->isEditing() && !m_mat->edit()))
         return;
-    const QString articol = text(chosen->value("articol"));
+    const QString articol = textOf(chosen->value("articol"));
     m_applying = true;
     m_mat->setValue("articol", articol);
     m_mat->setValue("um", chosen->value("um"));
@@ -546,18 +545,18 @@ void TfrmDevize_Auto::pickMaterialArticle() {
         Dataset* editor = platform::pickRow("TfrmArticol");
         if (!editor || (!m_mat->isEditing() && !m_mat->edit()))
             return;
-        const QString articol = text(editor->value("articol"));
+        const QString articol = textOf(editor->value("articol"));
         m_applying = true;
         m_mat->setValue("articol", articol);
-        if (!text(editor->value("um")).isEmpty())
+        if (!textOf(editor->value("um")).isEmpty())
             m_mat->setValue("um", editor->value("um"));
-        if (!text(editor->value("detaliu_articol")).isEmpty())
+        if (!textOf(editor->value("detaliu_articol")).isEmpty())
             m_mat->setValue("detaliu_articol", editor->value("detaliu_articol"));
         m_applying = false;
         priceMaterial(articol);
         return;
     }
-    const QString partener = text(m_doc->value("partener"));
+    const QString partener = textOf(m_doc->value("partener"));
     if (!customerHasPrices(partener))
         return;
     if (Dataset* list = platform::pickerListDataset("TfrmArticolPartener_articol")) {
@@ -568,13 +567,13 @@ void TfrmDevize_Auto::pickMaterialArticle() {
     Dataset* chosen = platform::pickRow("TfrmArticolPartener_articol");
     if (!chosen || (!m_mat->isEditing() && !m_mat->edit()))
         return;
-    applyCustomerPrice(text(chosen->value("articol")), chosen->value("pret_la_client_lei"));
+    applyCustomerPrice(textOf(chosen->value("articol")), chosen->value("pret_la_client_lei"));
 }
 
 // The estimate's customer buys at his own price list (price policy "client").
 bool TfrmDevize_Auto::clientPolicy() const {
     return m_partner->isOpen() && !m_partner->isEmpty() &&
-           text(m_partner->value("politica_pret")).compare("client", Qt::CaseInsensitive) == 0;
+           textOf(m_partner->value("politica_pret")).compare("client", Qt::CaseInsensitive) == 0;
 }
 
 // A customer of the "client" policy without any declared price is told so; false then.
@@ -619,7 +618,7 @@ void TfrmDevize_Auto::applyCustomerPrice(const QString& articol, const QVariant&
 // A code typed for a customer of the "client" policy is taken from his price list as if picked
 // there; one his list does not offer is said so and keeps the line's price.
 void TfrmDevize_Auto::typedCustomerArticle(const QString& articol) {
-    const QString partener = text(m_doc->value("partener"));
+    const QString partener = textOf(m_doc->value("partener"));
     if (!customerHasPrices(partener))
         return;
     try {
@@ -648,12 +647,12 @@ void TfrmDevize_Auto::priceMaterial(const QString& articol) {
         core::routines::PriceRequest request;
         request.codArt = "";
         request.articol = articol;
-        request.partener = text(m_doc->value("partener"));
-        request.euPunctLucru = text(m_doc->value("eu_punct_lucru"));
+        request.partener = textOf(m_doc->value("partener"));
+        request.euPunctLucru = textOf(m_doc->value("eu_punct_lucru"));
         request.dataDoc = m_doc->value("data_doc").toDate();
-        request.nrDoc = text(m_doc->value("nr_doc"));
-        request.tipDoc = text(m_doc->value("tip_doc"));
-        request.partenerPunctLucru = text(m_doc->value("partener_punct_lucru"));
+        request.nrDoc = textOf(m_doc->value("nr_doc"));
+        request.tipDoc = textOf(m_doc->value("tip_doc"));
+        request.partenerPunctLucru = textOf(m_doc->value("partener_punct_lucru"));
         const core::routines::PriceResult result = core::routines::processPrice(request);
         if (!m_mat->isEditing() && !m_mat->edit())
             return;
@@ -691,7 +690,7 @@ std::optional<bool> TfrmDevize_Auto::isOperation(const QString& articol) {
 // A labour operation belongs to the labour grid and any other article to the material grid, as
 // the filtered pickers offer them; a line of the wrong kind is refused and stays in edit.
 bool TfrmDevize_Auto::articleOfItsGrid(Dataset& line, bool labour) {
-    const QString articol = text(line.value("articol"));
+    const QString articol = textOf(line.value("articol"));
     if (articol.isEmpty())
         return true;
     const std::optional<bool> operation = isOperation(articol);
@@ -711,7 +710,7 @@ bool TfrmDevize_Auto::articleOfItsGrid(Dataset& line, bool labour) {
 // left to the database, which refuses the line on save; one of the other grid's kind is
 // refused at once and brings nothing.
 void TfrmDevize_Auto::typedArticle(Dataset& line, bool labour) {
-    const QString articol = text(line.value("articol"));
+    const QString articol = textOf(line.value("articol"));
     if (articol.isEmpty() || !articleOfItsGrid(line, labour))
         return;
     if (labour) {
@@ -766,8 +765,8 @@ void TfrmDevize_Auto::pickOperation() {
     list->setFiltered(false);
     if (!editor)
         return;
-    applyOperation({text(editor->value("articol")), editor->value("pret_vanz_lei"), editor->value("um"),
-                    editor->value("timp_unitar"), text(editor->value("grupa_articol"))});
+    applyOperation({textOf(editor->value("articol")), editor->value("pret_vanz_lei"), editor->value("um"),
+                    editor->value("timp_unitar"), textOf(editor->value("grupa_articol"))});
 }
 
 void TfrmDevize_Auto::applyOperation(const Operation& op) {
@@ -777,7 +776,7 @@ void TfrmDevize_Auto::applyOperation(const Operation& op) {
     m_manop->setValue("articol", op.articol);
     if (!op.pretVanzLei.isNull() && !op.pretVanzLei.toString().isEmpty())
         m_manop->setValue("pret", op.pretVanzLei);
-    if (!text(op.um).isEmpty())
+    if (!textOf(op.um).isEmpty())
         m_manop->setValue("um", op.um);
     if (!op.timpUnitar.isNull() && !op.timpUnitar.toString().isEmpty())
         m_manop->setValue("cant", op.timpUnitar);
@@ -837,7 +836,7 @@ void TfrmDevize_Auto::print(bool chooseTemplate) {
         return;
     if (!linesSaved())
         return;
-    if (m_doc->isEmpty() || text(m_doc->value("partener")).trimmed().isEmpty()) {
+    if (m_doc->isEmpty() || textOf(m_doc->value("partener")).trimmed().isEmpty()) {
         m_gridMat->setFocus();
         ui().warning("Completati Partenerul");
         return;

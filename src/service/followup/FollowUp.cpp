@@ -6,6 +6,7 @@
 #include "core/data/TdmZelto.h"
 #include "core/session/Session.h"
 #include "platform/data/Dataset.h"
+#include "platform/data/Normalize.h"
 #include "platform/ui/Picker.h"
 #include "platform/ui/UiServices.h"
 #include "platform/ui/WindowRegistry.h"
@@ -19,6 +20,8 @@
 #include <QVBoxLayout>
 
 namespace service {
+
+using platform::textOf;
 
 namespace {
 
@@ -62,10 +65,6 @@ void addOk(platform::Window* dialog, QVBoxLayout* layout) {
     layout->addLayout(buttons);
 }
 
-QString text(const QVariant& v) {
-    return v.isNull() ? QString() : v.toString();
-}
-
 // The number names the new document: a blank one never reaches the routine.
 bool numberGiven(QLineEdit* number) {
     if (!number->text().trimmed().isEmpty())
@@ -101,7 +100,7 @@ TfrmEmitBCNIR::TfrmEmitBCNIR(QWidget* parent) : platform::Window("TfrmEmitBCNIR"
 
 void TfrmEmitBCNIR::prepare(const QString& comInt, const QString& loc, const QString& proposedNumber) {
     const QSqlRecord row = core::sql::firstRow(core::dmZelto().conZELTO(), kVoucherRow);
-    m_nrDoc->setText(text(row.value("nr_doc")));
+    m_nrDoc->setText(textOf(row.value("nr_doc")));
     m_comInt->setText(comInt);
     m_loc->setText(loc);
     m_nrDoc->setText(proposedNumber);
@@ -124,14 +123,14 @@ QString TfrmEmitBCNIR::loc() const {
 
 void TfrmEmitBCNIR::pickOrder() {
     if (platform::Dataset* order = platform::pickRow("TfrmCom_int")) {
-        m_comInt->setText(text(order->value("com_int")));
-        m_loc->setText(text(order->value("loc")));
+        m_comInt->setText(textOf(order->value("com_int")));
+        m_loc->setText(textOf(order->value("loc")));
     }
 }
 
 void TfrmEmitBCNIR::pickLocation() {
     if (platform::Dataset* loc = platform::pickRow("TfrmLoc"))
-        m_loc->setText(text(loc->value("loc")));
+        m_loc->setText(textOf(loc->value("loc")));
 }
 
 TfrmEmitFactCI::TfrmEmitFactCI(QWidget* parent) : platform::Window("TfrmEmitFactCI", parent) {
@@ -158,7 +157,7 @@ TfrmEmitFactCI::TfrmEmitFactCI(QWidget* parent) : platform::Window("TfrmEmitFact
 void TfrmEmitFactCI::prepare(const QDateTime& dataDoc, const QString& comInt, const QString& loc,
                              const QString& idAuto, const QString& proposedNumber) {
     const QSqlRecord row = core::sql::firstRow(core::dmZelto().conZELTO(), kInvoiceRow);
-    m_nrDoc->setText(text(row.value("nr_doc")));
+    m_nrDoc->setText(textOf(row.value("nr_doc")));
     m_dataDoc->setDateTime(dataDoc);
     m_comInt->setText(comInt);
     m_loc->setText(loc);
@@ -189,7 +188,7 @@ QString TfrmEmitFactCI::idAuto() const {
 
 void issueVoucher(platform::Dataset& header, platform::Dataset& materials) {
     using platform::ui;
-    const QString warehouse = text(header.value("magazie_sursa"));
+    const QString warehouse = textOf(header.value("magazie_sursa"));
     if (header.isEmpty() || warehouse.trimmed().isEmpty()) {
         ui().warning("Devizulul nu are magazie - nu se poate genera bon!");
         return;
@@ -203,7 +202,7 @@ void issueVoucher(platform::Dataset& header, platform::Dataset& materials) {
     auto* dialog = platform::windows().get<TfrmEmitBCNIR>("TfrmEmitBCNIR");
     try {
         const auto proposed = core::dmZelto().proposeDocumentNumber("BC", issuer, warehouse, dataDoc);
-        dialog->prepare(text(header.value("com_int")), text(header.value("loc")), proposed.number);
+        dialog->prepare(textOf(header.value("com_int")), textOf(header.value("loc")), proposed.number);
     } catch (const core::DbError& e) {
         ui().error(e.text());
         return;
@@ -214,7 +213,7 @@ void issueVoucher(platform::Dataset& header, platform::Dataset& materials) {
         platform::BusyCursor busy;
         core::routines::generateVoucher(
             {dataDoc, dialog->nrDoc(), warehouse, issuer, orNull(dialog->comInt()), orNull(dialog->loc()),
-             text(header.value("eu_punct_lucru")), dataDoc, text(header.value("nr_doc"))});
+             textOf(header.value("eu_punct_lucru")), dataDoc, textOf(header.value("nr_doc"))});
     } catch (const core::DbError& e) {
         ui().error(e.text());
         return;
@@ -237,9 +236,9 @@ void issueInvoice(platform::Dataset& header, platform::Dataset& materials, platf
     try {
         const auto proposed = core::dmZelto().proposeDocumentNumber("FactCI", issuer, QString(""), dataDoc);
         const QString idAuto =
-            vehicle.isOpen() && !vehicle.isEmpty() ? text(vehicle.value("id_auto")) : QString();
-        dialog->prepare(QDateTime(dataDoc, QTime(0, 0)), text(header.value("com_int")),
-                        text(header.value("loc")), idAuto, proposed.number);
+            vehicle.isOpen() && !vehicle.isEmpty() ? textOf(vehicle.value("id_auto")) : QString();
+        dialog->prepare(QDateTime(dataDoc, QTime(0, 0)), textOf(header.value("com_int")),
+                        textOf(header.value("loc")), idAuto, proposed.number);
     } catch (const core::DbError& e) {
         ui().error(e.text());
         return;
@@ -248,10 +247,10 @@ void issueInvoice(platform::Dataset& header, platform::Dataset& materials, platf
         return;
     try {
         platform::BusyCursor busy;
-        core::routines::generateInvoice({dialog->dataDoc(), dialog->nrDoc(), text(header.value("partener")),
+        core::routines::generateInvoice({dialog->dataDoc(), dialog->nrDoc(), textOf(header.value("partener")),
                                          issuer, orNull(dialog->comInt()), orNull(dialog->loc()),
-                                         orNull(dialog->idAuto()), text(header.value("eu_punct_lucru")),
-                                         dataDoc, text(header.value("nr_doc"))});
+                                         orNull(dialog->idAuto()), textOf(header.value("eu_punct_lucru")),
+                                         dataDoc, textOf(header.value("nr_doc"))});
     } catch (const core::DbError& e) {
         ui().error(e.text());
         return;

@@ -6,9 +6,7 @@
 
 namespace service {
 
-namespace {
-const char* kGuard = "Apasati Commit sau RollBack..";
-}
+namespace {}
 
 platform::ListDescriptor operationsDescriptor() {
     using C = platform::ListColumn;
@@ -33,7 +31,7 @@ platform::ListDescriptor operationsDescriptor() {
     d.filterColumns = {"articol", "cod_art"};
     d.trimFilter = true;
     d.counter = true;
-    d.closeGuard = kGuard;
+    d.closeGuard = platform::kCloseGuard;
     d.helpPage = "frmServiceOperatii.htm";
     d.pickers = {
         {"um", "TfrmUm", {{"um", "um"}}},
@@ -72,7 +70,7 @@ platform::ListDescriptor serviceWorksDescriptor() {
     d.trimFilter = true;
     d.counter = true;
     d.counterSpacing = platform::CounterSpacing::Double;
-    d.closeGuard = kGuard;
+    d.closeGuard = platform::kCloseGuard;
     d.setup = [](platform::ListWindow& w) { w.resize(560, 520); };
     return d;
 }

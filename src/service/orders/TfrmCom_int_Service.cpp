@@ -31,8 +31,6 @@ namespace service {
 
 namespace {
 
-const char* kGuard = "Apasati Commit sau RollBack..";
-
 // False when the dataset could not run its statement (it has shown why).
 bool requeryOrOpen(platform::Dataset* ds) {
     return ds->isOpen() ? ds->requery() : ds->open();
@@ -180,7 +178,7 @@ TfrmCom_int_Service::TfrmCom_int_Service(QWidget* parent) : Window("TfrmCom_int_
     connect(cancel, &QPushButton::clicked, this, [this] { reject(); });
     connect(m_print, &QToolButton::clicked, this, [this] { printOrder(); });
 
-    addCloseGuard([this] { return anyEditing(); }, kGuard);
+    addCloseGuard([this] { return anyEditing(); }, platform::kCloseGuard);
 }
 
 platform::Dataset* TfrmCom_int_Service::listDataset(const QString& table) {

@@ -29,7 +29,7 @@ platform::ListDescriptor tariffDescriptor() {
     d.trimFilter = true;
     d.counter = true;
     d.okButton = false;
-    d.closeGuard = "Apasati Commit sau RollBack..";
+    d.closeGuard = platform::kCloseGuard;
     d.helpPage = "frmServiceTarifAsigurator.htm";
     d.pickers = {{"tip_operatie", "TfrmGrupa_articol", {{"tip_operatie", "grupa_articol"}}},
                  {"gr_pret_manopera_service",

@@ -17,7 +17,7 @@ platform::ListDescriptor registryWindow(const QString& window, const QString& ca
     d.table = table;
     d.key = key;
     d.counter = true;
-    d.closeGuard = "Apasati Commit sau RollBack..";
+    d.closeGuard = platform::kCloseGuard;
     d.helpPage = help;
     d.setup = [](platform::ListWindow& w) { w.resize(1180, 600); };
     return d;

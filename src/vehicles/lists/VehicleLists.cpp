@@ -6,8 +6,6 @@ namespace vehicles {
 
 namespace {
 
-const char* kGuard = "Apasati Commit sau RollBack..";
-
 // A member of the family told on the colour list: "Query" and "QueryInactive" over the
 // member's table, the counter and the closing guard.
 platform::ListDescriptor member(const QString& window, const QString& caption, const QString& connection,
@@ -25,7 +23,7 @@ platform::ListDescriptor member(const QString& window, const QString& caption, c
     d.sql = startActive ? d.activeSql : QString("select * from %1 order by %2").arg(table, order);
     d.translate = translate;
     d.counter = true;
-    d.closeGuard = kGuard;
+    d.closeGuard = platform::kCloseGuard;
     return d;
 }
 
