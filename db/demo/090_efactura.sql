@@ -28,15 +28,16 @@ VALUES ('Bucur Flote Auto SRL', 'RO' || pg_temp.demo_cui(31245567), 'RO', 'J40',
         'service@autohaus-weber.de', 'DE', 'München', 'Landsberger Straße 210', 'Landsberger Straße', '210', NULL, NULL,
         'EUR', 30, '2025-02-10', 'ZELTO');
 
--- Invoices of the last days, numbered in the invoice series like the others.
+-- Invoices of the last days, numbered EF1.. apart from the invoice series, whose next number stays
+-- the one the shop's estimates lead to.
 DO $$
 DECLARE
   nr text;
-  red text;
+  red text := 'EF3';
   src record;
 BEGIN
   -- To the German customer, in euro: reverse charge.
-  SELECT vser_nr_doc INTO nr FROM o_gen_calc_nr_doc('FactCI', 'ZELTO', '', current_date - 3);
+  nr := 'EF1';
   INSERT INTO doc (data_doc, tip_doc, nr_doc, emitent, operator, moneda, curs, partener, eu_punct_lucru, data_emitere,
                    data_scadenta, banca_eu, cont_banca_eu, obs_txt)
   SELECT current_date - 3, 'FactCI', nr, 'ZELTO', 'ZELTO', 'EUR', c.curs_bnr, 'Autohaus Weber GmbH', 'Sediu Cluj',
@@ -49,7 +50,7 @@ BEGIN
     JOIN articol a ON a.articol = q.art;
 
   -- To the Bucharest fleet: parts at 21 %, a book at 11 %, an exempt insurance service.
-  SELECT vser_nr_doc INTO nr FROM o_gen_calc_nr_doc('FactCI', 'ZELTO', '', current_date - 2);
+  nr := 'EF2';
   INSERT INTO doc (data_doc, tip_doc, nr_doc, emitent, operator, moneda, curs, partener, eu_punct_lucru, data_emitere,
                    data_scadenta, banca_eu, cont_banca_eu, obs_txt)
   VALUES (current_date - 2, 'FactCI', nr, 'ZELTO', 'ZELTO', 'Lei', 1, 'Bucur Flote Auto SRL', 'Sediu Cluj', current_date - 2,
@@ -64,7 +65,6 @@ BEGIN
   SELECT d.* INTO src FROM doc d JOIN partener pa ON pa.partener = d.partener
    WHERE d.tip_doc = 'FactCI' AND d.data_doc_baza IS NOT NULL AND pa.da_nu_platitor_tva
    ORDER BY d.data_doc DESC, d.nr_doc DESC LIMIT 1;
-  SELECT vser_nr_doc INTO red FROM o_gen_calc_nr_doc('FactCI', 'ZELTO', '', current_date - 1);
   INSERT INTO doc (data_doc, tip_doc, nr_doc, emitent, operator, moneda, curs, partener, eu_punct_lucru, data_emitere,
                    data_scadenta, banca_eu, cont_banca_eu, data_doc_baza, tip_doc_baza, nr_doc_baza, obs_txt)
   VALUES (current_date - 1, 'FactCI', red, 'ZELTO', 'ZELTO', src.moneda, src.curs, src.partener, src.eu_punct_lucru,

@@ -15,6 +15,7 @@ namespace {
 const QDate kDay(2026, 12, 1);
 const char* kPart = "Carte tehnică service auto"; // 11 %, buc
 const char* kLabour = "Verificare alternator";    // 21 %, ora
+const char* kNote = "Piese & manopera \"garantie\" <12 luni>";
 
 struct LineSpec {
     QString article;
@@ -157,6 +158,7 @@ private slots:
         const QList<Case> cases{
             {invoice("T01", "Someș Trans SRL", {line(kLabour, "2", "100.25")}),
              {{"InvoiceTypeCode", "380"},
+              {"Note", kNote},
               {"LegalMonetaryTotal/PayableAmount", "242.61"},
               {"InvoicedQuantity/@unitCode", "HUR"},
               {"AccountingCustomerParty/PartyTaxScheme/CompanyID",
@@ -211,6 +213,7 @@ private slots:
         QTemporaryDir dir;
         for (const Case& c : cases) {
             createInvoice(db, c.invoice);
+            run(db, "UPDATE doc SET obs_txt = ? WHERE nr_doc = ?", {kNote, c.invoice.number});
             const efactura::Outcome o = efactura::produce(db, {kDay, c.invoice.number});
             QVERIFY2(o.ok(), qPrintable(c.invoice.number + ": " + describe(o)));
             const QDomDocument doc = parsed(o.xml);

@@ -1,7 +1,11 @@
 #include "InvoiceReader.h"
 
+#include "InvoiceSql.h"
+#include "core/data/DbError.h"
 #include "core/data/Sql.h"
 
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QSqlRecord>
 #include <QVariantMap>
 
@@ -11,67 +15,16 @@ namespace {
 
 using core::sql::boolValue;
 using core::sql::textValue;
+using namespace invoice_sql;
 
-const char* kHeader = R"(
-SELECT d.nr_doc, to_char(d.data_doc, 'YYYY-MM-DD') AS data_doc, to_char(d.data_scadenta, 'YYYY-MM-DD') AS scadenta,
-       coalesce(nullif(btrim(d.moneda), ''), 'Lei') AS moneda, d.curs::numeric::text AS curs, d.obs_txt,
-       d.partener, d.eu_punct_lucru, nullif(btrim(d.cont_banca_eu), '') AS cont_banca_eu, d.banca_eu,
-       CASE WHEN d.tip_doc_baza = 'FactCI' THEN d.nr_doc_baza END AS nr_doc_baza,
-       CASE WHEN d.tip_doc_baza = 'FactCI' THEN to_char(d.data_doc_baza, 'YYYY-MM-DD') END AS data_doc_baza
-  FROM doc d
- WHERE d.data_doc = :data_doc AND d.tip_doc = 'FactCI' AND d.nr_doc = :nr_doc
-)";
-
-const char* kSeller = R"(
-SELECT e.eu, e.cod_cci, o_gen_is_valid_cui(coalesce(e.cod_cci, '')) AS cod_valid,
-       (o_cui_atribut_fiscal(coalesce(e.cod_cci, ''))).patributfiscal AS atribut, (o_cui_atribut_fiscal(coalesce(e.cod_cci, ''))).pcui AS cui,
-       e.reg_comert, e.adresa, e.localit, e.judet, j.cod_judet, e.telefon, e.email_adr,
-       e.capital_social::text AS capital_social, e.cont_banca AS cont_firma, e.banca AS banca_firma,
-       w.cod_postal, w.sector, (w.localit = e.localit) AS pl_la_sediu,
-       (SELECT b.cont_banca FROM eu_banca b
-         WHERE NOT b.discontinued AND coalesce(b.moneda, 'Lei') = :moneda
-         ORDER BY b.da_nu_implicit DESC, b.eu_punct_lucru IS DISTINCT FROM :punct_lucru, b.cont_banca LIMIT 1) AS cont_moneda
-  FROM eu e
-  LEFT JOIN judet j ON lower(j.judet) = lower(btrim(e.judet))
-  LEFT JOIN eu_punct_lucru w ON w.eu_punct_lucru = :punct_lucru
- ORDER BY e.cod_cci
- LIMIT 1
-)";
-
-const char* kBuyer = R"(
-SELECT p.partener, btrim(coalesce(p.cod_cci, '')) AS cod_cci, p.da_nu_persoana_juridica, p.da_nu_platitor_tva,
-       upper(coalesce(t.tara_2, nullif(btrim(p.tara), ''), 'RO')) AS tara,
-       (o_cui_atribut_fiscal(coalesce(p.cod_cci, ''))).pcui AS cui,
-       o_gen_is_valid_cui(coalesce(p.cod_cci, '')) AS cui_valid, s_este_cnp(coalesce(p.cod_cci, '')) AS cnp_valid,
-       p.reg_comert_jud, p.reg_comert_nr, extract(year FROM p.reg_comert_data)::integer::text AS reg_comert_an,
-       coalesce(nullif(btrim(p.localit), ''), nullif(btrim(p.adr_localitate), '')) AS localit,
-       coalesce(nullif(btrim(p.adresa), ''), nullif(btrim(concat_ws(' ', p.strada, p.nr_strada)), ''),
-                nullif(btrim(p.adr_adresa), '')) AS adresa,
-       p.cod_postal_adresa, nullif(btrim(p.sector), '') AS sector, nullif(btrim(p.judet_ro), '') AS judet,
-       coalesce('RO-' || j.cod_judet, nullif(btrim(p.adr_cod_iso_judet), '')) AS judet_iso,
-       p.telefon, p.email_adr, coalesce(t.da_nu_ue, false) AS ue
-  FROM partener p
-  LEFT JOIN tara t ON t.tara = p.tara
-  LEFT JOIN judet j ON lower(j.judet) = lower(btrim(p.judet_ro))
- WHERE p.partener = :partener
-)";
-
-const char* kLines = R"(
-SELECT p.scv, p.articol, a.cod_art, p.detaliu_articol, coalesce(nullif(btrim(p.um), ''), a.um) AS um, u.cod_un_ece,
-       p.cant::numeric::text AS cant, p.pret::numeric::text AS pret,
-       round(p.cant::numeric * p.pret::numeric, 2)::text AS valoare,
-       CASE WHEN p.pret_vanz_lei_initial::numeric > p.pret::numeric AND p.pret > 0 THEN p.pret_vanz_lei_initial::numeric::text END
-         AS pret_brut,
-       CASE WHEN p.pret_vanz_lei_initial::numeric > p.pret::numeric AND p.pret > 0
-            THEN (p.pret_vanz_lei_initial::numeric - p.pret::numeric)::text END AS discount,
-       a.proc_tva::numeric::text AS proc_tva, a.tip_tratare_tva, c.categorie_tva, c.cod_scutire, c.motiv_scutire
-  FROM doc_poz p
-  JOIN articol a ON a.articol = p.articol
-  LEFT JOIN ruvazur.um_efactura u ON u.um = coalesce(nullif(btrim(p.um), ''), a.um)
-  LEFT JOIN ruvazur.tva_categorie_efactura c ON c.tip_tratare_tva = a.tip_tratare_tva
- WHERE p.data_doc = :data_doc AND p.tip_doc = 'FactCI' AND p.nr_doc = :nr_doc
- ORDER BY p.scv
-)";
+// A row of the lines' statement, read by position: 300 lines must not cost 300 records.
+struct LineRow {
+    const QSqlQuery& q;
+    QString text(LineColumn c) const {
+        const QVariant v = q.value(static_cast<int>(c));
+        return v.isNull() ? QString() : v.toString();
+    }
+};
 
 QString quoted(const QString& s) {
     return QString::fromUtf8("„%1”").arg(s);
@@ -247,48 +200,48 @@ public:
             a.city = "SECTOR" + sector;
     }
 
-    void line(const QSqlRecord& r, bool euReverseCharge) {
+    void line(const LineRow& r, bool euReverseCharge) {
         Line l;
-        l.number = r.value("scv").toInt();
-        const QString article = textValue(r, "articol");
+        l.number = r.text(LineColumn::scv).toInt();
+        const QString article = r.text(LineColumn::articol);
         const QString where = QString("Linia %1 (articolul %2)").arg(l.number).arg(quoted(article));
         l.itemName = article.left(100);
-        l.itemDescription = textValue(r, "detaliu_articol").left(200);
-        l.sellerItemId = textValue(r, "cod_art");
-        const QString um = textValue(r, "um");
-        l.unitCode = textValue(r, "cod_un_ece");
+        l.itemDescription = r.text(LineColumn::detaliu_articol).left(200);
+        l.sellerItemId = r.text(LineColumn::cod_art);
+        const QString um = r.text(LineColumn::um);
+        l.unitCode = r.text(LineColumn::cod_un_ece);
         if (l.unitCode.isEmpty())
             refuse(
                 "um " + um, "cod_un_ece",
                 QString("Unitatea de masura %1 nu are cod UN/ECE: adaugati-o in tabela ruvazur.um_efactura "
                         "(campul cod_un_ece).")
                     .arg(quoted(um)));
-        const QString price = textValue(r, "pret");
-        const auto amount = Hundredths::parse(textValue(r, "valoare"));
+        const QString price = r.text(LineColumn::pret);
+        const auto amount = Hundredths::parse(r.text(LineColumn::valoare));
         if (price.isEmpty() || !amount || price.toDouble() == 0.0) {
             refuse(QString("doc_poz %1").arg(l.number), "pret", where + " nu are pret (campul pret).");
             return;
         }
         l.amount = *amount;
-        l.quantity = textValue(r, "cant");
+        l.quantity = r.text(LineColumn::cant);
         l.netPrice = price;
         // The net price is never negative: a negative line carries its sign on the quantity.
         if (price.startsWith(QLatin1Char('-'))) {
             l.netPrice = price.mid(1);
             l.quantity = l.quantity.startsWith(QLatin1Char('-')) ? l.quantity.mid(1) : "-" + l.quantity;
         } else if (m_out.invoice.currency == "RON") {
-            l.grossPrice = textValue(r, "pret_brut");
-            l.priceDiscount = textValue(r, "discount");
+            l.grossPrice = r.text(LineColumn::pret_brut);
+            l.priceDiscount = r.text(LineColumn::discount);
         }
         taxCategory(r, euReverseCharge, l);
         m_out.invoice.lines.append(l);
     }
 
-    void taxCategory(const QSqlRecord& r, bool euReverseCharge, Line& l) {
-        const QString article = textValue(r, "articol");
-        const QString treatment = textValue(r, "tip_tratare_tva");
+    void taxCategory(const LineRow& r, bool euReverseCharge, Line& l) {
+        const QString article = r.text(LineColumn::articol);
+        const QString treatment = r.text(LineColumn::tip_tratare_tva);
         TaxCategory& t = l.tax;
-        t.code = textValue(r, "categorie_tva");
+        t.code = r.text(LineColumn::categorie_tva);
         if (t.code.isEmpty()) {
             refuse("articol " + article, "tip_tratare_tva",
                    treatment.isEmpty()
@@ -300,9 +253,9 @@ public:
                              .arg(quoted(article), quoted(treatment)));
             return;
         }
-        t.exemptionCode = textValue(r, "cod_scutire");
-        t.exemptionReason = textValue(r, "motiv_scutire");
-        const auto rate = Hundredths::parse(textValue(r, "proc_tva"));
+        t.exemptionCode = r.text(LineColumn::cod_scutire);
+        t.exemptionReason = r.text(LineColumn::motiv_scutire);
+        const auto rate = Hundredths::parse(r.text(LineColumn::proc_tva));
         if (t.code == "S" && (!rate || rate->value == 0))
             t.code = "Z";
         else if (t.code == "S")
@@ -345,10 +298,20 @@ Reading readInvoice(const QSqlDatabase& db, const InvoiceKey& key) {
     const Party& buyer = out.invoice.buyer;
     const bool euReverseCharge = !b.isEmpty() && buyer.address.country != "RO" && !buyer.vatId.isEmpty() &&
                                  core::sql::boolValue(b, "ue");
-    const auto lines = core::sql::rows(db, kLines, docKey);
-    for (const QSqlRecord& r : lines)
-        reader.line(r, euReverseCharge);
-    if (lines.isEmpty())
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.prepare(kLines))
+        throw core::DbError::from(q.lastError());
+    q.bindValue(":data_doc", key.dataDoc);
+    q.bindValue(":nr_doc", key.nrDoc);
+    if (!q.exec())
+        throw core::DbError::from(q.lastError());
+    bool any = false;
+    while (q.next()) {
+        reader.line(LineRow{q}, euReverseCharge);
+        any = true;
+    }
+    if (!any)
         reader.refuse("doc " + out.invoice.number, "doc_poz",
                       QString("Factura %1 nu are linii.").arg(out.invoice.number));
     return out;

@@ -1,6 +1,6 @@
 #include "UblWriter.h"
 
-#include <QXmlStreamWriter>
+#include "XmlOut.h"
 
 #include <algorithm>
 
@@ -9,8 +9,10 @@ namespace efactura {
 namespace {
 
 const char* kCustomization = "urn:cen.eu:en16931:2017#compliant#urn:efactura.mfinante.ro:CIUS-RO:1.0.1";
-const char* kCac = "urn:oasis:names:specification:ubl:schema:xsd:CommonAggregateComponents-2";
-const char* kCbc = "urn:oasis:names:specification:ubl:schema:xsd:CommonBasicComponents-2";
+const char* kNamespaces =
+    "xmlns=\"urn:oasis:names:specification:ubl:schema:xsd:Invoice-2\" "
+    "xmlns:cac=\"urn:oasis:names:specification:ubl:schema:xsd:CommonAggregateComponents-2\" "
+    "xmlns:cbc=\"urn:oasis:names:specification:ubl:schema:xsd:CommonBasicComponents-2\"";
 
 struct Breakdown {
     TaxCategory category;
@@ -36,14 +38,10 @@ QList<Breakdown> vatBreakdown(const Invoice& inv) {
 
 class Writer {
 public:
-    Writer(QByteArray* out, const Invoice& inv) : x(out), inv(inv) { x.setAutoFormatting(true); }
+    Writer(QByteArray& out, const Invoice& inv) : x(out), inv(inv) {}
 
     void write() {
-        x.writeStartDocument();
-        x.writeStartElement("Invoice");
-        x.writeDefaultNamespace("urn:oasis:names:specification:ubl:schema:xsd:Invoice-2");
-        x.writeNamespace(kCac, "cac");
-        x.writeNamespace(kCbc, "cbc");
+        x.start(nullptr, "Invoice", kNamespaces);
         cbc("CustomizationID", kCustomization);
         cbc("ID", inv.number);
         cbc("IssueDate", inv.issueDate);
@@ -76,25 +74,21 @@ public:
         monetaryTotal(net, tax);
         for (const Line& l : inv.lines)
             line(l);
-        x.writeEndElement();
-        x.writeEndDocument();
+        x.end();
     }
 
 private:
-    void cbc(const QString& name, const QString& value) { x.writeTextElement(kCbc, name, value); }
-    void amount(const QString& name, Hundredths value, const QString& currency = {}) {
+    void cbc(const char* name, const QString& value) { x.leaf("cbc", name, value); }
+    void amount(const char* name, Hundredths value, const QString& currency = {}) {
         money(name, value.toString(), currency);
     }
-    void money(const QString& name, const QString& value, const QString& currency = {}) {
-        x.writeStartElement(kCbc, name);
-        x.writeAttribute("currencyID", currency.isEmpty() ? inv.currency : currency);
-        x.writeCharacters(value);
-        x.writeEndElement();
+    void money(const char* name, const QString& value, const QString& currency = {}) {
+        x.leaf("cbc", name, value, "currencyID", currency.isEmpty() ? inv.currency : currency);
     }
-    void cac(const QString& name) { x.writeStartElement(kCac, name); }
+    void cac(const char* name) { x.start("cac", name); }
     void end(int count = 1) {
         for (int i = 0; i < count; ++i)
-            x.writeEndElement();
+            x.end();
     }
     void taxScheme(const QString& id) {
         cac("TaxScheme");
@@ -102,7 +96,7 @@ private:
         end();
     }
 
-    void party(const QString& role, const Party& p, bool seller) {
+    void party(const char* role, const Party& p, bool seller) {
         cac(role);
         cac("Party");
         if (!seller && !p.registerNumber.isEmpty()) {
@@ -212,10 +206,7 @@ private:
     void line(const Line& l) {
         cac("InvoiceLine");
         cbc("ID", QString::number(l.number));
-        x.writeStartElement(kCbc, "InvoicedQuantity");
-        x.writeAttribute("unitCode", l.unitCode);
-        x.writeCharacters(l.quantity);
-        x.writeEndElement();
+        x.leaf("cbc", "InvoicedQuantity", l.quantity, "unitCode", l.unitCode);
         amount("LineExtensionAmount", l.amount);
         cac("Item");
         if (!l.itemDescription.trimmed().isEmpty())
@@ -240,7 +231,7 @@ private:
         end(2);
     }
 
-    QXmlStreamWriter x;
+    XmlOut x;
     const Invoice& inv;
 };
 
@@ -248,7 +239,10 @@ private:
 
 QByteArray writeUbl(const Invoice& invoice) {
     QByteArray out;
-    Writer(&out, invoice).write();
+    out.reserve(4096 + 1200 * invoice.lines.size()); // one allocation for the whole document
+    out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+    Writer(out, invoice).write();
+    out += '\n';
     return out;
 }
 
