@@ -12,9 +12,18 @@
 
 namespace {
 
+// A treatment outside the scope of VAT and an article under it.
+const char* kOutOfScopeSetup =
+    "INSERT INTO tip_tratare_tva (tip_tratare_tva) VALUES ('NEIMP'); "
+    "INSERT INTO ruvazur.tva_categorie_efactura (tip_tratare_tva, categorie_tva, motiv_scutire) "
+    "VALUES ('NEIMP', 'O', 'Operatiune in afara sferei TVA'); "
+    "INSERT INTO articol (articol, um, proc_tva, tip_tratare_tva) "
+    "VALUES ('Penalitati intarziere plata', 'buc', 0, 'NEIMP')";
+
 const QDate kDay(2026, 12, 1);
-const char* kPart = "Carte tehnică service auto"; // 11 %, buc
-const char* kLabour = "Verificare alternator";    // 21 %, ora
+const char* kPart = "Carte tehnică service auto";        // 11 %, buc
+const char* kLabour = "Verificare alternator";           // 21 %, ora
+const char* kOutOfScope = "Penalitati intarziere plata"; // outside the scope of VAT
 const char* kNote = "Piese & manopera \"garantie\" <12 luni>";
 
 struct LineSpec {
@@ -143,6 +152,7 @@ private slots:
     void invoicesFollowTheRules() {
         test::TestDatabase tdb;
         QSqlDatabase db = tdb.connect(tdb.name());
+        tdb.exec(kOutOfScopeSetup);
         run(db,
             "INSERT INTO partener (partener, cod_cci, da_nu_client, da_nu_persoana_juridica, tara, localit, "
             "adresa, judet_ro) VALUES ('Pop Andrei', '1800101120009', true, false, 'RO', 'Cluj-Napoca', "
@@ -209,6 +219,12 @@ private slots:
               {"InvoicedQuantity", "-2"},
               {"LegalMonetaryTotal/PayableAmount", "-242.61"},
               {"BillingReference/InvoiceDocumentReference/ID", "T01"}}},
+            {invoice("T10", "Someș Trans SRL", {line(kOutOfScope, "1", "50")}),
+             {{"ClassifiedTaxCategory/ID", "O"},
+              {"ClassifiedTaxCategory/#Percent", "0"},
+              {"AccountingSupplierParty/PartyTaxScheme/TaxScheme/ID", "FC"},
+              {"AccountingCustomerParty/#PartyTaxScheme", "0"},
+              {"LegalMonetaryTotal/PayableAmount", "50.00"}}},
         };
         QTemporaryDir dir;
         for (const Case& c : cases) {
@@ -290,6 +306,14 @@ private slots:
             << "tipul de tratare TVA „TVA5” nu are categorie"
             << "INSERT INTO ruvazur.tva_categorie_efactura (tip_tratare_tva, categorie_tva) VALUES ('TVA5', "
                "'S')";
+        QTest::newRow("taxable and out-of-scope lines together")
+            << QString(kOutOfScopeSetup) +
+                   "; INSERT INTO doc_poz (data_doc, tip_doc, nr_doc, scv, articol, um, cant, pret) "
+                   "VALUES ('2026-12-01', 'FactCI', 'T01', 3, 'Penalitati intarziere plata', 'buc', 1, 50)"
+            << "doc T01"
+            << "tip_tratare_tva"
+            << "Factura T01 amesteca linii neimpozabile (categoria O)"
+            << "DELETE FROM doc_poz WHERE nr_doc = 'T01' AND scv = 3";
         QTest::newRow("line without price")
             << "UPDATE doc_poz SET pret = NULL WHERE nr_doc = 'T01' AND scv = 2"
             << "doc_poz 2"

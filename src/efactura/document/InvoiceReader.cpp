@@ -9,6 +9,8 @@
 #include <QSqlRecord>
 #include <QVariantMap>
 
+#include <algorithm>
+
 namespace efactura {
 
 namespace {
@@ -81,7 +83,7 @@ public:
                 "eu", "cod_cci",
                 QString("Codul fiscal %1 al firmei nu trece verificarea cifrei de control (campul cod_cci).")
                     .arg(quoted(textValue(s, "cod_cci"))));
-        if (textValue(s, "atribut") == "RO")
+        if (boolValue(s, "platitor_tva"))
             p.vatId = "RO" + cui;
         p.legalId = cui;
         Address& a = p.address;
@@ -314,6 +316,15 @@ Reading readInvoice(const QSqlDatabase& db, const InvoiceKey& key) {
     if (!any)
         reader.refuse("doc " + out.invoice.number, "doc_poz",
                       QString("Factura %1 nu are linii.").arg(out.invoice.number));
+    const QList<Line>& lines = out.invoice.lines;
+    const auto outOfScope = [](const Line& l) { return l.tax.code == "O"; };
+    if (std::any_of(lines.begin(), lines.end(), outOfScope) &&
+        !std::all_of(lines.begin(), lines.end(), outOfScope))
+        reader.refuse(
+            "doc " + out.invoice.number, "tip_tratare_tva",
+            QString("Factura %1 amesteca linii neimpozabile (categoria O) cu linii impozabile: emiteti-le "
+                    "pe facturi separate.")
+                .arg(out.invoice.number));
     return out;
 }
 

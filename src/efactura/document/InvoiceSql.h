@@ -18,7 +18,8 @@ SELECT d.nr_doc, to_char(d.data_doc, 'YYYY-MM-DD') AS data_doc, to_char(d.data_s
 // :moneda (the invoice's, as written), :punct_lucru (the invoice's work point)
 inline constexpr const char* kSeller = R"(
 SELECT e.eu, e.cod_cci, o_gen_is_valid_cui(coalesce(e.cod_cci, '')) AS cod_valid,
-       (o_cui_atribut_fiscal(coalesce(e.cod_cci, ''))).patributfiscal AS atribut, (o_cui_atribut_fiscal(coalesce(e.cod_cci, ''))).pcui AS cui,
+       upper(regexp_replace(coalesce(e.cod_cci, ''), '\s', '', 'g')) LIKE 'RO%' AS platitor_tva,
+       regexp_replace(upper(regexp_replace(coalesce(e.cod_cci, ''), '\s', '', 'g')), '^RO', '') AS cui,
        e.reg_comert, e.adresa, e.localit, e.judet, j.cod_judet, e.telefon, e.email_adr,
        e.capital_social::text AS capital_social, e.cont_banca AS cont_firma, e.banca AS banca_firma,
        w.cod_postal, w.sector, (w.localit = e.localit) AS pl_la_sediu,
@@ -36,7 +37,7 @@ SELECT e.eu, e.cod_cci, o_gen_is_valid_cui(coalesce(e.cod_cci, '')) AS cod_valid
 inline constexpr const char* kBuyer = R"(
 SELECT p.partener, btrim(coalesce(p.cod_cci, '')) AS cod_cci, p.da_nu_persoana_juridica, p.da_nu_platitor_tva,
        upper(coalesce(t.tara_2, nullif(btrim(p.tara), ''), 'RO')) AS tara,
-       (o_cui_atribut_fiscal(coalesce(p.cod_cci, ''))).pcui AS cui,
+       regexp_replace(upper(regexp_replace(coalesce(p.cod_cci, ''), '\s', '', 'g')), '^RO', '') AS cui,
        o_gen_is_valid_cui(coalesce(p.cod_cci, '')) AS cui_valid, s_este_cnp(coalesce(p.cod_cci, '')) AS cnp_valid,
        p.reg_comert_jud, p.reg_comert_nr, extract(year FROM p.reg_comert_data)::integer::text AS reg_comert_an,
        coalesce(nullif(btrim(p.localit), ''), nullif(btrim(p.adr_localitate), '')) AS localit,

@@ -61,8 +61,10 @@ public:
                 cbc("IssueDate", inv.precedingDate);
             end(2);
         }
-        party("AccountingSupplierParty", inv.seller, true);
-        party("AccountingCustomerParty", inv.buyer, false);
+        // An invoice outside the scope of VAT names neither party by its VAT number.
+        const bool outOfScope = !inv.lines.isEmpty() && inv.lines.first().tax.code == "O";
+        party("AccountingSupplierParty", inv.seller, true, outOfScope);
+        party("AccountingCustomerParty", inv.buyer, false, outOfScope);
         paymentMeans();
         const QList<Breakdown> vat = vatBreakdown(inv);
         Hundredths net, tax;
@@ -96,7 +98,7 @@ private:
         end();
     }
 
-    void party(const char* role, const Party& p, bool seller) {
+    void party(const char* role, const Party& p, bool seller, bool outOfScope) {
         cac(role);
         cac("Party");
         if (!seller && !p.registerNumber.isEmpty()) {
@@ -105,13 +107,14 @@ private:
             end();
         }
         address(p.address);
-        if (!p.vatId.isEmpty()) {
+        const QString vatId = outOfScope ? QString() : p.vatId;
+        if (!vatId.isEmpty()) {
             cac("PartyTaxScheme");
-            cbc("CompanyID", p.vatId);
+            cbc("CompanyID", vatId);
             taxScheme("VAT");
             end();
         } else if (seller) {
-            // A seller not registered for VAT shows its fiscal code as a tax registration.
+            // A seller without its VAT number shows its fiscal code as a tax registration.
             cac("PartyTaxScheme");
             cbc("CompanyID", p.legalId);
             taxScheme("FC");
@@ -119,7 +122,9 @@ private:
         }
         cac("PartyLegalEntity");
         cbc("RegistrationName", p.name.left(200));
-        const QString legalId = seller && !p.registerNumber.isEmpty() ? p.registerNumber : p.legalId;
+        QString legalId = seller && !p.registerNumber.isEmpty() ? p.registerNumber : p.legalId;
+        if (legalId.isEmpty() && vatId.isEmpty())
+            legalId = p.vatId;
         if (!legalId.isEmpty())
             cbc("CompanyID", legalId);
         if (seller && !p.legalForm.isEmpty())
