@@ -1,6 +1,6 @@
 // Producing the e-invoice of a client invoice of 300 lines (reading, checks, UBL), against the same
-// four statements (header, company, customer, lines) run and read through libpq alone on an open
-// connection. Goal: the e-invoice in at most 20 ms.
+// two statements (header with company and customer, lines) run and read through libpq alone on an
+// open connection. Goal: the e-invoice in at most 20 ms.
 //   bench_efactura HOST PORT DATABASE [RUNS]
 // bench/efactura/run.sh prepares the database.
 
@@ -86,14 +86,9 @@ int main(int argc, char** argv) {
             ours.push_back(ms);
     }
 
-    const QVariantMap values{{"data_doc", key.dataDoc.toString(Qt::ISODate)},
-                             {"nr_doc", kNumber},
-                             {"moneda", h.value("moneda")},
-                             {"punct_lucru", h.value("eu_punct_lucru")},
-                             {"partener", h.value("partener")}};
+    const QVariantMap values{{"data_doc", key.dataDoc.toString(Qt::ISODate)}, {"nr_doc", kNumber}};
     using namespace efactura::invoice_sql;
-    const std::vector<Positional> statements{positional(kHeader, values), positional(kSeller, values),
-                                             positional(kBuyer, values), positional(kLines, values)};
+    const std::vector<Positional> statements{positional(kInvoice, values), positional(kLines, values)};
     PGconn* conn = bench::pgConnect(a.host, a.port, a.database);
     std::vector<double> bare;
     int rows = 0;

@@ -110,14 +110,14 @@ public:
 
     void buyer(const QSqlRecord& b) {
         Party& p = m_out.invoice.buyer;
-        p.name = textValue(b, "partener");
+        p.name = textValue(b, "p_partener");
         const QString record = "partener " + p.name;
         const QString who = "Partenerul " + quoted(p.name);
-        p.telephone = textValue(b, "telefon");
-        p.email = textValue(b, "email_adr");
-        const QString code = textValue(b, "cod_cci");
+        p.telephone = textValue(b, "p_telefon");
+        p.email = textValue(b, "p_email_adr");
+        const QString code = textValue(b, "p_cod_cci");
         Address& a = p.address;
-        a.country = textValue(b, "tara").left(2);
+        a.country = textValue(b, "p_tara").left(2);
         const bool romanian = a.country == "RO";
         if (!romanian) {
             // Abroad the code is the VAT number as the partner's country writes it.
@@ -125,37 +125,37 @@ public:
             p.vatId =
                 digits.isEmpty() ? QString() : (digits.startsWith(a.country) ? digits : a.country + digits);
             p.legalId = p.vatId.isEmpty() ? QString("0000000000000") : QString();
-        } else if (boolValue(b, "da_nu_persoana_juridica")) {
-            const QString cui = textValue(b, "cui");
+        } else if (boolValue(b, "p_persoana_juridica")) {
+            const QString cui = textValue(b, "p_cui");
             if (code.isEmpty())
                 refuse(record, "cod_cci", who + " nu are cod fiscal (campul cod_cci).");
-            else if (!boolValue(b, "cui_valid") && boolValue(b, "cnp_valid"))
+            else if (!boolValue(b, "p_cui_valid") && boolValue(b, "p_cnp_valid"))
                 refuse(
                     record, "da_nu_persoana_juridica",
                     QString(
                         "Codul fiscal %1 al partenerului %2 este un CNP, dar partenerul este inregistrat ca "
                         "persoana juridica (campul da_nu_persoana_juridica).")
                         .arg(quoted(code), quoted(p.name)));
-            else if (!boolValue(b, "cui_valid"))
+            else if (!boolValue(b, "p_cui_valid"))
                 refuse(
                     record, "cod_cci",
                     QString(
                         "Codul fiscal %1 al partenerului %2 nu trece verificarea cifrei de control (campul "
                         "cod_cci).")
                         .arg(quoted(code), quoted(p.name)));
-            if (boolValue(b, "da_nu_platitor_tva"))
+            if (boolValue(b, "p_platitor_tva"))
                 p.vatId = "RO" + cui;
             p.legalId = cui;
-            const QString jud = textValue(b, "reg_comert_jud"), nr = textValue(b, "reg_comert_nr");
+            const QString jud = textValue(b, "p_reg_comert_jud"), nr = textValue(b, "p_reg_comert_nr");
             if (!jud.isEmpty() && !nr.isEmpty()) {
                 p.registerNumber = jud + "/" + nr;
-                if (!textValue(b, "reg_comert_an").isEmpty())
-                    p.registerNumber += "/" + textValue(b, "reg_comert_an");
+                if (!textValue(b, "p_reg_comert_an").isEmpty())
+                    p.registerNumber += "/" + textValue(b, "p_reg_comert_an");
             }
         } else if (code.isEmpty() || code.count(QLatin1Char('0')) == code.size()) {
             // A private customer who gave no personal code: the rules allow thirteen zeros.
             p.legalId = "0000000000000";
-        } else if (!boolValue(b, "cnp_valid")) {
+        } else if (!boolValue(b, "p_cnp_valid")) {
             refuse(
                 record, "cod_cci",
                 QString(
@@ -164,18 +164,18 @@ public:
         } else {
             p.legalId = code;
         }
-        a.street = textValue(b, "adresa");
-        a.city = textValue(b, "localit");
-        a.postalZone = textValue(b, "cod_postal_adresa");
+        a.street = textValue(b, "p_adresa");
+        a.city = textValue(b, "p_localit");
+        a.postalZone = textValue(b, "p_cod_postal");
         if (a.street.isEmpty())
             refuse(record, "adresa", who + " nu are adresa completata (campul adresa).");
-        if (a.city.isEmpty() && !(romanian && textValue(b, "judet_iso") == "RO-B"))
+        if (a.city.isEmpty() && !(romanian && textValue(b, "p_judet_iso") == "RO-B"))
             refuse(record, "localit", who + " nu are localitatea completata (campul localit).");
         if (romanian)
-            county(record, "judet_ro", textValue(b, "judet"), textValue(b, "judet_iso").mid(3),
-                   textValue(b, "sector"), who, a);
+            county(record, "judet_ro", textValue(b, "p_judet"), textValue(b, "p_judet_iso").mid(3),
+                   textValue(b, "p_sector"), who, a);
         else
-            a.countySubentity = textValue(b, "judet").left(50);
+            a.countySubentity = textValue(b, "p_judet").left(50);
     }
 
     // ISO 3166-2:RO for the county; Bucharest names its sector instead of the city.
@@ -278,7 +278,7 @@ Reading readInvoice(const QSqlDatabase& db, const InvoiceKey& key) {
     Reading out;
     Reader reader(out);
     const QVariantMap docKey{{"data_doc", key.dataDoc}, {"nr_doc", key.nrDoc}};
-    const QSqlRecord h = core::sql::firstRow(db, kHeader, docKey);
+    const QSqlRecord h = core::sql::firstRow(db, kInvoice, docKey);
     if (h.isEmpty() || textValue(h, "nr_doc").isEmpty()) {
         reader.refuse("doc " + key.nrDoc, "nr_doc",
                       QString("Factura client %1 din %2 nu exista.")
@@ -286,20 +286,16 @@ Reading readInvoice(const QSqlDatabase& db, const InvoiceKey& key) {
         return out;
     }
     reader.header(h);
-    reader.seller(core::sql::firstRow(
-                      db, kSeller,
-                      {{"moneda", textValue(h, "moneda")}, {"punct_lucru", textValue(h, "eu_punct_lucru")}}),
-                  textValue(h, "cont_banca_eu").remove(QLatin1Char(' ')));
+    reader.seller(h, textValue(h, "cont_banca_eu").remove(QLatin1Char(' ')));
     out.invoice.bankName = textValue(h, "banca_eu");
-    const QSqlRecord b = core::sql::firstRow(db, kBuyer, {{"partener", textValue(h, "partener")}});
-    if (b.isEmpty())
+    if (textValue(h, "p_partener").isEmpty())
         reader.refuse("doc " + out.invoice.number, "partener",
                       QString("Factura %1 nu are partener (campul partener).").arg(out.invoice.number));
     else
-        reader.buyer(b);
+        reader.buyer(h);
     const Party& buyer = out.invoice.buyer;
-    const bool euReverseCharge = !b.isEmpty() && buyer.address.country != "RO" && !buyer.vatId.isEmpty() &&
-                                 core::sql::boolValue(b, "ue");
+    const bool euReverseCharge = !buyer.name.isEmpty() && buyer.address.country != "RO" &&
+                                 !buyer.vatId.isEmpty() && core::sql::boolValue(h, "p_ue");
     QSqlQuery q(db);
     q.setForwardOnly(true);
     if (!q.prepare(kLines))

@@ -1,55 +1,55 @@
 #pragma once
 
-// The statements that read a client invoice for its e-invoice (named parameters as noted), shared
-// with the benchmark that reads the same rows through libpq.
+// The two statements that read a client invoice for its e-invoice, shared with the benchmark that
+// reads the same rows through libpq.
 namespace efactura::invoice_sql {
 
-// :data_doc, :nr_doc
-inline constexpr const char* kHeader = R"(
-SELECT d.nr_doc, to_char(d.data_doc, 'YYYY-MM-DD') AS data_doc, to_char(d.data_scadenta, 'YYYY-MM-DD') AS scadenta,
-       coalesce(nullif(btrim(d.moneda), ''), 'Lei') AS moneda, d.curs::numeric::text AS curs, d.obs_txt,
-       d.partener, d.eu_punct_lucru, nullif(btrim(d.cont_banca_eu), '') AS cont_banca_eu, d.banca_eu,
-       CASE WHEN d.tip_doc_baza = 'FactCI' THEN d.nr_doc_baza END AS nr_doc_baza,
-       CASE WHEN d.tip_doc_baza = 'FactCI' THEN to_char(d.data_doc_baza, 'YYYY-MM-DD') END AS data_doc_baza
-  FROM doc d
- WHERE d.data_doc = :data_doc AND d.tip_doc = 'FactCI' AND d.nr_doc = :nr_doc
-)";
-
-// :moneda (the invoice's, as written), :punct_lucru (the invoice's work point)
-inline constexpr const char* kSeller = R"(
-SELECT e.eu, e.cod_cci, o_gen_is_valid_cui(coalesce(e.cod_cci, '')) AS cod_valid,
-       upper(regexp_replace(coalesce(e.cod_cci, ''), '\s', '', 'g')) LIKE 'RO%' AS platitor_tva,
-       regexp_replace(upper(regexp_replace(coalesce(e.cod_cci, ''), '\s', '', 'g')), '^RO', '') AS cui,
-       e.reg_comert, e.adresa, e.localit, e.judet, j.cod_judet, e.telefon, e.email_adr,
-       e.capital_social::text AS capital_social, e.cont_banca AS cont_firma, e.banca AS banca_firma,
-       w.cod_postal, w.sector, (w.localit = e.localit) AS pl_la_sediu,
-       (SELECT b.cont_banca FROM eu_banca b
-         WHERE NOT b.discontinued AND coalesce(b.moneda, 'Lei') = :moneda
-         ORDER BY b.da_nu_implicit DESC, b.eu_punct_lucru IS DISTINCT FROM :punct_lucru, b.cont_banca LIMIT 1) AS cont_moneda
-  FROM eu e
-  LEFT JOIN judet j ON lower(j.judet) = lower(btrim(e.judet))
-  LEFT JOIN eu_punct_lucru w ON w.eu_punct_lucru = :punct_lucru
- ORDER BY e.cod_cci
- LIMIT 1
-)";
-
-// :partener
-inline constexpr const char* kBuyer = R"(
-SELECT p.partener, btrim(coalesce(p.cod_cci, '')) AS cod_cci, p.da_nu_persoana_juridica, p.da_nu_platitor_tva,
-       upper(coalesce(t.tara_2, nullif(btrim(p.tara), ''), 'RO')) AS tara,
-       regexp_replace(upper(regexp_replace(coalesce(p.cod_cci, ''), '\s', '', 'g')), '^RO', '') AS cui,
-       o_gen_is_valid_cui(coalesce(p.cod_cci, '')) AS cui_valid, s_este_cnp(coalesce(p.cod_cci, '')) AS cnp_valid,
-       p.reg_comert_jud, p.reg_comert_nr, extract(year FROM p.reg_comert_data)::integer::text AS reg_comert_an,
-       coalesce(nullif(btrim(p.localit), ''), nullif(btrim(p.adr_localitate), '')) AS localit,
-       coalesce(nullif(btrim(p.adresa), ''), nullif(btrim(concat_ws(' ', p.strada, p.nr_strada)), ''),
-                nullif(btrim(p.adr_adresa), '')) AS adresa,
-       p.cod_postal_adresa, nullif(btrim(p.sector), '') AS sector, nullif(btrim(p.judet_ro), '') AS judet,
-       coalesce('RO-' || j.cod_judet, nullif(btrim(p.adr_cod_iso_judet), '')) AS judet_iso,
-       p.telefon, p.email_adr, coalesce(t.da_nu_ue, false) AS ue
-  FROM partener p
-  LEFT JOIN tara t ON t.tara = p.tara
-  LEFT JOIN judet j ON lower(j.judet) = lower(btrim(p.judet_ro))
- WHERE p.partener = :partener
+// The header with the company and the customer, in one round trip. :data_doc, :nr_doc; the
+// customer's columns start with p_.
+inline constexpr const char* kInvoice = R"(
+SELECT h.*, s.*, b.*
+  FROM (SELECT d.nr_doc, to_char(d.data_doc, 'YYYY-MM-DD') AS data_doc, to_char(d.data_scadenta, 'YYYY-MM-DD') AS scadenta,
+               coalesce(nullif(btrim(d.moneda), ''), 'Lei') AS moneda, d.curs::numeric::text AS curs, d.obs_txt,
+               d.partener, d.eu_punct_lucru, nullif(btrim(d.cont_banca_eu), '') AS cont_banca_eu, d.banca_eu,
+               CASE WHEN d.tip_doc_baza = 'FactCI' THEN d.nr_doc_baza END AS nr_doc_baza,
+               CASE WHEN d.tip_doc_baza = 'FactCI' THEN to_char(d.data_doc_baza, 'YYYY-MM-DD') END AS data_doc_baza
+          FROM doc d
+         WHERE d.data_doc = :data_doc AND d.tip_doc = 'FactCI' AND d.nr_doc = :nr_doc) h
+  LEFT JOIN LATERAL (
+        SELECT e.eu, e.cod_cci, o_gen_is_valid_cui(coalesce(e.cod_cci, '')) AS cod_valid,
+               upper(regexp_replace(coalesce(e.cod_cci, ''), '\s', '', 'g')) LIKE 'RO%' AS platitor_tva,
+               regexp_replace(upper(regexp_replace(coalesce(e.cod_cci, ''), '\s', '', 'g')), '^RO', '') AS cui,
+               e.reg_comert, e.adresa, e.localit, e.judet, j.cod_judet, e.telefon, e.email_adr,
+               e.capital_social::text AS capital_social, e.cont_banca AS cont_firma,
+               w.cod_postal, w.sector, (w.localit = e.localit) AS pl_la_sediu,
+               (SELECT b.cont_banca FROM eu_banca b
+                 WHERE NOT b.discontinued AND coalesce(b.moneda, 'Lei') = h.moneda
+                 ORDER BY b.da_nu_implicit DESC, b.eu_punct_lucru IS DISTINCT FROM h.eu_punct_lucru, b.cont_banca
+                 LIMIT 1) AS cont_moneda
+          FROM eu e
+          LEFT JOIN judet j ON lower(j.judet) = lower(btrim(e.judet))
+          LEFT JOIN eu_punct_lucru w ON w.eu_punct_lucru = h.eu_punct_lucru
+         ORDER BY e.cod_cci
+         LIMIT 1) s ON true
+  LEFT JOIN LATERAL (
+        SELECT p.partener AS p_partener, btrim(coalesce(p.cod_cci, '')) AS p_cod_cci,
+               p.da_nu_persoana_juridica AS p_persoana_juridica, p.da_nu_platitor_tva AS p_platitor_tva,
+               upper(coalesce(t.tara_2, nullif(btrim(p.tara), ''), 'RO')) AS p_tara, coalesce(t.da_nu_ue, false) AS p_ue,
+               regexp_replace(upper(regexp_replace(coalesce(p.cod_cci, ''), '\s', '', 'g')), '^RO', '') AS p_cui,
+               o_gen_is_valid_cui(coalesce(p.cod_cci, '')) AS p_cui_valid, s_este_cnp(coalesce(p.cod_cci, '')) AS p_cnp_valid,
+               p.reg_comert_jud AS p_reg_comert_jud, p.reg_comert_nr AS p_reg_comert_nr,
+               extract(year FROM p.reg_comert_data)::integer::text AS p_reg_comert_an,
+               coalesce(nullif(btrim(p.localit), ''), nullif(btrim(p.adr_localitate), '')) AS p_localit,
+               coalesce(nullif(btrim(p.adresa), ''), nullif(btrim(concat_ws(' ', p.strada, p.nr_strada)), ''),
+                        nullif(btrim(p.adr_adresa), '')) AS p_adresa,
+               p.cod_postal_adresa AS p_cod_postal, nullif(btrim(p.sector), '') AS p_sector,
+               nullif(btrim(p.judet_ro), '') AS p_judet,
+               coalesce('RO-' || j.cod_judet, nullif(btrim(p.adr_cod_iso_judet), '')) AS p_judet_iso,
+               p.telefon AS p_telefon, p.email_adr AS p_email_adr
+          FROM partener p
+          LEFT JOIN tara t ON t.tara = p.tara
+          LEFT JOIN judet j ON lower(j.judet) = lower(btrim(p.judet_ro))
+         WHERE p.partener = h.partener) b ON true
 )";
 
 // :data_doc, :nr_doc; read by position, in the order of LineColumn.
