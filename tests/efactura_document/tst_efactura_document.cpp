@@ -314,6 +314,11 @@ private slots:
             << "tip_tratare_tva"
             << "Factura T01 amesteca linii neimpozabile (categoria O)"
             << "DELETE FROM doc_poz WHERE nr_doc = 'T01' AND scv = 3";
+        QTest::newRow("VAT rate beyond two decimals")
+            << QString("UPDATE articol SET proc_tva = 20.125 WHERE articol = '%1'").arg(kLabour)
+            << QString("articol %1").arg(kLabour) << "proc_tva"
+            << "are cota TVA „20.125”"
+            << QString("UPDATE articol SET proc_tva = 21 WHERE articol = '%1'").arg(kLabour);
         QTest::newRow("line without price")
             << "UPDATE doc_poz SET pret = NULL WHERE nr_doc = 'T01' AND scv = 2"
             << "doc_poz 2"

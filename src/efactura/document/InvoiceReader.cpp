@@ -258,7 +258,11 @@ public:
         t.exemptionCode = r.text(LineColumn::cod_scutire);
         t.exemptionReason = r.text(LineColumn::motiv_scutire);
         const auto rate = Hundredths::parse(r.text(LineColumn::proc_tva));
-        if (t.code == "S" && (!rate || rate->value == 0))
+        if (t.code == "S" && !rate)
+            refuse("articol " + article, "proc_tva",
+                   QString("Articolul %1 are cota TVA %2, cu mai mult de doua zecimale (campul proc_tva).")
+                       .arg(quoted(article), quoted(r.text(LineColumn::proc_tva))));
+        else if (t.code == "S" && rate->value == 0)
             t.code = "Z";
         else if (t.code == "S")
             t.rate = *rate;
