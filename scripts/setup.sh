@@ -12,6 +12,7 @@ PACKAGES=(
   liborcus-dev libixion-dev libboost-dev libfreexl-dev
   libzxing-dev poppler-utils unzip
   xvfb xauth imagemagick fonts-dejavu-core
+  libsaxonhe-java default-jre-headless
 )
 
 missing=()

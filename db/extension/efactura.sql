@@ -8,7 +8,7 @@ CREATE TABLE ruvazur.efactura (
   tip_doc          varchar(7) NOT NULL DEFAULT 'FactCI',
   nr_doc           varchar(15) NOT NULL,
   stare            varchar(20) NOT NULL DEFAULT 'generat'
-                   CHECK (stare IN ('generat', 'trimis', 'in prelucrare', 'acceptat', 'respins', 'necunoscut')),
+                   CHECK (stare IN ('negenerat', 'generat', 'trimis', 'in prelucrare', 'acceptat', 'respins', 'necunoscut')),
   xml              text,
   amprenta         text,            -- the invoice's rows when the XML was produced; see efactura_amprenta
   generat_la       timestamp,
