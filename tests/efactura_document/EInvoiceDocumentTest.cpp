@@ -144,7 +144,7 @@ QString describe(const efactura::Outcome& o) {
 
 } // namespace
 
-class TestEInvoiceDocument : public QObject {
+class EInvoiceDocumentTest : public QObject {
     Q_OBJECT
 private slots:
     // The invoices a shop issues, each produced and read back, then all checked by the official
@@ -444,5 +444,5 @@ private:
     }
 };
 
-QTEST_GUILESS_MAIN(TestEInvoiceDocument)
-#include "tst_efactura_document.moc"
+QTEST_GUILESS_MAIN(EInvoiceDocumentTest)
+#include "EInvoiceDocumentTest.moc"
