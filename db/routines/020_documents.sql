@@ -79,29 +79,34 @@ BEGIN
                     WHERE p.data_doc = pdata_doc AND p.tip_doc = ptip_doc AND p.nr_doc = pnr_doc), 0);
 END $$;
 
--- The VAT of one line: its value (cant*pret to 2 decimals) times the rate, rounded to 2
--- decimals. The header's VAT and the VAT per rate are both sums of it, so they always agree.
-CREATE FUNCTION doc_poz_tva(pcant double precision, ppret double precision, pproc_tva double precision)
+-- VAT is reckoned per rate, as an e-invoice states it: the lines' values (cant*pret to 2
+-- decimals each) of one rate are added, and their sum times the rate is rounded once to 2
+-- decimals. The header's VAT, the printed VAT per rate and the e-invoice's VAT breakdown are the
+-- same figures; rounding every line instead could leave them apart by cents.
+CREATE FUNCTION doc_tva_pe_cota(pval_mon_marfa numeric, pproc_tva double precision)
 RETURNS numeric LANGUAGE sql IMMUTABLE AS $$
-  SELECT round(cast(pcant * ppret AS numeric(18,2)) * pproc_tva::numeric / 100, 2)
+  SELECT coalesce(round(pval_mon_marfa * pproc_tva::numeric / 100, 2), 0)
 $$;
 
--- A document's lines per VAT rate: their value without VAT and their VAT, added as the
--- header's val_mon_marfa and val_mon_tva are. A printed document shows one VAT line per rate.
+-- A document's lines per VAT rate: their value without VAT and their VAT. The header's
+-- val_mon_marfa and val_mon_tva are the sums of these rows. A printed document shows one
+-- VAT line per rate.
 CREATE FUNCTION doc_valori_pe_cota(pdata_doc date, ptip_doc varchar, pnr_doc varchar)
 RETURNS TABLE (proc_tva double precision, val_mon_marfa numeric, val_mon_tva numeric)
 LANGUAGE sql STABLE AS $$
-  SELECT a.proc_tva, sum(cast(p.cant * p.pret AS numeric(18,2))), sum(doc_poz_tva(p.cant, p.pret, a.proc_tva))
-    FROM doc_poz p
-    JOIN articol a ON a.articol = p.articol
-   WHERE p.data_doc = pdata_doc AND p.tip_doc = ptip_doc AND p.nr_doc = pnr_doc
-   GROUP BY a.proc_tva
-   ORDER BY a.proc_tva
+  SELECT r.proc_tva, r.marfa, doc_tva_pe_cota(r.marfa, r.proc_tva)
+    FROM (SELECT a.proc_tva, sum(cast(p.cant * p.pret AS numeric(18,2))) AS marfa
+            FROM doc_poz p
+            JOIN articol a ON a.articol = p.articol
+           WHERE p.data_doc = pdata_doc AND p.tip_doc = ptip_doc AND p.nr_doc = pnr_doc
+           GROUP BY a.proc_tva) r
+   ORDER BY r.proc_tva
 $$;
 
 -- Header values from the lines, for the documents named in a key set:
 --   val_mon_marfa = sum of cast(cant*pret as numeric(18,2))            (value without VAT)
---   val_mon_tva   = sum of each line value * articol.proc_tva / 100, rounded to 2 decimals
+--   val_mon_tva   = per VAT rate, the rate's line values times the rate, rounded to 2 decimals;
+--                   the sum over the rates
 --   val_mon       = val_mon_marfa + val_mon_tva for types billed with VAT
 --                   (tip_doc.da_nu_val_cu_tva: DevAuto, FactCI), val_mon_marfa otherwise.
 CREATE FUNCTION doc_recalc_valori(keys jsonb) RETURNS void
@@ -110,14 +115,18 @@ LANGUAGE sql AS $$
      SET val_mon_marfa = s.marfa,
          val_mon_tva   = s.tva,
          val_mon       = s.marfa + CASE WHEN coalesce(t.da_nu_val_cu_tva, false) THEN s.tva ELSE 0 END
-    FROM (SELECT k.data_doc, k.tip_doc, k.nr_doc,
-                 coalesce(sum(cast(p.cant * p.pret AS numeric(18,2))), 0)::double precision AS marfa,
-                 coalesce(sum(doc_poz_tva(p.cant, p.pret, a.proc_tva)), 0)::double precision AS tva
-            FROM (SELECT DISTINCT (e->>'data_doc')::date AS data_doc, e->>'tip_doc' AS tip_doc, e->>'nr_doc' AS nr_doc
-                    FROM jsonb_array_elements(keys) e) k
-            LEFT JOIN doc_poz p ON p.data_doc = k.data_doc AND p.tip_doc = k.tip_doc AND p.nr_doc = k.nr_doc
-            LEFT JOIN articol a ON a.articol = p.articol
-           GROUP BY k.data_doc, k.tip_doc, k.nr_doc) s
+    FROM (SELECT r.data_doc, r.tip_doc, r.nr_doc,
+                 coalesce(sum(r.marfa), 0)::double precision AS marfa,
+                 coalesce(sum(doc_tva_pe_cota(r.marfa, r.proc_tva)), 0)::double precision AS tva
+            FROM (SELECT k.data_doc, k.tip_doc, k.nr_doc, a.proc_tva,
+                         sum(cast(p.cant * p.pret AS numeric(18,2))) AS marfa
+                    FROM (SELECT DISTINCT (e->>'data_doc')::date AS data_doc, e->>'tip_doc' AS tip_doc,
+                                 e->>'nr_doc' AS nr_doc
+                            FROM jsonb_array_elements(keys) e) k
+                    LEFT JOIN doc_poz p ON p.data_doc = k.data_doc AND p.tip_doc = k.tip_doc AND p.nr_doc = k.nr_doc
+                    LEFT JOIN articol a ON a.articol = p.articol
+                   GROUP BY k.data_doc, k.tip_doc, k.nr_doc, a.proc_tva) r
+           GROUP BY r.data_doc, r.tip_doc, r.nr_doc) s
     LEFT JOIN tip_doc t ON t.tip_doc = s.tip_doc
    WHERE d.data_doc = s.data_doc AND d.tip_doc = s.tip_doc AND d.nr_doc = s.nr_doc
 $$;

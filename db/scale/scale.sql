@@ -177,11 +177,13 @@ ALTER TABLE doc_poz ENABLE TRIGGER doc_poz_verif_coduri;
 UPDATE doc d
    SET val_mon_marfa = s.marfa, val_mon_tva = s.tva,
        val_mon = s.marfa + CASE WHEN d.tip_doc = 'DevAuto' THEN s.tva ELSE 0 END
-  FROM (SELECT p.data_doc, p.tip_doc, p.nr_doc, sum(cast(p.cant * p.pret AS numeric(18,2)))::double precision AS marfa,
-               sum(doc_poz_tva(p.cant, p.pret, a.proc_tva))::double precision AS tva
-          FROM doc_poz p JOIN articol a ON a.articol = p.articol
-         WHERE p.nr_doc LIKE 'S%' AND p.tip_doc IN ('DevAuto', 'NIR')
-         GROUP BY p.data_doc, p.tip_doc, p.nr_doc) s
+  FROM (SELECT r.data_doc, r.tip_doc, r.nr_doc, sum(r.marfa)::double precision AS marfa,
+               sum(doc_tva_pe_cota(r.marfa, r.proc_tva))::double precision AS tva
+          FROM (SELECT p.data_doc, p.tip_doc, p.nr_doc, a.proc_tva, sum(cast(p.cant * p.pret AS numeric(18,2))) AS marfa
+                  FROM doc_poz p JOIN articol a ON a.articol = p.articol
+                 WHERE p.nr_doc LIKE 'S%' AND p.tip_doc IN ('DevAuto', 'NIR')
+                 GROUP BY p.data_doc, p.tip_doc, p.nr_doc, a.proc_tva) r
+         GROUP BY r.data_doc, r.tip_doc, r.nr_doc) s
  WHERE d.data_doc = s.data_doc AND d.tip_doc = s.tip_doc AND d.nr_doc = s.nr_doc;
 
 -- Invoices of the closed orders, the day after their estimate, at its value.

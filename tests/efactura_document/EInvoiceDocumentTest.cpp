@@ -91,6 +91,15 @@ void descendants(const QDomElement& e, const QString& name, QList<QDomElement>& 
 
 // The text at a path of local names, each step the first descendant of the one before ("name[2]" the
 // second); a last step "@name" is an attribute of it, "#name" counts the descendants so named.
+// The invoice header's VAT as the e-invoice writes amounts.
+QString storedVat(const QSqlDatabase& db, const QString& number) {
+    QSqlQuery q(db);
+    q.prepare(
+        "SELECT to_char(val_mon_tva, 'FM999999990.00') FROM doc WHERE tip_doc = 'FactCI' AND nr_doc = ?");
+    q.addBindValue(number);
+    return q.exec() && q.next() ? q.value(0).toString() : QString("(no invoice)");
+}
+
 QString at(const QDomDocument& doc, const QString& path) {
     QDomElement e = doc.documentElement();
     for (QString step : path.split('/')) {
@@ -238,6 +247,10 @@ private slots:
                     at(doc, path) == value,
                     qPrintable(
                         QString("%1 %2: %3, expected %4").arg(c.invoice.number, path, at(doc, path), value)));
+            // The stored invoice (as printed) and its e-invoice state the same VAT; a reverse charge
+            // leaves the VAT to the customer, so only the e-invoice shows none.
+            if (at(doc, "ClassifiedTaxCategory/ID") != "AE")
+                QCOMPARE(at(doc, "TaxTotal/TaxAmount"), storedVat(db, c.invoice.number));
             QFile f(dir.filePath(c.invoice.number + ".xml"));
             QVERIFY(f.open(QIODevice::WriteOnly) && f.write(o.xml) == o.xml.size());
         }

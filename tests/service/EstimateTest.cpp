@@ -774,7 +774,7 @@ void EstimateTest::printedEstimateShowsLinesAndTotals() {
 void EstimateTest::printedTotalsAreTheStoredOnes_data() {
     QTest::addColumn<QString>("lines"); // "rate x quantity x price" per line; empty: the demo's own lines
     QTest::newRow("demo estimate") << "";
-    QTest::newRow("lines' VAT rounds down, the sum's up")
+    QTest::newRow("lines' VAT would round down, the rate's rounds up")
         << "21x1x0.07;21x1x0.07;21x1x0.07;9x1x0.5;9x1x0.5;9x1x0.5";
     QTest::newRow("three rates, half bans") << "9x3x33.335;21x2x19.99;19x1.5x10.01;21x0.8x180;9x7x1.15";
     QTest::newRow("one rate only: 9 %") << "9x1x1000.05;9x3x0.35";
@@ -821,10 +821,10 @@ void EstimateTest::printedTotalsAreTheStoredOnes() {
             QString::fromUtf8(caption) + ' ' + money(QString("select %1 from doc where %2").arg(column, doc));
         QVERIFY2(text.contains(expected), qPrintable(expected + "\n" + text));
     }
-    // Each rate with its lines' value and the sum of their VAT, each line's VAT rounded to the ban.
+    // Each rate with its lines' value and its VAT: that value times the rate, rounded once to the ban.
     const QString perRate =
         "select proc_tva, sum(cast(cant*pret as numeric(18,2))) as baza, "
-        "sum(round(cast(cant*pret as numeric(18,2)) * proc_tva::numeric / 100, 2)) as tva "
+        "round(sum(cast(cant*pret as numeric(18,2))) * proc_tva::numeric / 100, 2) as tva "
         "from doc_poz join articol using (articol) where " +
         doc + " group by proc_tva";
     const QStringList rates =
