@@ -11,6 +11,7 @@
 #include <QScopeGuard>
 #include <QTableView>
 #include <QTest>
+#include <QToolButton>
 
 using namespace platform;
 
@@ -237,7 +238,8 @@ void TypingTest::navigatorTakesTheCellBeingTyped_data() {
 }
 
 // The navigator's buttons take no focus, so the cell being typed in is still open when one is
-// pressed: Post saves what it shows, Cancel drops it.
+// pressed: Post saves what it shows, Cancel drops it. Both are enabled from the first key typed
+// into a saved row.
 void TypingTest::navigatorTakesTheCellBeingTyped() {
     QFETCH(QString, typed);
     QFETCH(QString, stored);
@@ -246,12 +248,14 @@ void TypingTest::navigatorTakesTheCellBeingTyped() {
     RecordNavigator navigator(ds.get());
     grid.show();
     const auto typeWithoutLeaving = [&](const QString& text) {
-        QVERIFY(ds->edit());
+        QCOMPARE(ds->state(), DatasetState::Browse);
         QLineEdit* editor = test::openCellEditor(grid, "qty");
         QVERIFY(editor);
         editor->selectAll();
         QTest::keyClick(editor, Qt::Key_Delete);
         QTest::keyClicks(editor, text);
+        QVERIFY(navigator.button(RecordNavigator::Post)->isEnabled());
+        QVERIFY(navigator.button(RecordNavigator::Cancel)->isEnabled());
     };
     typeWithoutLeaving(typed);
     navigator.press(RecordNavigator::Post);

@@ -81,6 +81,11 @@ DataGrid::DataGrid(QWidget* parent) : QWidget(parent) {
     delegate->isSecret = [this](int c) {
         return m_ds && c < int(m_ds->fields().size()) && m_ds->fields()[c].secret;
     };
+    // A row typed into is being edited from the first key, so Save and Cancel answer at once.
+    delegate->typingStarted = [this](int row) {
+        if (m_ds && m_ds->state() == DatasetState::Browse && m_model->datasetRow(row) == m_ds->currentRow())
+            m_ds->edit();
+    };
     m_view->setItemDelegate(delegate);
     m_view->downFromLastRow = [this] {
         if (!m_appendOnDown || m_readOnly || !m_ds || !m_ds->canInsert() || !m_ds->isOpen())

@@ -110,6 +110,12 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
     }
     if (line && isSecret && isSecret(column))
         line->setEchoMode(QLineEdit::Password);
+    if (line && typingStarted) {
+        auto* self = const_cast<GridDelegate*>(this);
+        connect(
+            line, &QLineEdit::textEdited, this, [self, row] { self->typingStarted(row); },
+            Qt::SingleShotConnection);
+    }
     if (editor) {
         editor->setProperty("gridRow", row);
         editor->setProperty("gridColumn", column);

@@ -69,6 +69,8 @@ public:
     std::function<QStringList(int column)> choices;
     // Whether a column holds passwords: typed without showing them.
     std::function<bool(int column)> isSecret;
+    // The first key typed into a cell's editor, before the cell is left.
+    std::function<void(int row)> typingStarted;
     static QRect buttonRect(const QRect& cell);
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
