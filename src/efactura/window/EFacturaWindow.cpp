@@ -143,6 +143,22 @@ void reopen(ListWindow& w) {
     ds->open();
 }
 
+// The list is often empty when first shown (no invoice in the last days), so the family's fit to
+// the contents gives the captions' widths: on the first show, widths for the usual values.
+void giveUsualWidths(ListWindow& w) {
+    if (w.property("latimi_date").toBool())
+        return;
+    w.setProperty("latimi_date", true);
+    for (const auto& [column, width] : {std::pair{"nr_doc", 90},
+                                        {"data_doc", 80},
+                                        {"partener", 240},
+                                        {"valoare", 90},
+                                        {"stare", 115},
+                                        {"erori", 320},
+                                        {"generat_la", 115}})
+        w.grid()->setColumnWidth(column, width);
+}
+
 // Shown on an invoice named by the opener: the period holds it and it becomes current.
 void showNamedInvoice(ListWindow& w) {
     const QVariantMap invoice = w.property("factura").toMap();
@@ -164,7 +180,7 @@ QColor rowColour(const platform::Dataset& ds, int row) {
 }
 
 void setupWindow(ListWindow& w) {
-    w.resize(1200, 620);
+    w.resize(1300, 640);
     w.grid()->setMultiSelect(true);
     w.grid()->setRowColour(rowColour);
     w.topArea()->addWidget(new InvoicePeriod(w));
@@ -324,7 +340,10 @@ platform::ListDescriptor eFacturaDescriptor() {
                 period->bind(ds);
     };
     d.setup = setupWindow;
-    d.shown = showNamedInvoice;
+    d.shown = [](ListWindow& w) {
+        giveUsualWidths(w);
+        showNamedInvoice(w);
+    };
     return d;
 }
 
