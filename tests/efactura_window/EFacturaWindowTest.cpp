@@ -71,6 +71,7 @@ private slots:
 
     void periodStartsFiveWorkingDaysBack_data();
     void periodStartsFiveWorkingDaysBack();
+    void periodBackwardsIsRefused();
     void listShowsTheInvoicesOfThePeriodWithTheirState();
     void generateStoresTheXmlAndShowsItsState();
     void refusedInvoiceKeepsItsErrorsAndNoXml();
@@ -142,6 +143,18 @@ void EFacturaWindowTest::periodStartsFiveWorkingDaysBack() {
                 QString("select count(*) from ruvazur.efactura_lista where data_doc between '%1' and '%2'")
                     .arg(from.toString(Qt::ISODate), today.toString(Qt::ISODate)))
             .toInt());
+}
+
+// A period that ends before it starts is named in a message; the rows shown stay.
+void EFacturaWindowTest::periodBackwardsIsRefused() {
+    ListWindow* w = shownOnAllInvoices();
+    const int rows = w->dataset()->recordCount();
+    QVERIFY(rows > 0);
+    typeDate(efactura::invoicePeriod(*w)->from(), QDate(2026, 12, 31));
+    press(w, "Afiseaza");
+    QCOMPARE(fx->ui->texts("warning").size(), 1);
+    QVERIFY2(fx->ui->lastText().contains("31.12.2026"), qPrintable(fx->ui->lastText()));
+    QCOMPARE(w->dataset()->recordCount(), rows);
 }
 
 // Number, date, customer, value, state and errors of every invoice of the period; the state and

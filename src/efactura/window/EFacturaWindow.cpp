@@ -136,10 +136,16 @@ QString proposedFileName(const InvoiceKey& key) {
 
 void reopen(ListWindow& w) {
     platform::Dataset* ds = w.dataset();
+    const InvoicePeriod* period = invoicePeriod(w);
+    if (period->from()->date() > period->to()->date()) {
+        ui().warning(QString("Perioada nu este corecta: \"De la\" (%1) este dupa \"Pana la\" (%2).")
+                         .arg(period->from()->text(), period->to()->text()));
+        return;
+    }
     if (!ds->checkBrowseMode())
         return;
     ds->close();
-    invoicePeriod(w)->bind(*ds);
+    period->bind(*ds);
     ds->open();
 }
 
