@@ -286,8 +286,8 @@ void EFacturaWindowTest::changedAndOverdueInvoicesStandOut() {
     QVERIFY(!colour(recent).isValid());
 }
 
-// The stored e-invoice goes where the user chooses; an invoice without one is refused before any
-// file dialog, and a place that cannot be written is named.
+// The stored e-invoice goes where the user chooses; an invoice without one, or changed since, is
+// refused before any file dialog, and a place that cannot be written is named.
 void EFacturaWindowTest::saveWritesTheStoredXml() {
     QTemporaryDir dir;
     const QString nr = demoInvoice();
@@ -310,6 +310,13 @@ void EFacturaWindowTest::saveWritesTheStoredXml() {
         fx->db.scalar("select xml from ruvazur.efactura" + where(nr)).toString().toUtf8();
     QVERIFY(!stored.isEmpty());
     QCOMPARE(fileBytes(dir.filePath("factura.xml")), stored);
+
+    // An invoice changed since its XML was produced does not leave with the old XML.
+    fx->db.exec("update doc_poz set cant = cant + 1 where tip_doc = 'FactCI' and nr_doc = '" + nr + "'");
+    fx->ui->fileAnswers = {dir.filePath("vechi.xml")};
+    press(w, "Salveaza XML");
+    QVERIFY2(fx->ui->lastText().contains("modificata"), qPrintable(fx->ui->lastText()));
+    QVERIFY(!QFile::exists(dir.filePath("vechi.xml")));
 }
 
 // An e-invoice written elsewhere, in EUR with two VAT categories, is shown with its parties,

@@ -99,26 +99,41 @@ QString generateOne(const InvoiceKey& key) {
     }
 }
 
-// The e-invoice stored for the invoice; empty when none was produced.
-QByteArray storedXml(const InvoiceKey& key) {
-    const QSqlRecord row = core::sql::firstRow(core::dmZelto().pgConn(),
-                                               "select xml from ruvazur.efactura where data_doc = :data_doc "
-                                               "and tip_doc = 'FactCI' and nr_doc = :nr_doc",
-                                               {{"data_doc", key.dataDoc}, {"nr_doc", key.nrDoc}});
-    return row.value("xml").toString().toUtf8();
+// The e-invoice stored for the invoice (empty when none was produced) and whether the invoice
+// is still as it was when it was produced.
+struct StoredXml {
+    QByteArray xml;
+    bool current = false;
+};
+
+StoredXml storedXml(const InvoiceKey& key) {
+    const QSqlRecord row = core::sql::firstRow(
+        core::dmZelto().pgConn(),
+        "select xml, amprenta is not distinct from ruvazur.efactura_amprenta(data_doc, tip_doc, nr_doc) as "
+        "la_zi "
+        "from ruvazur.efactura where data_doc = :data_doc and tip_doc = 'FactCI' and nr_doc = :nr_doc",
+        {{"data_doc", key.dataDoc}, {"nr_doc", key.nrDoc}});
+    return {row.value("xml").toString().toUtf8(), core::sql::boolValue(row, "la_zi")};
 }
 
-// The current invoice's stored e-invoice, or a message saying why there is none.
-std::optional<QByteArray> currentXml(ListWindow& w, InvoiceKey* key) {
+enum class Freshness { Any, Current };
+
+// The current invoice's stored e-invoice, or a message saying why there is none (or why the
+// one stored may not leave: the invoice changed since).
+std::optional<QByteArray> currentXml(ListWindow& w, InvoiceKey* key, Freshness freshness) {
     platform::Dataset* ds = w.dataset();
     if (!ds->isOpen() || ds->isEmpty() || !ds->checkBrowseMode())
         return std::nullopt;
     *key = currentKey(*ds);
     try {
-        const QByteArray xml = storedXml(*key);
-        if (!xml.isEmpty())
-            return xml;
-        ui().warning(named(*key) + " nu are inca XML. Apasati \"Genereaza XML\".");
+        const StoredXml stored = storedXml(*key);
+        if (stored.xml.isEmpty())
+            ui().warning(named(*key) + " nu are inca XML. Apasati \"Genereaza XML\".");
+        else if (freshness == Freshness::Current && !stored.current)
+            ui().warning(named(*key) +
+                         " a fost modificata dupa generarea XML-ului. Apasati \"Genereaza XML\" din nou.");
+        else
+            return stored.xml;
     } catch (const core::DbError& e) {
         ui().error(e.text());
     }
@@ -298,7 +313,7 @@ void generateSelected(ListWindow& w) {
 
 void saveCurrentXml(ListWindow& w) {
     InvoiceKey key;
-    const std::optional<QByteArray> xml = currentXml(w, &key);
+    const std::optional<QByteArray> xml = currentXml(w, &key, Freshness::Current);
     if (!xml)
         return;
     const QString fileName = ui().saveFileName("Salveaza XML", QDir::home().filePath(proposedFileName(key)),
@@ -316,7 +331,7 @@ void saveCurrentXml(ListWindow& w) {
 
 void viewCurrent(ListWindow& w) {
     InvoiceKey key;
-    if (const std::optional<QByteArray> xml = currentXml(w, &key))
+    if (const std::optional<QByteArray> xml = currentXml(w, &key, Freshness::Any))
         showInvoiceDocument(*xml, named(key));
 }
 
