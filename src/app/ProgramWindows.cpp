@@ -11,6 +11,9 @@
 #ifdef RUVAZUR_HAS_articles
 #include "articles/Windows.h"
 #endif
+#ifdef RUVAZUR_HAS_efactura
+#include "efactura/Windows.h"
+#endif
 #ifdef RUVAZUR_HAS_service
 #include "service/Windows.h"
 #endif
@@ -33,6 +36,9 @@ void registerWindows() {
 #endif
 #ifdef RUVAZUR_HAS_articles
     articles::registerWindows();
+#endif
+#ifdef RUVAZUR_HAS_efactura
+    efactura::registerWindows();
 #endif
 #ifdef RUVAZUR_HAS_service
     service::registerWindows();

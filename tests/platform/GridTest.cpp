@@ -73,6 +73,7 @@ private slots:
     void filterRowTakesTypedWildcards();
     void filterCellsOfColumnsScrolledIntoView();
     void columnFilterAndSorting();
+    void rowsColouredByTheirValues();
     void footerAndGroupSums();
     void groupsNewestFirst();
     void cellButton();
@@ -305,6 +306,46 @@ void GridTest::columnFilterAndSorting() {
     QCOMPARE(shownCodes(), (QStringList{"D4", "A1", "C3"}));
     grid->clearColumnFilter("active");
     QCOMPARE(shownCodes(), (QStringList{"D4", "A1", "C3", "E5", "B2"}));
+}
+
+// A row's colour comes from its own values: it follows sorting, grouping, an edit and a
+// dataset given again, and reaches every cell of the row.
+void GridTest::rowsColouredByTheirValues() {
+    grid->setRowColour([](const Dataset& d, int row) {
+        return d.fieldValue(row, d.fieldIndex("active")).toBool() ? QColor() : QColor(Qt::red);
+    });
+    const auto redCodes = [this] {
+        QStringList red;
+        DatasetModel* m = grid->model();
+        for (int r = 0; r < m->rowCount(); ++r) {
+            const int dsRow = m->datasetRow(r);
+            const bool first = m->index(r, 0).data(Qt::BackgroundRole).value<QColor>() == Qt::red;
+            const bool last =
+                m->index(r, m->columnCount() - 1).data(Qt::BackgroundRole).value<QColor>() == Qt::red;
+            if (dsRow < 0) {
+                if (first || last)
+                    red << "group";
+                continue;
+            }
+            if (first != last)
+                red << "part of a row";
+            else if (first)
+                red << ds->fieldValue(dsRow, col("code")).toString();
+        }
+        red.sort();
+        return red;
+    };
+    QCOMPARE(redCodes(), (QStringList{"B2", "E5"}));
+    grid->sortByColumn("price", Qt::DescendingOrder);
+    QCOMPARE(redCodes(), (QStringList{"B2", "E5"}));
+    grid->setGroupBy({"active"});
+    QCOMPARE(redCodes(), (QStringList{"B2", "E5"}));
+    grid->setGroupBy({});
+    QVERIFY(ds->locate({{"code", "A1"}}));
+    QVERIFY(ds->edit() && ds->setValue("active", false) && ds->post());
+    QCOMPARE(redCodes(), (QStringList{"A1", "B2", "E5"}));
+    grid->setDataset(ds.get());
+    QCOMPARE(redCodes(), (QStringList{"A1", "B2", "E5"}));
 }
 
 void GridTest::footerAndGroupSums() {

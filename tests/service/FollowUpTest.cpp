@@ -16,6 +16,7 @@
 #include "service/internal/InternalOrders.h"
 #include "service/internal/OrderSearch.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QHeaderView>
@@ -42,6 +43,7 @@ private slots:
     void voucherIssued();
     void voucherForAnotherOrder();
     void invoiceFromLabourOnly();
+    void issuedInvoiceOpensItsEInvoice();
     void invoiceRefusedWithoutLines();
     void generatorFailureWritesNothing();
     void issuingRefusedWhileTyping_data();
@@ -197,6 +199,35 @@ void FollowUpTest::invoiceFromLabourOnly() {
     QCOMPARE(typed, QDateTime(QDate(2026, 12, 11), QTime(9, 5)));
     QCOMPARE(fx->scalar("select data_doc from doc where tip_doc='FactCI' and nr_doc='RUV1026'").toDate(),
              QDate(2026, 12, 11));
+}
+
+// Once issued, the invoice is shown in the e-invoice window, whatever its period was, unless the
+// user unticks the box; the messages stay as they were.
+void FollowUpTest::issuedInvoiceOpensItsEInvoice() {
+    TfrmDevize_Auto* w = fx->open("10057");
+    const QDate date = fx->estimateDate("10057");
+    bool offered = false;
+    fx->ui->onModal("TfrmEmitFactCI", [&](QDialog* d) {
+        offered = static_cast<service::TfrmEmitFactCI*>(d)->openEInvoiceBox()->isVisibleTo(d);
+        return test::pressOk(d);
+    });
+    w->facturaClient();
+    QVERIFY(offered);
+    QCOMPARE(fx->ui->texts(), QStringList({"S-a generat factura client : RUV1025 ! "}));
+    auto* einvoices = platform::windows().get<platform::ListWindow>("TfrmEFactura");
+    QVERIFY(einvoices && einvoices->isVisible());
+    QCOMPARE(einvoices->dataset()->value("nr_doc").toString(), "RUV1025");
+    QCOMPARE(einvoices->dataset()->value("data_doc").toDate(), date);
+    QCOMPARE(einvoices->dataset()->value("stare").toString(), "negenerat");
+
+    einvoices->hide();
+    fx->ui->onModal("TfrmEmitFactCI", [&](QDialog* d) {
+        static_cast<service::TfrmEmitFactCI*>(d)->openEInvoiceBox()->setChecked(false);
+        return test::pressOk(d);
+    });
+    w->facturaClient();
+    QCOMPARE(fx->scalar("select count(*) from doc where tip_doc='FactCI' and nr_doc='RUV1026'").toInt(), 1);
+    QVERIFY(!einvoices->isVisible());
 }
 
 void FollowUpTest::invoiceRefusedWithoutLines() {

@@ -97,6 +97,7 @@ const QHash<QString, std::function<void()>>& dispatchTable() {
             {"Operatii", "TfrmArticol_Operatii"},
             {"Tarife Asiguratori", "TfrmTarif_Asigurator"},
             {"Analiza Devize Auto", "TfrmAnaliza_DevAuto"},
+            {"e-Factura", "TfrmEFactura"},
             {"Parteneri", "TfrmPartener"},
             {"Articole", "TfrmArticol"},
             {"Monede si Curs BNR", "TfrmMoneda"},

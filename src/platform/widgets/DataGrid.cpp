@@ -145,6 +145,7 @@ void DataGrid::setDataset(Dataset* ds) {
     for (const QString& c : std::as_const(m_readOnlyColumns))
         m_model->setColumnReadOnly(c, true);
     m_model->setGroupFooterMode(m_footerMode);
+    m_model->setRowColour(m_rowColour);
     m_view->setModel(m_model);
     connect(m_view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) { syncCurrentFromView(current); });
@@ -556,6 +557,12 @@ void DataGrid::sortByColumn(const QString& col, Qt::SortOrder order) {
 void DataGrid::setRowAutoHeight(bool on) {
     m_view->setWordWrap(on);
     m_view->verticalHeader()->setSectionResizeMode(on ? QHeaderView::ResizeToContents : QHeaderView::Fixed);
+}
+
+void DataGrid::setRowColour(std::function<QColor(const Dataset&, int)> colour) {
+    m_rowColour = std::move(colour);
+    if (m_model)
+        m_model->setRowColour(m_rowColour);
 }
 
 void DataGrid::showHeaderMenu(const QPoint& pos) {

@@ -115,6 +115,8 @@ public:
     void setColumnWidth(const QString& column, int width);
     void sortByColumn(const QString& column, Qt::SortOrder order = Qt::AscendingOrder);
     void setRowAutoHeight(bool on);
+    // Rows painted in a colour of their own, from their values (DatasetModel::setRowColour).
+    void setRowColour(std::function<QColor(const Dataset& dataset, int datasetRow)> colour);
 
     // Columns (order, widths, visibility), sort, grouping, filters and summaries as INI text.
     QString saveLayout() const;
@@ -167,6 +169,7 @@ private:
     QMap<QString, int> m_maxLengths;     // by lower-case column name
     QMap<QString, int> m_designedWidths; // by lower-case column name, kept for new column sets
     GroupFooterMode m_footerMode = GroupFooterMode::Always;
+    std::function<QColor(const Dataset&, int)> m_rowColour;
 
     friend class GridDelegate;
 };

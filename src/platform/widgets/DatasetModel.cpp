@@ -184,6 +184,12 @@ QVariant DatasetModel::datasetData(int dsRow, int column, int role) const {
 
 // --- table model --------------------------------------------------------------------------
 
+void DatasetModel::setRowColour(RowColour colour) {
+    m_rowColour = std::move(colour);
+    if (rowCount() > 0)
+        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1), {Qt::BackgroundRole});
+}
+
 int DatasetModel::rowCount(const QModelIndex& parent) const {
     if (parent.isValid())
         return 0;
@@ -243,6 +249,11 @@ QVariant DatasetModel::cellData(int dsRow, int column, int role) const {
         return {};
     case ValueRole:
         return m_ds->fieldValue(dsRow, column);
+    case Qt::BackgroundRole:
+        if (m_rowColour)
+            if (const QColor c = m_rowColour(*m_ds, dsRow); c.isValid())
+                return c;
+        return {};
     default:
         return {};
     }

@@ -4,8 +4,11 @@
 #include "platform/widgets/Summary.h"
 
 #include <QAbstractTableModel>
+#include <QColor>
 #include <QPointer>
 #include <QSet>
+
+#include <functional>
 
 namespace platform {
 
@@ -40,6 +43,11 @@ public:
     bool isColumnReadOnly(const QString& column) const {
         return m_readOnlyColumns.contains(column.toLower());
     }
+
+    // A colour for whole data rows that must stand out (overdue, changed); an invalid colour
+    // leaves the row as the grid paints it.
+    using RowColour = std::function<QColor(const Dataset& dataset, int datasetRow)>;
+    void setRowColour(RowColour colour);
 
     void setGroupBy(const QStringList& columns);
     QStringList groupBy() const { return m_groupBy; }
@@ -97,6 +105,7 @@ private:
     QVariant secretData(int dsRow, int column, int role) const;
 
     QPointer<Dataset> m_ds;
+    RowColour m_rowColour;
     bool m_editable = true;
     QSet<QString> m_readOnlyColumns;    // lower-case names
     QHash<QString, QString> m_captions; // shown captions set over columns, by lower-case name

@@ -11,6 +11,7 @@
 #include "platform/ui/UiServices.h"
 #include "platform/ui/WindowRegistry.h"
 
+#include <QCheckBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -38,6 +39,8 @@ const char* kInvoiceRow = "select  now() as data_doc,\r\n"
                           "            cast(null as varchar(25)) as id_auto\r\n"
                           " \r\n"
                           "           \r\n";
+
+const char* const kEInvoiceWindow = "TfrmEFactura";
 
 QLineEdit* lineEdit(QWidget* parent, int maxLength, bool readOnly = false) {
     auto* e = new QLineEdit(parent);
@@ -151,6 +154,10 @@ TfrmEmitFactCI::TfrmEmitFactCI(QWidget* parent) : platform::Window("TfrmEmitFact
     form->addRow("Loc", m_loc);
     form->addRow("Id_Auto", m_idAuto);
     layout->addLayout(form);
+    m_openEInvoice = new QCheckBox("Deschide e-Factura dupa emitere", this);
+    m_openEInvoice->setObjectName("deschide_efactura");
+    m_openEInvoice->setChecked(true);
+    layout->addWidget(m_openEInvoice);
     addOk(this, layout);
 }
 
@@ -163,6 +170,8 @@ void TfrmEmitFactCI::prepare(const QDateTime& dataDoc, const QString& comInt, co
     m_loc->setText(loc);
     m_idAuto->setText(idAuto);
     m_nrDoc->setText(proposedNumber);
+    // Offered only where the program has the e-invoice window.
+    m_openEInvoice->setVisible(platform::windows().isRegistered(kEInvoiceWindow));
 }
 
 void TfrmEmitFactCI::accept() {
@@ -184,6 +193,9 @@ QString TfrmEmitFactCI::loc() const {
 }
 QString TfrmEmitFactCI::idAuto() const {
     return m_idAuto->text();
+}
+bool TfrmEmitFactCI::opensEInvoice() const {
+    return m_openEInvoice->isChecked() && platform::windows().isRegistered(kEInvoiceWindow);
 }
 
 void issueVoucher(platform::Dataset& header, platform::Dataset& materials) {
@@ -256,6 +268,11 @@ void issueInvoice(platform::Dataset& header, platform::Dataset& materials, platf
         return;
     }
     ui().info("S-a generat factura client : " + dialog->nrDoc() + " ! ");
+    // The new invoice's e-invoice is due within five working days: its window, on it.
+    if (dialog->opensEInvoice())
+        platform::windows().showOn(
+            kEInvoiceWindow, "factura",
+            QVariantMap{{"data_doc", dialog->dataDoc().date()}, {"nr_doc", dialog->nrDoc()}});
 }
 
 void registerFollowUpWindows() {

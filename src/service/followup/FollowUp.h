@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 
+class QCheckBox;
 class QLineEdit;
 
 namespace platform {
@@ -52,12 +53,16 @@ public:
     QString idAuto() const;
     QLineEdit* nrDocEdit() const { return m_nrDoc; }
     platform::DateBox* dataDocEdit() const { return m_dataDoc; }
+    // "Deschide e-Factura dupa emitere": the issued invoice is shown in the e-invoice window.
+    QCheckBox* openEInvoiceBox() const { return m_openEInvoice; }
+    bool opensEInvoice() const;
     // OK: refused while the number is blank.
     void accept() override;
 
 private:
     QLineEdit* m_nrDoc;
     platform::DateBox* m_dataDoc;
+    QCheckBox* m_openEInvoice;
     QLineEdit* m_comInt;
     QLineEdit* m_loc;
     QLineEdit* m_idAuto;
