@@ -13,6 +13,7 @@ SELECT 'EN', v.den, v.den_lang
     ('Lucrare sau piesa:', 'Work or part:'),
     ('Perioada:', 'Period:'),
     ('Filtreaza', 'Filter'),
+    ('Tipareste Istoric', 'Print history'),
     ('Kilometraj', 'Odometer'),
     ('Medie km/zi:', 'Average km/day:'),
     ('Rosu: citire mai mica decat precedenta', 'Red: reading below the one before'),

@@ -88,12 +88,30 @@ int ReportEngine::print(QPrinter& printer, const QString& reportName) const {
     return paintAll(printer, r, m_project, m_connections);
 }
 
-QList<QImage> ReportEngine::renderImages(const QString& reportName, int dpi) const {
-    const Report& r = prepare(reportName);
+namespace {
+
+QImage pageImage(const Report& r, int dpi, bool blank) {
     const QSizeF mm = r.page.pageSize();
-    QImage page(qRound(mm.width() / 25.4 * dpi), qRound(mm.height() / 25.4 * dpi), QImage::Format_RGB32);
+    QImage page = blank ? QImage(1, 1, QImage::Format_RGB32)
+                        : QImage(qRound(mm.width() / 25.4 * dpi), qRound(mm.height() / 25.4 * dpi),
+                                 QImage::Format_RGB32);
     page.setDotsPerMeterX(qRound(dpi / 0.0254));
     page.setDotsPerMeterY(qRound(dpi / 0.0254));
+    return page;
+}
+
+} // namespace
+
+int ReportEngine::pageCount(const QString& reportName, int dpi) const {
+    const Report& r = prepare(reportName);
+    const QImage metrics = pageImage(r, dpi, true); // only its resolution is used
+    const BandRenderer renderer(m_project.formatSettings(), &metrics);
+    return int(layoutReport(r, m_connections, renderer).pages.size());
+}
+
+QList<QImage> ReportEngine::renderImages(const QString& reportName, int dpi) const {
+    const Report& r = prepare(reportName);
+    QImage page = pageImage(r, dpi, false);
     const BandRenderer renderer(m_project.formatSettings(), &page);
     const Document doc = layoutReport(r, m_connections, renderer);
     QList<QImage> images;

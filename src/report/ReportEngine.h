@@ -41,6 +41,9 @@ public:
     int print(QPrinter& printer, const QString& reportName = {}) const;
     int render(QPagedPaintDevice& device, const QString& reportName = {}) const;
     QList<QImage> renderImages(const QString& reportName = {}, int dpi = 150) const;
+    // The pages a run would produce, laid out as at the given resolution but not painted: a
+    // caller fitting its rows to a page size asks this first.
+    int pageCount(const QString& reportName = {}, int dpi = 300) const;
 
     // Show the print dialog and print; false when the user cancels.
     bool printWithDialog(QWidget* parent, const QString& reportName = {}) const;

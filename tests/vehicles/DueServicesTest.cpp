@@ -1,13 +1,12 @@
 #include "vehicles/reminders/DueServices.h"
+#include "VehicleFixture.h"
 #include "platform/data/Dataset.h"
 #include "platform/lists/ListWindow.h"
 #include "platform/ui/Picker.h"
 #include "platform/ui/WindowRegistry.h"
 #include "platform/widgets/DataGrid.h"
 #include "service/Windows.h"
-#include "support/CoreFixture.h"
 #include "support/ListWindows.h"
-#include "vehicles/Windows.h"
 
 #include <QPushButton>
 #include <QSpinBox>
@@ -21,16 +20,6 @@ using namespace platform;
 
 namespace {
 
-QStringList column(const QSqlDatabase& db, const QString& sql) {
-    QSqlQuery q(db);
-    if (!q.exec(sql))
-        qFatal("%s", qPrintable(sql));
-    QStringList out;
-    while (q.next())
-        out << q.value(0).toString();
-    return out;
-}
-
 void press(ListWindow* w, const QString& caption) {
     w->findChild<QPushButton*>(caption)->click();
 }
@@ -41,17 +30,10 @@ class DueServicesTest : public QObject {
     Q_OBJECT
 private slots:
     void init() {
-        fixture = std::make_unique<test::CoreFixture>();
-        vehicles::registerWindows();
+        fixture = std::make_unique<test::VehicleFixture>();
         service::registerWindows();
-        db = fixture->db.connect("due_check");
     }
-    void cleanup() {
-        windows().destroyAll();
-        db = {};
-        QSqlDatabase::removeDatabase("due_check");
-        fixture.reset();
-    }
+    void cleanup() { fixture.reset(); }
 
     // The list is the due rule's answer for the range chosen, seen on the session's day.
     void listFollowsTheRange_data() {
@@ -74,10 +56,10 @@ private slots:
             rows[r] += "/" + due->dataset()->fieldValue(r, due->dataset()->fieldIndex("id_plan")).toString();
         rows.sort();
         QStringList expected =
-            column(db, QString("select id_auto || '/' || id_plan from ruvazur.scadente('2026-12-12') "
-                               "where zile_ramase <= %1 or km_ramasi <= %2")
-                           .arg(days)
-                           .arg(km));
+            fixture->column(QString("select id_auto || '/' || id_plan from ruvazur.scadente('2026-12-12') "
+                                    "where zile_ramase <= %1 or km_ramasi <= %2")
+                                .arg(days)
+                                .arg(km));
         expected.sort();
         QVERIFY(!expected.isEmpty());
         QCOMPARE(rows, expected);
@@ -125,10 +107,10 @@ private slots:
         ListWindow* due = test::shown("TfrmRevizii_Scadente");
         Dataset* ds = due->dataset();
         const QString car = ds->value("id_auto").toString();
-        const QStringList works = column(
-            db, QString("select left(denumire, 50) from ruvazur.scadente('2026-12-12') where id_auto = '%1' "
-                        "and (zile_ramase <= 30 or km_ramasi <= 1000) order by data_scadenta, denumire")
-                    .arg(car));
+        const QStringList works = fixture->column(
+            QString("select left(denumire, 50) from ruvazur.scadente('2026-12-12') where id_auto = '%1' "
+                    "and (zile_ramase <= 30 or km_ramasi <= 1000) order by data_scadenta, denumire")
+                .arg(car));
         QVERIFY(works.size() >= 2);
         const int ordersBefore = fixture->db.scalar("select count(*) from com_int").toInt();
         press(due, "Programeaza");
@@ -143,8 +125,8 @@ private slots:
                  fixture->db.scalar(
                      "select id_auto || '/' || proprietar || '/2026-12-12' from fisa_auto where id_auto = '" +
                      car + "'"));
-        QCOMPARE(column(db, "select lucrare_service from cisa_lucrare_solicitata where com_int = '" + order +
-                                "' order by scv"),
+        QCOMPARE(fixture->column("select lucrare_service from cisa_lucrare_solicitata where com_int = '" +
+                                 order + "' order by scv"),
                  works);
         QCOMPARE(fixture->db.scalar(
                      "select string_agg(distinct stare || '/' || com_int, ',') from ruvazur.revizie_contact "
@@ -192,8 +174,7 @@ private slots:
     }
 
 private:
-    std::unique_ptr<test::CoreFixture> fixture;
-    QSqlDatabase db;
+    std::unique_ptr<test::VehicleFixture> fixture;
 };
 
 QTEST_MAIN(DueServicesTest)

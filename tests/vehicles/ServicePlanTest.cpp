@@ -1,11 +1,10 @@
+#include "VehicleFixture.h"
 #include "platform/data/Dataset.h"
 #include "platform/lists/ListWindow.h"
 #include "platform/ui/WindowRegistry.h"
 #include "platform/widgets/DataGrid.h"
 #include "service/Windows.h"
-#include "support/CoreFixture.h"
 #include "support/ListWindows.h"
-#include "vehicles/Windows.h"
 
 #include <QTest>
 
@@ -15,14 +14,10 @@ class ServicePlanTest : public QObject {
     Q_OBJECT
 private slots:
     void init() {
-        fixture = std::make_unique<test::CoreFixture>();
-        vehicles::registerWindows();
+        fixture = std::make_unique<test::VehicleFixture>();
         service::registerWindows();
     }
-    void cleanup() {
-        windows().destroyAll();
-        fixture.reset();
-    }
+    void cleanup() { fixture.reset(); }
 
     // The demo plan is there; a new item picked from the operations and the models is saved and
     // the due rule takes it at once, for the model's vehicles only.
@@ -96,7 +91,7 @@ private slots:
     }
 
 private:
-    std::unique_ptr<test::CoreFixture> fixture;
+    std::unique_ptr<test::VehicleFixture> fixture;
 };
 
 QTEST_MAIN(ServicePlanTest)

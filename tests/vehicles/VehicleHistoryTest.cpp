@@ -1,13 +1,14 @@
 #include "vehicles/history/VehicleHistory.h"
+#include "VehicleFixture.h"
+#include "core/report/LocalReport.h"
 #include "platform/data/Dataset.h"
 #include "platform/lists/ListWindow.h"
 #include "platform/ui/WindowRegistry.h"
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/DatasetModel.h"
 #include "platform/widgets/DateBox.h"
-#include "support/CoreFixture.h"
+#include "report/PdfProbe.h"
 #include "support/ListWindows.h"
-#include "vehicles/Windows.h"
 #include "vehicles/history/OdometerChart.h"
 
 #include <QLabel>
@@ -17,6 +18,7 @@
 #include <QRegularExpression>
 #include <QScatterSeries>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace platform;
@@ -56,14 +58,31 @@ QStringList groupVisits(DataGrid* grid) {
     return out;
 }
 
-QStringList column(const QSqlDatabase& db, const QString& sql) {
-    QSqlQuery q(db);
-    if (!q.exec(sql))
-        qFatal("%s", qPrintable(sql));
-    QStringList out;
-    while (q.next())
-        out << q.value(0).toString();
-    return out;
+// "Tipareste Istoric" pressed, the sheet kept as a PDF: its pages' text (none, and the message
+// shown said, when nothing was printed).
+QStringList printedSheet(ListWindow* history, const test::ScriptedUi& ui) {
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("istoric.pdf");
+    bool printed = false;
+    core::setReportOutput([&](const report::ReportEngine& engine, const QString& name) {
+        engine.exportPdf(pdf, name);
+        printed = true;
+    });
+    history->findChild<QPushButton*>("Tipareste Istoric")->click();
+    core::setReportOutput({});
+    if (!printed)
+        qWarning("%s", qPrintable(ui.lastText()));
+    QStringList pages;
+    for (const QString& page : printed ? pdfprobe::pages(pdf) : QStringList())
+        pages << page.normalized(QString::NormalizationForm_KC); // "ﬁ" as the font draws it is "fi"
+    return pages;
+}
+
+int occurrences(const QString& text, const QRegularExpression& pattern) {
+    int n = 0;
+    for (auto it = pattern.globalMatch(text); it.hasNext(); it.next())
+        ++n;
+    return n;
 }
 
 } // namespace
@@ -71,17 +90,8 @@ QStringList column(const QSqlDatabase& db, const QString& sql) {
 class VehicleHistoryTest : public QObject {
     Q_OBJECT
 private slots:
-    void init() {
-        fixture = std::make_unique<test::CoreFixture>();
-        vehicles::registerWindows();
-        db = fixture->db.connect("history_check");
-    }
-    void cleanup() {
-        windows().destroyAll();
-        db = {};
-        QSqlDatabase::removeDatabase("history_check");
-        fixture.reset();
-    }
+    void init() { fixture = std::make_unique<test::VehicleFixture>(); }
+    void cleanup() { fixture.reset(); }
 
     // Every requested work and every line of the vehicle's estimates, vouchers and invoices,
     // read here from the documents themselves, grouped per order with the newest order first.
@@ -106,10 +116,9 @@ private slots:
         Dataset* ds = history->dataset();
         ds->fetchAll();
         const QStringList lines = shownLines(ds);
-        QCOMPARE(lines, column(db, expected));
+        QCOMPARE(lines, fixture->column(expected));
         // The vehicle's visits are its orders; the demo gives this one several years of them.
-        const QStringList orders = column(
-            db,
+        const QStringList orders = fixture->column(
             QString("select com_int from com_int where id_auto = '%1' order by data_incep desc").arg(car));
         QVERIFY(orders.size() >= 3);
         QCOMPARE(groupVisits(history->grid()), orders);
@@ -140,11 +149,11 @@ private slots:
         panel->textFilter()->setText("  TERMOSTAT ");
         QTest::keyClick(panel->textFilter(), Qt::Key_Return);
         ds->fetchAll();
-        const QStringList withThermostat =
-            column(db, QString("select distinct c.com_int from com_int c join doc d on d.com_int = c.com_int "
-                               "join doc_poz p using (data_doc, tip_doc, nr_doc) where c.id_auto = '%1' "
-                               "and p.articol ilike '%%termostat%%' order by 1")
-                           .arg(car));
+        const QStringList withThermostat = fixture->column(
+            QString("select distinct c.com_int from com_int c join doc d on d.com_int = c.com_int "
+                    "join doc_poz p using (data_doc, tip_doc, nr_doc) where c.id_auto = '%1' "
+                    "and p.articol ilike '%%termostat%%' order by 1")
+                .arg(car));
         QVERIFY(!withThermostat.isEmpty());
         QStringList visits = groupVisits(history->grid());
         visits.sort();
@@ -199,9 +208,124 @@ private slots:
         QCOMPARE(chart->averageLabel()->text().replace(',', '.'), QString("79.1"));
     }
 
+    // The customer's sheet: the card, then every visit of the period chosen in the window, newest
+    // first, with its documents, odometer, values and lines, on one page.
+    void customerSheet() {
+        const QString car =
+            fixture->db.scalar("select id_auto from com_int where com_int = '10002'").toString();
+        ListWindow* history = historyFromCard(car);
+        QVERIFY(history);
+        vehicles::historyPanel(*history)->fromDate()->setDate(QDate(2024, 1, 1));
+        history->findChild<QPushButton*>("Filtreaza")->click();
+        const QStringList pages = printedSheet(history, *fixture->ui);
+        QCOMPARE(pages.size(), 1);
+        const QString text = pages[0];
+        const auto card = [&](const QString& column) {
+            return fixture->db
+                .scalar(QString("select %1 from fisa_auto where id_auto = '%2'").arg(column, car))
+                .toString();
+        };
+        for (const QString& expected :
+             {QString("ISTORICUL LUCRĂRILOR AUTOVEHICULULUI"), card("nr_auto"), card("serie_caroserie"),
+              card("proprietar"), QString("Perioada: 01.01.2024 - 12.12.2026"), QString("Pagina 1 din 1")})
+            QVERIFY2(text.contains(expected), qPrintable(expected));
+        QVERIFY(!text.contains("Nu înca"));
+
+        // Every order of the period in the window's order, newest first, and none before it.
+        const QString visits =
+            "select com_int from com_int where id_auto = '%1' and data_incep %2 '2024-01-01' "
+            "order by data_incep desc, com_int desc";
+        const QStringList orders = fixture->column(visits.arg(car, ">="));
+        QVERIFY(orders.size() >= 2);
+        const QStringList before = fixture->column(visits.arg(car, "<"));
+        QVERIFY(!before.isEmpty());
+        for (const QString& order : before)
+            QVERIFY2(!text.contains("comanda " + order), qPrintable(order));
+        qsizetype at = 0;
+        for (const QString& order : orders) {
+            const qsizetype found = text.indexOf("comanda " + order, at);
+            QVERIFY2(found > at, qPrintable(order));
+            at = found;
+        }
+        // The order 10002's estimate with its value and odometer, and its lines.
+        const QLocale ro(QLocale::Romanian);
+        QSqlQuery estimate(fixture->check);
+        QVERIFY(estimate.exec(
+            "select d.nr_doc, d.val_mon, coalesce(dv.km_bord, c.km_bord) from doc d "
+            "join com_int c on c.com_int = d.com_int left join doc_devauto dv on dv.data_doc = d.data_doc "
+            "and dv.tip_doc = d.tip_doc and dv.nr_doc = d.nr_doc where d.com_int = '10002' and d.tip_doc = "
+            "'DevAuto'"));
+        QVERIFY(estimate.next());
+        const QRegularExpression estimateRow(
+            QString("Deviz %1\\s+%2\\s.*\\s%3\\n")
+                .arg(QRegularExpression::escape(estimate.value(0).toString()),
+                     QRegularExpression::escape(ro.toString(estimate.value(2).toLongLong())),
+                     QRegularExpression::escape(ro.toString(estimate.value(1).toDouble(), 'f', 2))));
+        QVERIFY2(estimateRow.match(text).hasMatch(), qPrintable(estimateRow.pattern()));
+        for (const QString& line :
+             fixture->column("select p.articol from doc_poz p join doc d using (data_doc, tip_doc, nr_doc) "
+                             "where d.com_int = '10002' and d.tip_doc = 'DevAuto'"))
+            QVERIFY2(text.contains(line), qPrintable(line));
+    }
+
+    // A history longer than the page keeps the newest visits whole and names what is left out;
+    // a visit too long alone is cut at a line. Nothing is left out unsaid.
+    void longHistoryOnOnePage_data() {
+        QTest::addColumn<int>("visits");
+        QTest::addColumn<int>("newestLines");
+        QTest::addColumn<int>("olderLines");
+        QTest::addColumn<bool>("newestCut");
+        QTest::newRow("forty short visits") << 40 << 3 << 3 << false;
+        QTest::newRow("one visit too long") << 1 << 120 << 0 << true;
+        QTest::newRow("a long visit before older ones") << 3 << 120 << 2 << true;
+    }
+    void longHistoryOnOnePage() {
+        QFETCH(int, visits);
+        QFETCH(int, newestLines);
+        QFETCH(int, olderLines);
+        QFETCH(bool, newestCut);
+        fixture->db.exec(
+            "insert into fisa_auto (id_auto, marca, model, tip_motor, tip_caroserie, nr_auto, proprietar) "
+            "select 'FA-LUNG', marca, model, tip_motor, tip_caroserie, 'CJ-88-LNG', proprietar from "
+            "fisa_auto "
+            "where id_auto = 'FA00001'");
+        fixture->db.exec(
+            QString("insert into com_int (com_int, id_auto, km_bord, data_incep) select "
+                    "'LG' || lpad(n::text, 2, '0'), 'FA-LUNG', n * 1000, date '2020-01-01' + n * 20 "
+                    "from generate_series(1, %1) n")
+                .arg(visits));
+        fixture->db.exec(
+            QString("insert into cisa_lucrare_solicitata (com_int, scv, lucrare_service) "
+                    "select c.com_int, s, 'Lucrare ' || s from com_int c, generate_series(1, %1) s "
+                    "where c.id_auto = 'FA-LUNG' and s <= case c.com_int when 'LG%2' then %1 else %3 end")
+                .arg(newestLines)
+                .arg(visits, 2, 10, QChar('0'))
+                .arg(olderLines));
+        ListWindow* history = historyFromCard("FA-LUNG");
+        QVERIFY(history);
+        const QStringList pages = printedSheet(history, *fixture->ui);
+        QCOMPARE(pages.size(), 1);
+        const QString text = pages[0];
+
+        const int printedVisits = occurrences(text, QRegularExpression("- comanda LG\\d\\d"));
+        const int printedLines = occurrences(text, QRegularExpression("Solicitat: Lucrare \\d+"));
+        QVERIFY(text.contains(QString("comanda LG%1").arg(visits, 2, 10, QChar('0'))));
+        const QRegularExpressionMatch cut =
+            QRegularExpression("Vizita din (\\S+) mai are (\\d+) linii netipărite").match(text);
+        QCOMPARE(cut.hasMatch(), newestCut);
+        const QRegularExpressionMatch older =
+            QRegularExpression("Nu încap pe pagină (\\d+) vizite mai vechi, din (\\S+) până în").match(text);
+        QCOMPARE(older.hasMatch(), visits > 1);
+        const int leftOut = older.captured(1).toInt();
+        QCOMPARE(printedVisits + leftOut, visits);
+        QCOMPARE(printedLines + cut.captured(2).toInt() + leftOut * olderLines,
+                 newestLines + (visits - 1) * olderLines);
+        if (older.hasMatch())
+            QCOMPARE(older.captured(2), QDate(2020, 1, 21).toString("dd.MM.yyyy"));
+    }
+
 private:
-    std::unique_ptr<test::CoreFixture> fixture;
-    QSqlDatabase db;
+    std::unique_ptr<test::VehicleFixture> fixture;
 };
 
 QTEST_MAIN(VehicleHistoryTest)

@@ -1,5 +1,6 @@
 #include "VehicleHistory.h"
 
+#include "HistoryPrint.h"
 #include "OdometerChart.h"
 #include "core/data/Sql.h"
 #include "core/data/TdmZelto.h"
@@ -131,8 +132,9 @@ void HistoryPanel::showVehicle() {
     const QSqlRecord run =
         core::sql::firstRow(db, "select km_pe_zi from ruvazur.rulaj_auto where id_auto = :id", id);
     const QVariant perDay = run.value("km_pe_zi");
-    m_chart->setReadings(readings, perDay.isNull() ? QVariant()
-                                                   : QVariant::fromValue(platform::Decimal::fromString(perDay.toString())));
+    m_chart->setReadings(
+        readings,
+        perDay.isNull() ? QVariant() : QVariant::fromValue(platform::Decimal::fromString(perDay.toString())));
 }
 
 void HistoryPanel::applyFilter() {
@@ -144,6 +146,10 @@ void HistoryPanel::applyFilter() {
     ds->close();
     bind(*ds);
     ds->open();
+}
+
+void HistoryPanel::printForCustomer() {
+    printHistory({vehicle(), m_window.dataset(), m_from->date(), m_to->date(), m_text->text().trimmed()});
 }
 
 HistoryPanel* historyPanel(ListWindow& window) {
@@ -182,6 +188,7 @@ platform::ListDescriptor vehicleHistoryDescriptor() {
         w.grid()->setGroupBy({"data_vizita", "vizita"});
         w.addBarWidget(new core::GridExportBar(w.grid(), {}, {}, &w));
         w.addButton("Print", [&w] { core::printGrid(*w.grid(), w.windowTitle()); });
+        w.addButton("Tipareste Istoric", [&w] { historyPanel(w)->printForCustomer(); });
     };
     d.shown = [](ListWindow& w) { platform::guarded([&w] { historyPanel(w)->showVehicle(); }); };
     return d;

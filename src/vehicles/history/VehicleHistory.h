@@ -32,6 +32,8 @@ public:
     void showVehicle();
     // "Filtreaza": the visits again, under the filters as they are now.
     void applyFilter();
+    // "Tipareste Istoric": the visits shown, on one page for the customer.
+    void printForCustomer();
 
     QLineEdit* textFilter() const { return m_text; }
     platform::DateBox* fromDate() const { return m_from; }
