@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The e-invoice benchmark on the demo database in a temporary cluster, with one client invoice of
-# 300 lines (parts and labour, two VAT rates).
+# The e-invoice benchmarks on the demo database in a temporary cluster: one client invoice of
+# 300 lines (parts and labour, two VAT rates), then 1,000 invoices of 5 lines generated from the
+# e-invoice window.
 #   bench/efactura/run.sh [RUNS]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -26,6 +27,19 @@ SELECT current_date, 'FactCI', 'BENCH300', g, coalesce(o.articol, p.articol), co
   FROM generate_series(1, 300) g
   LEFT JOIN ops o ON g % 4 = 0 AND o.i = g % (SELECT count(*) FROM ops)
   LEFT JOIN parts p ON g % 4 <> 0 AND p.i = g % (SELECT count(*) FROM parts);
+INSERT INTO doc (data_doc, tip_doc, nr_doc, emitent, operator, moneda, curs, partener, eu_punct_lucru, data_emitere,
+                 data_scadenta)
+SELECT current_date, 'FactCI', 'BATCH' || lpad(g::text, 4, '0'), 'ZELTO', 'ZELTO', 'Lei', 1, 'Transilvania Logistic SRL',
+       'Sediu Cluj', current_date, current_date + 30
+  FROM generate_series(1, 1000) g;
+INSERT INTO doc_poz (data_doc, tip_doc, nr_doc, scv, articol, um, cant, pret)
+SELECT p.data_doc, p.tip_doc, 'BATCH' || lpad(g::text, 4, '0'), p.scv, p.articol, p.um, p.cant, p.pret
+  FROM doc_poz p CROSS JOIN generate_series(1, 1000) g
+ WHERE p.tip_doc = 'FactCI' AND p.nr_doc = 'BENCH300' AND p.scv <= 5;
 ANALYZE doc_poz;
 SQL
-"$build/bench/efactura/bench_efactura" 127.0.0.1 "$port" bench "${1:-30}"
+export QT_QPA_PLATFORM=offscreen ODBCSYSINI="$root/config"
+status=0
+"$build/bench/efactura/bench_efactura" 127.0.0.1 "$port" bench "${1:-30}" || status=1
+"$build/bench/efactura/bench_efactura_batch" 127.0.0.1 "$port" bench || status=1
+exit $status
