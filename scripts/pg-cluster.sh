@@ -6,7 +6,7 @@
 #                                     benchmarks) trades durability for speed with fsync=off
 #   pg-cluster.sh restart FOLDER      restart it with the same settings (fast shutdown)
 #   pg-cluster.sh stop FOLDER         stop it (fast shutdown)
-#   pg-cluster.sh free-port [FROM]    print a TCP port nobody listens on
+#   pg-cluster.sh free-port [FROM]    print a TCP port no socket uses, outside the client-port range
 # The server runs as the postgres user when started by root (initdb refuses root).
 set -euo pipefail
 
@@ -16,9 +16,24 @@ as_owner() {
   if [ "$(id -u)" -eq 0 ]; then runuser -u postgres -- "$@"; else "$@"; fi
 }
 
+# A port no socket uses in any state (a client port lingering in TIME-WAIT refuses a bind as
+# well), outside the range the kernel hands out to clients.
+port_taken() {
+  local hex
+  hex=$(printf ':%04X' "$1")
+  (echo >"/dev/tcp/127.0.0.1/$1") 2>/dev/null ||
+    awk -v p="$hex" 'FNR > 1 && substr($2, length($2) - 4) == p { found = 1 } END { exit !found }' \
+      /proc/net/tcp /proc/net/tcp6 2>/dev/null
+}
+
 free_port() {
-  local port=${1:-55432}
-  while (echo >"/dev/tcp/127.0.0.1/$port") 2>/dev/null; do port=$((port + 1)); done
+  local port=${1:-25432} low=32768 high=60999
+  read -r low high </proc/sys/net/ipv4/ip_local_port_range 2>/dev/null || true
+  while :; do
+    if [ "$port" -ge "$low" ] && [ "$port" -le "$high" ]; then port=$((high + 1)); fi
+    port_taken "$port" || break
+    port=$((port + 1))
+  done
   echo "$port"
 }
 
@@ -71,6 +86,6 @@ case "${1:-}" in
   start) start "$2" "$3" "${4:-}" ;;
   restart) restart "$2" ;;
   stop) stop "$2" ;;
-  free-port) free_port "${2:-55432}" ;;
+  free-port) free_port "${2:-25432}" ;;
   *) echo "usage: $0 start FOLDER PORT [--scratch] | restart FOLDER | stop FOLDER | free-port [FROM]" >&2; exit 2 ;;
 esac

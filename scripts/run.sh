@@ -9,7 +9,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 data=${RUVAZUR_DEMO_DIR:-/var/tmp/ruvazur-demo}
 portfile="$data.port"
 if [ -f "$portfile" ]; then port=$(cat "$portfile"); else
-  port=$("$root/scripts/pg-cluster.sh" free-port 55432); echo "$port" >"$portfile"; fi
+  port=$("$root/scripts/pg-cluster.sh" free-port 25432); echo "$port" >"$portfile"; fi
 fresh=no
 [ -f "$data/PG_VERSION" ] || fresh=yes
 "$root/scripts/pg-cluster.sh" start "$data" "$port" 2>/dev/null

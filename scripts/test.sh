@@ -26,7 +26,7 @@ cleanup() {
 }
 trap cleanup EXIT INT TERM
 
-port=$("$root/scripts/pg-cluster.sh" free-port 57000)
+port=$("$root/scripts/pg-cluster.sh" free-port 27000)
 "$root/scripts/pg-cluster.sh" start "$cluster/data" "$port" --scratch
 "$root/scripts/db-create.sh" "$cluster/data" "$port" ruvazur_template
 PGOPTIONS='-c client_min_messages=warning' PGPASSWORD=vaprik psql -h 127.0.0.1 -p "$port" -U zelto -d postgres -qtA \

@@ -22,7 +22,7 @@ done
 [ ${#scale[@]} -gt 0 ] || scale=("${defaults[@]}")
 dir=$(mktemp -d /var/tmp/ruvazur-bench.XXXXXX); chmod 755 "$dir"
 trap '"$root/scripts/pg-cluster.sh" stop "$dir/data"; rm -rf "$dir"' EXIT
-port=$("$root/scripts/pg-cluster.sh" free-port 58700)
+port=$("$root/scripts/pg-cluster.sh" free-port 28700)
 "$root/scripts/pg-cluster.sh" start "$dir/data" "$port"
 "$root/scripts/db-create.sh" "$dir/data" "$port" bench
 "$root/scripts/db-scale.sh" "$dir/data" "$port" bench "${scale[@]}"

@@ -7,7 +7,7 @@ build=${RUVAZUR_BUILD_DIR:-$root/build}
 runs=${1:-20}
 dir=$(mktemp -d /var/tmp/ruvazur-bench.XXXXXX); chmod 755 "$dir"
 trap '"$root/scripts/pg-cluster.sh" stop "$dir/data"; rm -rf "$dir"' EXIT
-port=$("$root/scripts/pg-cluster.sh" free-port 58500)
+port=$("$root/scripts/pg-cluster.sh" free-port 28500)
 "$root/scripts/pg-cluster.sh" start "$dir/data" "$port" --scratch
 "$root/scripts/db-create.sh" "$dir/data" "$port" bench
 export QT_QPA_PLATFORM=offscreen ODBCSYSINI="$root/config" RUVAZUR_EXIT_AFTER_START=1 XDG_RUNTIME_DIR="$dir"

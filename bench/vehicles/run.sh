@@ -15,7 +15,7 @@ done
 [ ${#scale[@]} -gt 0 ] || scale=(50000 100000 357000 1000000)
 dir=$(mktemp -d /var/tmp/ruvazur-bench.XXXXXX); chmod 755 "$dir"
 trap '"$root/scripts/pg-cluster.sh" stop "$dir/data"; rm -rf "$dir"' EXIT
-port=$("$root/scripts/pg-cluster.sh" free-port 58800)
+port=$("$root/scripts/pg-cluster.sh" free-port 28800)
 "$root/scripts/pg-cluster.sh" start "$dir/data" "$port" --scratch
 "$root/scripts/db-create.sh" "$dir/data" "$port" bench
 "$root/scripts/db-scale.sh" "$dir/data" "$port" bench "${scale[@]}"
