@@ -74,6 +74,7 @@ private slots:
     void periodBackwardsIsRefused();
     void listShowsTheInvoicesOfThePeriodWithTheirState();
     void generateStoresTheXmlAndShowsItsState();
+    void refusedInvoiceKeepsItsErrorsAndNoXml_data();
     void refusedInvoiceKeepsItsErrorsAndNoXml();
     void changedAndOverdueInvoicesStandOut();
     void saveWritesTheStoredXml();
@@ -221,15 +222,59 @@ void EFacturaWindowTest::generateStoresTheXmlAndShowsItsState() {
              fx->db.scalar("select count(*) from ruvazur.efactura_lista").toInt());
 }
 
-// A customer without a county is refused in words naming the invoice; no XML is kept, the
-// errors show in the list, and once the partner is put right the invoice generates.
+// Each fault the checks look for is refused in words naming the invoice and what to fix; no XML
+// is kept, the errors show in the list, and once the data is put right the invoice generates.
+// Every row runs on a database of its own; "kept" holds what the fault changed. %1 is the invoice.
+void EFacturaWindowTest::refusedInvoiceKeepsItsErrorsAndNoXml_data() {
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("words");
+    QTest::addColumn<QString>("fix");
+    const QString lines = "(select %2 from doc_poz where tip_doc = 'FactCI' and nr_doc = '%1')";
+    QTest::newRow("customer without county")
+        << "create table kept as select partener, judet_ro from partener;"
+           "update partener set judet_ro = null where partener = (select partener from doc where "
+           "tip_doc = 'FactCI' and nr_doc = '%1')"
+        << "judet"
+        << "update partener p set judet_ro = k.judet_ro from kept k where k.partener = p.partener";
+    QTest::newRow("company without county")
+        << "create table kept as select judet from eu; update eu set judet = null"
+        << "judet"
+        << "update eu set judet = (select judet from kept)";
+    QTest::newRow("company's fiscal code fails its check")
+        << "create table kept as select cod_cci from eu; update eu set cod_cci = 'RO18547291'"
+        << "Codul fiscal"
+        << "update eu set cod_cci = (select cod_cci from kept)";
+    QTest::newRow("unit without code")
+        << "create table kept as select * from ruvazur.um_efactura;"
+           "delete from ruvazur.um_efactura where um in " +
+               QString(lines).replace("%2", "um")
+        << "cod UN/ECE"
+        << "insert into ruvazur.um_efactura select * from kept on conflict do nothing";
+    QTest::newRow("article without VAT category")
+        << "create table kept as select articol, tip_tratare_tva from articol;"
+           "update articol set tip_tratare_tva = null where articol in " +
+               QString(lines).replace("%2", "articol")
+        << "categorie TVA"
+        << "update articol a set tip_tratare_tva = k.tip_tratare_tva from kept k where k.articol = a.articol";
+    QTest::newRow("line without price")
+        << "create table kept as select scv, pret from doc_poz where tip_doc = 'FactCI' and nr_doc = '%1';"
+           "update doc_poz set pret = null where tip_doc = 'FactCI' and nr_doc = '%1'"
+        << "nu are pret"
+        << "update doc_poz p set pret = k.pret from kept k where p.tip_doc = 'FactCI' and p.nr_doc = '%1' "
+           "and p.scv = k.scv";
+}
+
 void EFacturaWindowTest::refusedInvoiceKeepsItsErrorsAndNoXml() {
+    QFETCH(QString, fault);
+    QFETCH(QString, words);
+    QFETCH(QString, fix);
     const QString nr = demoInvoice(3);
     forget(nr);
-    const QString partner = partnerOf(nr);
-    const QString county =
-        fx->db.scalar("select judet_ro from partener where partener = '" + partner + "'").toString();
-    fx->db.exec("update partener set judet_ro = null where partener = '" + partner + "'");
+    const auto run = [&](const QString& statements) {
+        for (const QString& sql : statements.arg(nr).split(';'))
+            fx->db.exec(sql);
+    };
+    run(fault);
     ListWindow* w = shownOnAllInvoices();
     select(w, {nr});
     press(w, "Genereaza XML");
@@ -238,15 +283,15 @@ void EFacturaWindowTest::refusedInvoiceKeepsItsErrorsAndNoXml() {
     const QString date =
         fx->db.scalar("select data_doc from doc" + where(nr)).toDate().toString("dd.MM.yyyy");
     QVERIFY2(fx->ui->lastText().contains("Factura " + nr + " din " + date), qPrintable(fx->ui->lastText()));
-    QVERIFY2(fx->ui->lastText().contains("judet", Qt::CaseInsensitive), qPrintable(fx->ui->lastText()));
+    QVERIFY2(fx->ui->lastText().contains(words, Qt::CaseInsensitive), qPrintable(fx->ui->lastText()));
     QCOMPARE(
         fx->db.scalar("select count(*) from ruvazur.efactura" + where(nr) + " and xml is not null").toInt(),
         0);
     QVERIFY(w->dataset()->locate({{"nr_doc", nr}}));
-    QVERIFY2(w->dataset()->value("erori").toString().contains("judet", Qt::CaseInsensitive),
+    QVERIFY2(w->dataset()->value("erori").toString().contains(words, Qt::CaseInsensitive),
              qPrintable(w->dataset()->value("erori").toString()));
 
-    fx->db.exec("update partener set judet_ro = '" + county + "' where partener = '" + partner + "'");
+    run(fix);
     fx->ui->clear();
     press(w, "Genereaza XML");
     QCOMPARE(fx->ui->messages.first().kind, QString("info"));
