@@ -271,7 +271,7 @@ void EFacturaWindowTest::refusedInvoiceKeepsItsErrorsAndNoXml() {
     const QString nr = demoInvoice(3);
     forget(nr);
     const auto run = [&](const QString& statements) {
-        for (const QString& sql : statements.arg(nr).split(';'))
+        for (const QString& sql : QString(statements).replace("%1", nr).split(';'))
             fx->db.exec(sql);
     };
     run(fault);
