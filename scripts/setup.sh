@@ -10,7 +10,7 @@ PACKAGES=(
   postgresql postgresql-contrib libpq-dev
   libzint-dev libxlsxwriter-dev qt6-charts-dev libqt6opengl6-dev
   liborcus-dev libixion-dev libboost-dev libfreexl-dev
-  libzxing-dev poppler-utils unzip
+  libzxing-dev poppler-utils unzip zip zlib1g-dev
   xvfb xauth imagemagick fonts-dejavu-core
   libsaxonhe-java default-jre-headless
 )

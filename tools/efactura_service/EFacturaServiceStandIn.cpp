@@ -70,6 +70,12 @@ QStringList violationsOf(const QDomElement& root) {
     const QList<QDomElement> ids = children(root, kCbc, "ID");
     if (ids.isEmpty() || !ids.first().text().contains(QRegularExpression("[0-9]")))
         out << "BR-RO-010|Numarul facturii (BT-1) trebuie sa contina cel putin un caracter numeric";
+    for (const QDomElement& line : children(root, kCac, "InvoiceLine")) {
+        const QList<QDomElement> quantity = children(line, kCbc, "InvoicedQuantity");
+        if (!quantity.isEmpty() && quantity.first().text().toDouble() == 0.0)
+            out << QString("BR-RO-Q0|Cantitatea facturata (BT-129) a liniei %1 nu poate fi zero")
+                       .arg(children(line, kCbc, "ID").value(0).text());
+    }
     for (const QDomElement& note : children(root, kCbc, "Note"))
         if (note.text().size() > 300)
             out << "BR-RO-N300|Comentariul facturii (BT-22) poate avea cel mult 300 de caractere";
@@ -274,15 +280,20 @@ Response EFacturaServiceStandIn::fctel(const StubHttpServer::Request& request) {
     if (!path.startsWith("/test/FCTEL/rest/") && !path.startsWith("/prod/FCTEL/rest/"))
         return {404, "text/plain", "Not Found", 0, 0};
     const QString call = path.section('/', -1);
+    Response normal;
     if (call == "upload" && request.method == "POST")
-        return faulty(upload(query, request.body));
-    if (call == "stareMesaj")
-        return faulty(state(query));
-    if (call == "descarcare")
-        return faulty(download(query));
-    if (call == "listaMesajeFactura")
-        return faulty(messages(query));
-    return {404, "text/plain", "Not Found", 0, 0};
+        normal = upload(query, request.body);
+    else if (call == "stareMesaj")
+        normal = state(query);
+    else if (call == "descarcare")
+        normal = download(query);
+    else if (call == "listaMesajeFactura")
+        normal = messages(query);
+    else
+        return {404, "text/plain", "Not Found", 0, 0};
+    // A ZIP fault spoils the downloads only.
+    const bool zipFault = m_fault == Fault::DamagedZip || m_fault == Fault::EscapingZip;
+    return zipFault && call != "descarcare" ? normal : faulty(normal);
 }
 
 Response EFacturaServiceStandIn::faulty(Response normal) const {

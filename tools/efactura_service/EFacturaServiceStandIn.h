@@ -23,7 +23,8 @@ namespace efacturaservice {
 //                                    refresh_token
 // Every FCTEL call needs "Authorization: Bearer" with a live access token (401 otherwise).
 // An upload is processed after a few seconds: 'nok' when the invoice breaks one of the rules it
-// checks (BR-RO-010: the number holds a digit; BR-RO-N300: the note is at most 300 characters),
+// checks (BR-RO-010: the number holds a digit; BR-RO-Q0: no line invoices a zero quantity;
+// BR-RO-N300: the note is at most 300 characters),
 // 'XML cu erori nepreluat de sistem' when it is not XML, 'ok' otherwise. Supplier invoices to
 // the demo company (fiscal code 18547290) are listed from the start.
 class EFacturaServiceStandIn {

@@ -180,6 +180,9 @@ Archive readArchive(const QByteArray& zip) {
             std::vector<unsigned char> bytes;
             if (!archive.read_file_entry(raw, bytes) || qsizetype(bytes.size()) > kMaxEntryBytes)
                 throw orcus::zip_error("entry");
+            // liborcus ends every entry it reads with a NUL of its own, for its parsers.
+            if (!bytes.empty() && bytes.back() == 0)
+                bytes.pop_back();
             out.entries.append(
                 {name, QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()))});
         }
