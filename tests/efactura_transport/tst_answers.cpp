@@ -207,6 +207,47 @@ private slots:
             readArchive(QByteArray("PK\x03\x04", 4) + QByteArray(100, '\0')).error.contains("deteriorata"));
     }
 
+    void archiveTooLargeWhenUnpacked() {
+        QTemporaryDir dir;
+        write(dir.filePath("a/4100000007.xml"), QByteArray(65 * 1024 * 1024, '\0'));
+        const QByteArray zip = zipped(dir, dir.filePath("a"), {"4100000007.xml"});
+        QVERIFY(zip.size() < 1024 * 1024);
+        const QString tooLarge =
+            "Arhiva ZIP primita de la serviciul e-Factura este prea mare (peste 64 MB dezarhivata).";
+        QCOMPARE(readArchive(zip).error, tooLarge);
+        // A small archive whose directory claims 4 GB for its entry.
+        write(dir.filePath("a/small.xml"), "<Invoice/>");
+        QByteArray claims = zipped(dir, dir.filePath("a"), {"small.xml"});
+        const qsizetype central = claims.lastIndexOf(QByteArray("PK\x01\x02", 4));
+        QVERIFY(central > 0);
+        claims.replace(central + 24, 4, QByteArray("\xf0\xff\xff\xff", 4));
+        QCOMPARE(readArchive(claims).error, tooLarge);
+    }
+
+    // Inputs the fuzzers found: every reader refuses them with a message, in bounded memory.
+    void foundByFuzzing_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("archiveError");
+        const QDir data(qEnvironmentVariable("RUVAZUR_SOURCE_DIR") + "/tests/efactura_transport/data");
+        const QString damaged = "Arhiva ZIP primita de la serviciul e-Factura este deteriorata.";
+        // Archives whose sizes made liborcus allocate 3 to 4 GB before the sizes were checked.
+        QTest::newRow("upload reader's find") << data.filePath("fuzz-upload-zip-claims-4gb.bin") << damaged;
+        QTest::newRow("state reader's find") << data.filePath("fuzz-state-zip-claims-4gb.bin") << damaged;
+        QTest::newRow("messages reader's find")
+            << data.filePath("fuzz-messages-zip-claims-4gb.bin") << damaged;
+    }
+    void foundByFuzzing() {
+        QFETCH(QString, file);
+        QFETCH(QString, archiveError);
+        QFile f(file);
+        QVERIFY2(f.open(QIODevice::ReadOnly), qPrintable(file));
+        const QByteArray body = f.readAll();
+        QCOMPARE(readArchive(body).error, archiveError);
+        QVERIFY(!parseUploadAnswer(body).ok());
+        QVERIFY(!parseStateAnswer(body).ok());
+        QVERIFY(!parseMessageList(body).ok());
+    }
+
     void ruleErrors() {
         const QByteArray errors = R"xml(<?xml version="1.0" encoding="UTF-8"?>
 <header xmlns="mfp:anaf:dgti:efactura:raspunsValidareFacturi:v1" Index_incarcare="4100000009" Cif_emitent="18547290">

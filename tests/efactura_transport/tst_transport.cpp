@@ -1,10 +1,14 @@
 #include "EFacturaServiceStandIn.h"
 #include "StubHttpServer.h"
 #include "efactura/EInvoice.h"
+#include "efactura/transport/Authoriser.h"
 #include "efactura/transport/Exchange.h"
 #include "support/TestDatabase.h"
 
 #include <QFileInfo>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
@@ -78,6 +82,8 @@ private slots:
     void tokensStayOutOfSight();
     void issuerWithoutTheRightSendsNothing();
     void receivedInvoicesListedAndDownloadedOnce();
+    void authorisedInTheBrowser_data();
+    void authorisedInTheBrowser();
 
 private:
     void authorise(qint64 accessSeconds = 90 * 86400, qint64 refreshSeconds = 365 * 86400) {
@@ -393,6 +399,67 @@ void TransportTest::receivedInvoicesListedAndDownloadedOnce() {
     QVERIFY(QTest::qWaitFor([&] { return error != "-"; }, 10000));
     QCOMPARE(listed.size(), 3);
     QCOMPARE(calls("descarcare"), 3); // only the one not downloaded before
+}
+
+void TransportTest::authorisedInTheBrowser_data() {
+    QTest::addColumn<QString>("issuer");
+    QTest::addColumn<bool>("userRefuses");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("signed in") << "ZELTO" << false << "";
+    QTest::newRow("refused in the browser")
+        << "ZELTO" << true << "Autorizarea e-Factura a fost refuzata: Utilizatorul a renuntat";
+    QTest::newRow("issuer without the right")
+        << "ZELTO" << false << "Emitentul ZELTO nu are dreptul de a autoriza sau trimite e-facturi.";
+}
+
+void TransportTest::authorisedInTheBrowser() {
+    QFETCH(QString, issuer);
+    QFETCH(bool, userRefuses);
+    QFETCH(QString, error);
+    if (error.startsWith("Emitentul"))
+        tdb->exec("DELETE FROM ruvazur.emitent_efactura WHERE emitent = 'ZELTO'");
+    tokens->clear();
+    QNetworkAccessManager browser;
+    // The browser: opens the login page, which sends it back to the program's loopback port.
+    auto follow = [&browser](const QUrl& url) {
+        QNetworkReply* page = browser.get(QNetworkRequest(url));
+        QObject::connect(page, &QNetworkReply::finished, page, [&browser, page] {
+            page->deleteLater();
+            const QRegularExpressionMatch back =
+                QRegularExpression("url=([^\"]+)\"").match(QString::fromUtf8(page->readAll()));
+            if (back.hasMatch())
+                browser.get(QNetworkRequest(QUrl(back.captured(1).replace("&amp;", "&"))));
+        });
+    };
+    Authoriser authoriser(Endpoint::fromEnvironment(), *tokens);
+    QUrl opened;
+    authoriser.setBrowser([&](const QUrl& url) {
+        opened = url;
+        if (!userRefuses) {
+            follow(url);
+            return true;
+        }
+        const QUrlQuery asked(url);
+        QUrl back(asked.queryItemValue("redirect_uri", QUrl::FullyDecoded));
+        back.setQuery("error=access_denied&error_description=Utilizatorul%20a%20renuntat&state=" +
+                      asked.queryItemValue("state"));
+        browser.get(QNetworkRequest(back));
+        return true;
+    });
+    QString outcome = "-";
+    connect(&authoriser, &Authoriser::done, this, [&](const QString& e) { outcome = e; });
+    authoriser.start(db, issuer);
+    QVERIFY(QTest::qWaitFor([&] { return outcome != "-"; }, 15000));
+    QCOMPARE(outcome, error);
+    if (!error.isEmpty()) {
+        QVERIFY(tokens->load().isEmpty());
+        return;
+    }
+    QVERIFY(opened.toString().startsWith(server.baseUrl() + "/anaf-oauth2/v1/authorize?"));
+    QVERIFY(!tokens->load().access.isEmpty());
+    QVERIFY(tokens->load().accessExpires > QDateTime::currentDateTimeUtc().addDays(89));
+    send({generated("EF1")});
+    QCOMPARE(cell("EF1", "stare").toString(), QString("in prelucrare"));
 }
 
 QTEST_GUILESS_MAIN(TransportTest)

@@ -232,7 +232,7 @@ Response EFacturaServiceStandIn::authorise(const StubHttpServer::Request& reques
     const QString code = QUuid::createUuid().toString(QUuid::Id128);
     m_codes.insert(code, true);
     QUrl back(query.queryItemValue("redirect_uri", QUrl::FullyDecoded));
-    if (!back.isValid() || back.host() != "127.0.0.1")
+    if (!back.isValid() || (back.host() != "127.0.0.1" && back.host() != "localhost"))
         return {400, "text/plain", "redirect_uri trebuie sa fie pe 127.0.0.1", 0, 0};
     QUrlQuery answer;
     answer.addQueryItem("code", code);

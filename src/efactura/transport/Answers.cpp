@@ -13,8 +13,8 @@ namespace efactura::transport {
 
 namespace {
 
-// The system's files are small; anything larger is not one of them.
-constexpr qsizetype kMaxEntryBytes = 64 * 1024 * 1024;
+// The system's files are small; an archive holding more than this is not one of them.
+constexpr qint64 kMaxEntryBytes = 64 * 1024 * 1024;
 
 QString notExpected(const QByteArray& body, const QString& what) {
     const QByteArray head = body.left(200).trimmed().toLower();
@@ -64,6 +64,39 @@ QString systemErrors(const QStringList& errors) {
             lines << e.trimmed();
     return lines.isEmpty() ? QString("Serviciul e-Factura a raspuns cu o eroare fara descriere.")
                            : "Serviciul e-Factura a raspuns: " + lines.join("; ");
+}
+
+quint32 little(const QByteArray& bytes, qsizetype at, int width) {
+    quint32 v = 0;
+    for (int i = width - 1; i >= 0; --i)
+        v = (v << 8) | quint8(bytes.at(at + i));
+    return v;
+}
+
+// What the archive's directory declares before anything is unpacked: liborcus allocates what an
+// entry declares before it reads it, so the sizes are checked first.
+enum class Directory { Fits, Damaged, TooLarge };
+Directory directoryOf(const QByteArray& zip) {
+    const qsizetype end = zip.lastIndexOf(QByteArray("PK\x05\x06", 4));
+    if (end < 0 || end + 22 > zip.size())
+        return Directory::Damaged;
+    const quint32 entries = little(zip, end + 10, 2);
+    qsizetype at = little(zip, end + 16, 4);
+    qint64 total = 0;
+    for (quint32 i = 0; i < entries; ++i) {
+        if (at < 0 || at + 46 > zip.size() || little(zip, at, 4) != 0x02014b50)
+            return Directory::Damaged;
+        // The entry's own header repeats the sizes, and liborcus trusts either.
+        const qsizetype local = little(zip, at + 42, 4);
+        if (local + 30 > zip.size() || little(zip, local, 4) != 0x04034b50 ||
+            little(zip, at + 20, 4) > zip.size() || little(zip, local + 18, 4) > zip.size())
+            return Directory::Damaged;
+        total += qMax(little(zip, at + 24, 4), little(zip, local + 22, 4));
+        if (total > kMaxEntryBytes)
+            return Directory::TooLarge;
+        at += 46 + qsizetype(little(zip, at + 28, 2)) + little(zip, at + 30, 2) + little(zip, at + 32, 2);
+    }
+    return Directory::Fits;
 }
 
 } // namespace
@@ -158,6 +191,16 @@ Archive readArchive(const QByteArray& zip) {
         out.error = notExpected(zip, "o arhiva ZIP");
         return out;
     }
+    const QString damaged = "Arhiva ZIP primita de la serviciul e-Factura este deteriorata.";
+    const Directory directory = directoryOf(zip);
+    if (directory != Directory::Fits) {
+        out.error = directory == Directory::Damaged
+                        ? damaged
+                        : QString("Arhiva ZIP primita de la serviciul e-Factura este prea mare (peste %1 MB "
+                                  "dezarhivata).")
+                              .arg(kMaxEntryBytes / (1024 * 1024));
+        return out;
+    }
     try {
         orcus::zip_archive_stream_blob stream(reinterpret_cast<const unsigned char*>(zip.constData()),
                                               std::size_t(zip.size()));
@@ -178,7 +221,7 @@ Archive readArchive(const QByteArray& zip) {
             if (name.endsWith('/'))
                 continue;
             std::vector<unsigned char> bytes;
-            if (!archive.read_file_entry(raw, bytes) || qsizetype(bytes.size()) > kMaxEntryBytes)
+            if (!archive.read_file_entry(raw, bytes) || qsizetype(bytes.size()) > kMaxEntryBytes + 1)
                 throw orcus::zip_error("entry");
             // liborcus ends every entry it reads with a NUL of its own, for its parsers.
             if (!bytes.empty() && bytes.back() == 0)
@@ -188,7 +231,7 @@ Archive readArchive(const QByteArray& zip) {
         }
     } catch (const std::exception&) {
         out.entries.clear();
-        out.error = "Arhiva ZIP primita de la serviciul e-Factura este deteriorata.";
+        out.error = damaged;
         return out;
     }
     if (out.entries.isEmpty())
