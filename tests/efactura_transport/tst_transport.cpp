@@ -72,6 +72,7 @@ private slots:
 
     void acceptedAndNeverSentTwice();
     void rejectedCorrectedAndSentAgain();
+    void followedByItself();
     void lostAnswerLeftUnknown();
     void badAnswersChangeOnlyTheAttempt_data();
     void badAnswersChangeOnlyTheAttempt();
@@ -199,6 +200,13 @@ void TransportTest::rejectedCorrectedAndSentAgain() {
     QVERIFY(cell("EF2", "erori").isNull());
     QCOMPARE(attempts("EF2"), (QStringList{"respins | " + errors, "acceptat | "}));
     QCOMPARE(calls("upload"), 2);
+}
+
+void TransportTest::followedByItself() {
+    send({generated("EF1")});
+    exchange->followEvery(100);
+    QTRY_COMPARE_WITH_TIMEOUT(cell("EF1", "stare").toString(), QString("acceptat"), 10000);
+    exchange->followEvery(0);
 }
 
 void TransportTest::lostAnswerLeftUnknown() {
@@ -402,18 +410,16 @@ void TransportTest::receivedInvoicesListedAndDownloadedOnce() {
 }
 
 void TransportTest::authorisedInTheBrowser_data() {
-    QTest::addColumn<QString>("issuer");
     QTest::addColumn<bool>("userRefuses");
     QTest::addColumn<QString>("error");
-    QTest::newRow("signed in") << "ZELTO" << false << "";
+    QTest::newRow("signed in") << false << "";
     QTest::newRow("refused in the browser")
-        << "ZELTO" << true << "Autorizarea e-Factura a fost refuzata: Utilizatorul a renuntat";
+        << true << "Autorizarea e-Factura a fost refuzata: Utilizatorul a renuntat";
     QTest::newRow("issuer without the right")
-        << "ZELTO" << false << "Emitentul ZELTO nu are dreptul de a autoriza sau trimite e-facturi.";
+        << false << "Emitentul ZELTO nu are dreptul de a autoriza sau trimite e-facturi.";
 }
 
 void TransportTest::authorisedInTheBrowser() {
-    QFETCH(QString, issuer);
     QFETCH(bool, userRefuses);
     QFETCH(QString, error);
     if (error.startsWith("Emitentul"))
@@ -448,7 +454,7 @@ void TransportTest::authorisedInTheBrowser() {
     });
     QString outcome = "-";
     connect(&authoriser, &Authoriser::done, this, [&](const QString& e) { outcome = e; });
-    authoriser.start(db, issuer);
+    authoriser.start(db, "ZELTO");
     QVERIFY(QTest::qWaitFor([&] { return outcome != "-"; }, 15000));
     QCOMPARE(outcome, error);
     if (!error.isEmpty()) {

@@ -3,6 +3,7 @@
 #include "core/data/DbError.h"
 #include "core/data/Sql.h"
 
+#include <QPointer>
 #include <QSqlRecord>
 
 namespace efactura::transport {
@@ -19,10 +20,30 @@ template <typename F> QString stored(F&& f) {
     }
 }
 
+// A callback that does nothing once the exchange is gone (a window closed while answers come).
+template <typename F> Client::Done guarded(QObject* owner, F f) {
+    return [owner = QPointer<QObject>(owner), f](const Reply& reply) {
+        if (owner)
+            f(reply);
+    };
+}
+
 } // namespace
 
 Exchange::Exchange(const QSqlDatabase& db, const QString& issuer, Client* client, QObject* parent)
-    : QObject(parent), m_db(db), m_issuer(issuer), m_client(client) {}
+    : QObject(parent), m_db(db), m_issuer(issuer), m_client(client) {
+    connect(&m_followTimer, &QTimer::timeout, this, [this] {
+        if (m_running == 0)
+            followPending();
+    });
+}
+
+void Exchange::followEvery(int ms) {
+    if (ms > 0)
+        m_followTimer.start(ms);
+    else
+        m_followTimer.stop();
+}
 
 void Exchange::begin(int count) {
     if (m_running == 0)
@@ -49,40 +70,54 @@ void Exchange::send(const QList<InvoiceKey>& invoices) {
             step(key, {}, noRightMessage(m_issuer));
         return;
     }
-    for (const InvoiceKey& key : invoices)
-        uploadOne(key);
+    m_queue += invoices;
+    pump();
+}
+
+void Exchange::pump() {
+    // As many uploads in flight as the network layer opens lines to one host; each one's database
+    // step is short, so the event loop runs between them.
+    constexpr int kLines = 6;
+    while (m_uploading < kLines && !m_queue.isEmpty()) {
+        ++m_uploading;
+        uploadOne(m_queue.takeFirst());
+    }
 }
 
 void Exchange::uploadOne(const InvoiceKey& key) {
     Sending sending;
     const QString fault = stored([&] { sending = beginUpload(m_db, key, m_issuer); });
     if (!fault.isEmpty() || !sending.ok()) {
+        --m_uploading;
         step(key, {}, fault.isEmpty() ? sending.refusal : fault);
         return;
     }
     const qint64 attempt = sending.attempt;
-    m_client->upload(sending.xml, shopFiscalCode(m_db), [this, key, attempt](const Reply& reply) {
-        QString state, message = reply.error;
-        QString fault;
-        if (reply.kind == Reply::Kind::NoAnswer) {
-            state = "necunoscut";
-            fault = stored([&] { recordLost(m_db, key, attempt, reply.error); });
-        } else if (reply.kind == Reply::Kind::Failed) {
-            fault = stored([&] { recordUnusableAnswer(m_db, key, attempt, reply.error); });
-        } else {
-            const UploadAnswer answer = parseUploadAnswer(reply.body);
-            message = answer.error;
-            if (answer.ok()) {
-                state = "in prelucrare";
-                fault = stored([&] { recordUploaded(m_db, key, attempt, answer.index); });
-            } else if (answer.refused) {
-                fault = stored([&] { recordUploadRefused(m_db, key, attempt, answer.error); });
+    m_client->upload(
+        sending.xml, shopFiscalCode(m_db), guarded(this, [this, key, attempt](const Reply& reply) {
+            QString state, message = reply.error;
+            QString fault;
+            if (reply.kind == Reply::Kind::NoAnswer) {
+                state = "necunoscut";
+                fault = stored([&] { recordLost(m_db, key, attempt, reply.error); });
+            } else if (reply.kind == Reply::Kind::Failed) {
+                fault = stored([&] { recordUnusableAnswer(m_db, key, attempt, reply.error); });
             } else {
-                fault = stored([&] { recordUnusableAnswer(m_db, key, attempt, answer.error); });
+                const UploadAnswer answer = parseUploadAnswer(reply.body);
+                message = answer.error;
+                if (answer.ok()) {
+                    state = "in prelucrare";
+                    fault = stored([&] { recordUploaded(m_db, key, attempt, answer.index); });
+                } else if (answer.refused) {
+                    fault = stored([&] { recordUploadRefused(m_db, key, attempt, answer.error); });
+                } else {
+                    fault = stored([&] { recordUnusableAnswer(m_db, key, attempt, answer.error); });
+                }
             }
-        }
-        step(key, fault.isEmpty() ? state : QString(), fault.isEmpty() ? message : fault);
-    });
+            --m_uploading;
+            step(key, fault.isEmpty() ? state : QString(), fault.isEmpty() ? message : fault);
+            QTimer::singleShot(0, this, &Exchange::pump);
+        }));
 }
 
 void Exchange::followPending() {
@@ -95,65 +130,67 @@ void Exchange::followPending() {
 
 void Exchange::followOne(const Pending& pending) {
     const InvoiceKey key = pending.key;
-    m_client->state(pending.index, [this, key](const Reply& reply) {
-        if (!reply.ok()) {
-            stored([&] { recordFollowError(m_db, key, reply.error); });
-            step(key, {}, reply.error);
-            return;
-        }
-        const StateAnswer state = parseStateAnswer(reply.body);
-        if (!state.ok()) {
-            stored([&] { recordFollowError(m_db, key, state.error); });
-            step(key, {}, state.error);
-        } else if (state.state == Processing::Pending) {
-            step(key, "in prelucrare", {});
-        } else if (state.state == Processing::Unreadable) {
-            const QString why = "Sistemul nu a preluat factura: " + state.stare + ".";
-            const QString fault = stored([&] { recordRejected(m_db, key, 0, {}, why); });
-            step(key, fault.isEmpty() ? "respins" : QString(), fault.isEmpty() ? why : fault);
-        } else {
-            fetchVerdict(key, state);
-        }
-    });
+    m_client->state(pending.index, guarded(this, [this, key](const Reply& reply) {
+                        if (!reply.ok()) {
+                            stored([&] { recordFollowError(m_db, key, reply.error); });
+                            step(key, {}, reply.error);
+                            return;
+                        }
+                        const StateAnswer state = parseStateAnswer(reply.body);
+                        if (!state.ok()) {
+                            stored([&] { recordFollowError(m_db, key, state.error); });
+                            step(key, {}, state.error);
+                        } else if (state.state == Processing::Pending) {
+                            step(key, "in prelucrare", {});
+                        } else if (state.state == Processing::Unreadable) {
+                            const QString why = "Sistemul nu a preluat factura: " + state.stare + ".";
+                            const QString fault = stored([&] { recordRejected(m_db, key, 0, {}, why); });
+                            step(key, fault.isEmpty() ? "respins" : QString(), fault.isEmpty() ? why : fault);
+                        } else {
+                            fetchVerdict(key, state);
+                        }
+                    }));
 }
 
 void Exchange::fetchVerdict(const InvoiceKey& key, const StateAnswer& state) {
     const qint64 id = state.downloadId;
     const bool accepted = state.state == Processing::Accepted;
-    m_client->download(id, [this, key, id, accepted](const Reply& reply) {
-        const Archive archive = reply.ok() ? readArchive(reply.body) : Archive{{}, reply.error};
-        QString errors, why = archive.error;
-        if (archive.ok() && !accepted) {
-            QString unreadable;
-            errors = readable(parseRuleErrors(archive.entries.value(0).second, &unreadable));
-            why = unreadable;
-        }
-        if (!why.isEmpty()) {
-            stored([&] { recordFollowError(m_db, key, why); });
-            step(key, {}, why);
-            return;
-        }
-        const QString fault = stored([&] {
-            if (accepted)
-                recordAccepted(m_db, key, id, reply.body);
-            else
-                recordRejected(m_db, key, id, reply.body, errors);
-        });
-        step(key, fault.isEmpty() ? (accepted ? "acceptat" : "respins") : QString(),
-             fault.isEmpty() ? errors : fault);
-    });
+    m_client->download(
+        id, guarded(this, [this, key, id, accepted](const Reply& reply) {
+            const Archive archive = reply.ok() ? readArchive(reply.body) : Archive{{}, reply.error};
+            QString errors, why = archive.error;
+            if (archive.ok() && !accepted) {
+                QString unreadable;
+                errors = readable(parseRuleErrors(archive.entries.value(0).second, &unreadable));
+                why = unreadable;
+            }
+            if (!why.isEmpty()) {
+                stored([&] { recordFollowError(m_db, key, why); });
+                step(key, {}, why);
+                return;
+            }
+            const QString fault = stored([&] {
+                if (accepted)
+                    recordAccepted(m_db, key, id, reply.body);
+                else
+                    recordRejected(m_db, key, id, reply.body, errors);
+            });
+            step(key, fault.isEmpty() ? (accepted ? "acceptat" : "respins") : QString(),
+                 fault.isEmpty() ? errors : fault);
+        }));
 }
 
 void Exchange::listReceived(int days) {
     const QString cif = shopFiscalCode(m_db);
-    m_client->messages(days, cif, [this, days](const Reply& reply) {
-        const MessageList list = reply.ok() ? parseMessageList(reply.body) : MessageList{{}, reply.error};
-        if (!list.ok()) {
-            emit receivedListed(storedReceived(days), list.error);
-            return;
-        }
-        storeReceived(list.messages, days);
-    });
+    m_client->messages(
+        days, cif, guarded(this, [this, days](const Reply& reply) {
+            const MessageList list = reply.ok() ? parseMessageList(reply.body) : MessageList{{}, reply.error};
+            if (!list.ok()) {
+                emit receivedListed(storedReceived(days), list.error);
+                return;
+            }
+            storeReceived(list.messages, days);
+        }));
 }
 
 void Exchange::storeReceived(const QList<Message>& messages, int days) {
@@ -172,43 +209,44 @@ void Exchange::storeReceived(const QList<Message>& messages, int days) {
     auto errors = std::make_shared<QStringList>();
     const QString cif = Client::cifDigits(shopFiscalCode(m_db));
     for (const Message& m : missing) {
-        m_client->download(m.id, [this, m, cif, days, left, errors](const Reply& reply) {
-            const Archive archive = reply.ok() ? readArchive(reply.body) : Archive{{}, reply.error};
-            ReceivedInvoice invoice;
-            if (archive.ok())
-                invoice = readReceivedInvoice(invoiceOf(archive));
-            else
-                invoice.error = archive.error;
-            if (!invoice.ok()) {
-                *errors << QString("Mesajul %1: %2").arg(m.id).arg(invoice.error);
-            } else {
-                const QString fault = stored([&] {
-                    core::sql::exec(
-                        m_db,
-                        "INSERT INTO ruvazur.efactura_primita (id_descarcare, index_incarcare, cif, "
-                        "data_creare, detalii, furnizor, cif_furnizor, numar, data_factura, valoare, "
-                        "moneda, raspuns, descarcat_la) VALUES (:id, :idx, :cif, :creat, :detalii, "
-                        ":furnizor, :cif_furnizor, :numar, :data, CAST(:valoare AS numeric), :moneda, "
-                        ":zip, localtimestamp) ON CONFLICT (id_descarcare) DO NOTHING",
-                        {{"id", m.id},
-                         {"idx", m.uploadIndex},
-                         {"cif", cif},
-                         {"creat", m.created},
-                         {"detalii", m.details},
-                         {"furnizor", invoice.supplier},
-                         {"cif_furnizor", invoice.supplierCif},
-                         {"numar", invoice.number},
-                         {"data", invoice.date},
-                         {"valoare", invoice.amount},
-                         {"moneda", invoice.currency.left(3)},
-                         {"zip", reply.body}});
-                });
-                if (!fault.isEmpty())
-                    *errors << fault;
-            }
-            if (--*left == 0)
-                emit receivedListed(storedReceived(days), errors->join('\n'));
-        });
+        m_client->download(
+            m.id, guarded(this, [this, m, cif, days, left, errors](const Reply& reply) {
+                const Archive archive = reply.ok() ? readArchive(reply.body) : Archive{{}, reply.error};
+                ReceivedInvoice invoice;
+                if (archive.ok())
+                    invoice = readReceivedInvoice(invoiceOf(archive));
+                else
+                    invoice.error = archive.error;
+                if (!invoice.ok()) {
+                    *errors << QString("Mesajul %1: %2").arg(m.id).arg(invoice.error);
+                } else {
+                    const QString fault = stored([&] {
+                        core::sql::exec(
+                            m_db,
+                            "INSERT INTO ruvazur.efactura_primita (id_descarcare, index_incarcare, cif, "
+                            "data_creare, detalii, furnizor, cif_furnizor, numar, data_factura, valoare, "
+                            "moneda, raspuns, descarcat_la) VALUES (:id, :idx, :cif, :creat, :detalii, "
+                            ":furnizor, :cif_furnizor, :numar, :data, CAST(:valoare AS numeric), :moneda, "
+                            ":zip, localtimestamp) ON CONFLICT (id_descarcare) DO NOTHING",
+                            {{"id", m.id},
+                             {"idx", m.uploadIndex},
+                             {"cif", cif},
+                             {"creat", m.created},
+                             {"detalii", m.details},
+                             {"furnizor", invoice.supplier},
+                             {"cif_furnizor", invoice.supplierCif},
+                             {"numar", invoice.number},
+                             {"data", invoice.date},
+                             {"valoare", invoice.amount},
+                             {"moneda", invoice.currency.left(3)},
+                             {"zip", reply.body}});
+                    });
+                    if (!fault.isEmpty())
+                        *errors << fault;
+                }
+                if (--*left == 0)
+                    emit receivedListed(storedReceived(days), errors->join('\n'));
+            }));
     }
 }
 

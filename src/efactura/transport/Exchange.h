@@ -10,6 +10,7 @@
 
 #include <QObject>
 #include <QSqlDatabase>
+#include <QTimer>
 
 namespace efactura::transport {
 
@@ -29,6 +30,9 @@ public:
     void send(const QList<InvoiceKey>& invoices);
     // Asks the state of every invoice being processed; fetches and stores the verdicts.
     void followPending();
+    // Follows the pending invoices by itself this often while the window is open (0 stops);
+    // a round still running is not doubled.
+    void followEvery(int ms);
     // Lists the received invoices of the last `days` days (1 to 60), downloading the new ones.
     void listReceived(int days);
     // The stored ZIP of a received invoice (as the system sent it); empty when not downloaded.
@@ -44,6 +48,7 @@ signals:
     void receivedListed(const QList<efactura::transport::Received>& invoices, const QString& error);
 
 private:
+    void pump();
     void uploadOne(const InvoiceKey& key);
     void followOne(const Pending& pending);
     void fetchVerdict(const InvoiceKey& key, const StateAnswer& state);
@@ -52,9 +57,12 @@ private:
     void begin(int count);
     void step(const InvoiceKey& key, const QString& state, const QString& message);
 
+    QTimer m_followTimer;
     QSqlDatabase m_db;
     QString m_issuer;
     Client* m_client;
+    QList<InvoiceKey> m_queue; // waiting for a free line: the window stays responsive for many
+    int m_uploading = 0;
     int m_running = 0;
     int m_total = 0;
     int m_done = 0;
