@@ -235,6 +235,12 @@ private slots:
         QTest::newRow("state reader's find") << data.filePath("fuzz-state-zip-claims-4gb.bin") << damaged;
         QTest::newRow("messages reader's find")
             << data.filePath("fuzz-messages-zip-claims-4gb.bin") << damaged;
+        // The directory's two entry counts disagree (3 and 0).
+        QTest::newRow("state reader's second find")
+            << data.filePath("fuzz-state-zip-counts-disagree.bin") << damaged;
+        // Counts of 0, and a directory header past them claiming 4 GB.
+        QTest::newRow("messages reader's second find")
+            << data.filePath("fuzz-messages-zip-uncounted-entry.bin") << damaged;
     }
     void foundByFuzzing() {
         QFETCH(QString, file);

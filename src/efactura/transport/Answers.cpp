@@ -80,11 +80,14 @@ Directory directoryOf(const QByteArray& zip) {
     const qsizetype end = zip.lastIndexOf(QByteArray("PK\x05\x06", 4));
     if (end < 0 || end + 22 > zip.size())
         return Directory::Damaged;
+    // Every directory header is checked, however many the counts say: liborcus reads headers as
+    // long as it finds them, and the counts must then agree with what is there.
     const quint32 entries = little(zip, end + 10, 2);
     qsizetype at = little(zip, end + 16, 4);
+    quint32 found = 0;
     qint64 total = 0;
-    for (quint32 i = 0; i < entries; ++i) {
-        if (at < 0 || at + 46 > zip.size() || little(zip, at, 4) != 0x02014b50)
+    while (at >= 0 && at + 4 <= zip.size() && little(zip, at, 4) == 0x02014b50) {
+        if (at + 46 > zip.size())
             return Directory::Damaged;
         // The entry's own header repeats the sizes, and liborcus trusts either.
         const qsizetype local = little(zip, at + 42, 4);
@@ -95,7 +98,10 @@ Directory directoryOf(const QByteArray& zip) {
         if (total > kMaxEntryBytes)
             return Directory::TooLarge;
         at += 46 + qsizetype(little(zip, at + 28, 2)) + little(zip, at + 30, 2) + little(zip, at + 32, 2);
+        ++found;
     }
+    if (found != entries || little(zip, end + 8, 2) != entries)
+        return Directory::Damaged;
     return Directory::Fits;
 }
 
