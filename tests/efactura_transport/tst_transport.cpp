@@ -229,15 +229,18 @@ void TransportTest::lostAnswerLeftUnknown() {
     QCOMPARE(cell("EF1", "stare").toString(), QString("necunoscut"));
     QCOMPARE(calls("upload"), 1);
 
-    // The user finds the upload in the system's list and takes its index.
+    // The user has the system's list searched, and takes the upload found.
     QTest::qWait(300);
-    qint64 index = 0;
-    client->messages(1, "RO18547290", [&](const Reply& r) {
-        for (const Message& m : parseMessageList(r.body).messages)
-            if (m.type == "FACTURA TRIMISA")
-                index = m.uploadIndex;
-    });
-    QVERIFY(QTest::qWaitFor([&] { return index != 0; }, 10000));
+    qint64 index = -1;
+    connect(exchange.get(), &Exchange::unknownFound, this,
+            [&](const InvoiceKey& k, qint64 found, const QString& error) {
+                QCOMPARE(k.nrDoc, QString("EF1"));
+                QVERIFY2(error.isEmpty(), qPrintable(error));
+                index = found;
+            });
+    exchange->findUnknown(key, 1);
+    QVERIFY(QTest::qWaitFor([&] { return index != -1; }, 10000));
+    QCOMPARE(index, 4100000004);
     resolveUnknown(db, key, index);
     followUntilDecided("EF1");
     QCOMPARE(cell("EF1", "stare").toString(), QString("acceptat"));

@@ -180,6 +180,37 @@ void Exchange::fetchVerdict(const InvoiceKey& key, const StateAnswer& state) {
         }));
 }
 
+void Exchange::findUnknown(const InvoiceKey& key, int days) {
+    m_client->messages(
+        days, shopFiscalCode(m_db), guarded(this, [this, key](const Reply& reply) {
+            const MessageList list = reply.ok() ? parseMessageList(reply.body) : MessageList{{}, reply.error};
+            QList<Message> candidates;
+            for (const Message& m : list.messages)
+                if (m.type == "FACTURA TRIMISA" &&
+                    core::sql::firstRow(m_db,
+                                        "SELECT 1 AS x FROM ruvazur.efactura WHERE index_incarcare = :idx",
+                                        {{"idx", m.uploadIndex}})
+                        .isEmpty())
+                    candidates << m;
+            if (!list.ok() || candidates.isEmpty()) {
+                emit unknownFound(key, 0, list.error);
+                return;
+            }
+            auto left = std::make_shared<int>(int(candidates.size()));
+            auto found = std::make_shared<qint64>(0);
+            for (const Message& m : candidates)
+                m_client->download(m.id, guarded(this, [this, key, m, left, found](const Reply& answer) {
+                                       const Archive archive =
+                                           answer.ok() ? readArchive(answer.body) : Archive{{}, answer.error};
+                                       if (archive.ok() &&
+                                           readReceivedInvoice(invoiceOf(archive)).number == key.nrDoc)
+                                           *found = m.uploadIndex;
+                                       if (--*left == 0)
+                                           emit unknownFound(key, *found, {});
+                                   }));
+        }));
+}
+
 void Exchange::listReceived(int days) {
     const QString cif = shopFiscalCode(m_db);
     m_client->messages(

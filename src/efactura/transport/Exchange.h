@@ -30,6 +30,10 @@ public:
     void send(const QList<InvoiceKey>& invoices);
     // Asks the state of every invoice being processed; fetches and stores the verdicts.
     void followPending();
+    // Looks for an invoice left 'necunoscut' among the invoices the system accepted in the last
+    // `days` days (their signed copies name the invoice); reports the upload index found, 0 when
+    // none, for the user to decide with resolveUnknown().
+    void findUnknown(const InvoiceKey& key, int days);
     // Follows the pending invoices by itself this often while the window is open (0 stops);
     // a round still running is not doubled.
     void followEvery(int ms);
@@ -45,6 +49,7 @@ signals:
     void invoiceDone(const efactura::InvoiceKey& key, const QString& state, const QString& message);
     void progress(int done, int total);
     void finished();
+    void unknownFound(const efactura::InvoiceKey& key, qint64 uploadIndex, const QString& error);
     void receivedListed(const QList<efactura::transport::Received>& invoices, const QString& error);
 
 private:
