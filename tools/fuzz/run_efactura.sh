@@ -4,7 +4,7 @@
 # Builds the target with clang (address and undefined-behaviour sanitizers) from the readers'
 # source, seeds it with the stand-in's answers and the test tables' bodies, and runs it for SECONDS
 # on one core. Crashing inputs land in WORKDIR/crashes/READER; add each as a row of the tables in
-# tests/efactura_transport/tst_answers.cpp. Not part of the build or the tests.
+# tests/efactura_transport/AnswersTest.cpp. Not part of the build or the tests.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 reader=${1:?reader: upload, state or messages}

@@ -299,4 +299,4 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(AnswersTest)
-#include "tst_answers.moc"
+#include "AnswersTest.moc"

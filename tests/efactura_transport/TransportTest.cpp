@@ -472,4 +472,4 @@ void TransportTest::authorisedInTheBrowser() {
 }
 
 QTEST_GUILESS_MAIN(TransportTest)
-#include "tst_transport.moc"
+#include "TransportTest.moc"
