@@ -47,6 +47,15 @@ if [ -z "${RUVAZUR_ANAF_WS_URL:-}" ]; then
   services+=($!)
   export RUVAZUR_ANAF_WS_URL="http://127.0.0.1:$vat_port"
 fi
+# The e-invoice stand-in answers "e-Factura" (test environment) unless RUVAZUR_EFACTURA_URL names
+# another service.
+if [ -z "${RUVAZUR_EFACTURA_URL:-}" ]; then
+  efactura_port=$("$root/scripts/pg-cluster.sh" free-port 18095)
+  "$build/tools/efactura_service/ruvazur_efactura_service" "$efactura_port" &
+  services+=($!)
+  export RUVAZUR_EFACTURA_URL="http://127.0.0.1:$efactura_port"
+  export RUVAZUR_EFACTURA_OAUTH_URL="$RUVAZUR_EFACTURA_URL" RUVAZUR_EFACTURA_MEDIU=test
+fi
 stop_services() {
   for pid in "${services[@]}"; do kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; done
 }

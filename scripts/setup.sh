@@ -8,9 +8,9 @@ PACKAGES=(
   qt6-base-dev qt6-base-dev-tools libqt6sql6-psql libqt6sql6-odbc
   unixodbc unixodbc-dev odbc-postgresql
   postgresql postgresql-contrib libpq-dev
-  libzint-dev libxlsxwriter-dev qt6-charts-dev libqt6opengl6-dev
+  libzint-dev libxlsxwriter-dev qt6-charts-dev libqt6opengl6-dev qt6-networkauth-dev
   liborcus-dev libixion-dev libboost-dev libfreexl-dev
-  libzxing-dev poppler-utils unzip
+  libzxing-dev poppler-utils unzip zip zlib1g-dev
   xvfb xauth imagemagick fonts-dejavu-core
   libsaxonhe-java default-jre-headless
 )
