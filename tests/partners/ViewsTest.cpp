@@ -102,8 +102,10 @@ private:
     double amount(const QString& sql) const { return fixture->db.scalar(sql).toDouble(); }
     // What was collected of an invoice of the demo.
     static QString collectedSql(const QString& invoice) {
-        return "(select sum(val_mon) from doc where tip_doc_baza = 'FactCI' and nr_doc_baza = '" + invoice +
-               "')";
+        // A red invoice reversing the invoice names it too, but is no collection.
+        return "(select sum(val_mon) from doc where tip_doc <> 'FactCI' and tip_doc_baza = 'FactCI' and "
+               "nr_doc_baza = '" +
+               invoice + "')";
     }
     // An open invoice in EUR of 90, revalued at the rate of 5.
     void euroInvoice(const QString& partner) {
@@ -216,10 +218,13 @@ void ViewsTest::ledgerHasARunningBalance() {
     const double first = amount("select val_mon from doc where tip_doc = 'FactCI' and nr_doc = 'RUV1011'");
     const double second = amount("select val_mon from doc where tip_doc = 'FactCI' and nr_doc = 'RUV1019'");
     const double collected = amount(collectedSql("RUV1019"));
+    // EF3 is the red invoice reversing RUV1019.
+    const double red = amount("select val_mon from doc where tip_doc = 'FactCI' and nr_doc = 'EF3'");
     QCOMPARE(rows, QStringList({"RUV1011 " + money(first) + "  " + money(first),
                                 "RUV1019 " + money(second) + "  " + money(first + second),
                                 "RUV1019  " + money(collected) + " " + money(first + second - collected),
-                                money(first + second), money(collected)}));
+                                "EF3 " + money(red) + "  " + money(first + second - collected + red),
+                                money(first + second + red), money(collected)}));
 }
 
 // Each session reads the ledger it made: another user making another partner's ledger
@@ -231,7 +236,7 @@ void ViewsTest::ledgersOfTwoSessionsDoNotMix() {
         QVERIFY(w->dataset()->refresh());
         seen = values(w->dataset(), "nr_doc");
     });
-    QCOMPARE(seen, (QStringList{"RUV1011", "RUV1019", "RUV1019"}));
+    QCOMPARE(seen, (QStringList{"RUV1011", "RUV1019", "RUV1019", "EF3"}));
     // The other session's ledger is Hoia's alone.
     QVERIFY(db("select count(*) from fisa_client").toInt() > 0);
     QCOMPARE(db("select count(*) from fisa_client f where not exists (select 1 from doc d where d.nr_doc = "
@@ -245,7 +250,7 @@ void ViewsTest::ledgerOfAFailedRoutineIsEmpty() {
     int rows = -1;
     const auto count = [&rows](ListWindow* w) { rows = w->dataset()->recordCount(); };
     openFromList("FisaClient", "Transilvania Logistic SRL", "TfrmFisaClientS", count);
-    QCOMPARE(rows, 3);
+    QCOMPARE(rows, 4); // with the red invoice EF3 of the demo
     fixture->db.exec("create or replace function o_fisa_client(ppartener text, out nr integer) language "
                      "plpgsql as $$ begin raise exception 'fisa blocata'; end $$");
     openFromList("FisaClient", "Hoia Events SRL", "TfrmFisaClientS", count);
