@@ -2,6 +2,7 @@
 
 #include "core/data/DbError.h"
 #include "core/data/Sql.h"
+#include "core/data/Transaction.h"
 #include "document/InvoiceReader.h"
 #include "document/UblWriter.h"
 
@@ -39,29 +40,6 @@ SELECT stare FROM ruvazur.efactura
    FOR UPDATE
 )";
 
-class Transaction {
-public:
-    explicit Transaction(const QSqlDatabase& db) : m_db(db) {
-        if (!m_db.transaction())
-            throw core::DbError::from(m_db.lastError());
-        // The XML and the fingerprint stored beside it must describe the same invoice.
-        core::sql::execDirect(m_db, "SET TRANSACTION ISOLATION LEVEL REPEATABLE READ");
-    }
-    ~Transaction() {
-        if (!m_done)
-            m_db.rollback();
-    }
-    void commit() {
-        if (!m_db.commit())
-            throw core::DbError::from(m_db.lastError());
-        m_done = true;
-    }
-
-private:
-    QSqlDatabase m_db;
-    bool m_done = false;
-};
-
 } // namespace
 
 QString Outcome::message() const {
@@ -81,7 +59,8 @@ Outcome produce(const QSqlDatabase& db, const InvoiceKey& key) {
 }
 
 Outcome generateAndStore(const QSqlDatabase& db, const InvoiceKey& key, const QString& issuer) {
-    Transaction tx(db);
+    // The XML and the fingerprint stored beside it must describe the same invoice.
+    core::sql::Transaction tx(db, "SET TRANSACTION ISOLATION LEVEL REPEATABLE READ");
     const QVariantMap docKey{{"data_doc", key.dataDoc}, {"nr_doc", key.nrDoc}};
     const QString sent = core::sql::textValue(core::sql::firstRow(db, kSentState, docKey), "stare");
     if (!sent.isEmpty()) {

@@ -2,6 +2,7 @@
 
 #include "core/data/DbError.h"
 #include "core/data/Sql.h"
+#include "core/data/Transaction.h"
 
 #include <QSqlDatabase>
 #include <QSqlRecord>
@@ -17,27 +18,6 @@ QVariantMap keyParams(const InvoiceKey& key, QVariantMap more = {}) {
 }
 
 const char* kThisInvoice = "data_doc = :data_doc AND tip_doc = 'FactCI' AND nr_doc = :nr_doc";
-
-class Transaction {
-public:
-    explicit Transaction(const QSqlDatabase& db) : m_db(db) {
-        if (!m_db.transaction())
-            throw core::DbError::from(m_db.lastError());
-    }
-    ~Transaction() {
-        if (!m_done)
-            m_db.rollback();
-    }
-    void commit() {
-        if (!m_db.commit())
-            throw core::DbError::from(m_db.lastError());
-        m_done = true;
-    }
-
-private:
-    QSqlDatabase m_db;
-    bool m_done = false;
-};
 
 void closeAttempt(const QSqlDatabase& db, qint64 attempt, const QString& state, const QVariant& index,
                   const QString& error) {
@@ -81,7 +61,7 @@ QString shopFiscalCode(const QSqlDatabase& db) {
 }
 
 Sending beginUpload(const QSqlDatabase& db, const InvoiceKey& key, const QString& issuer) {
-    Transaction tx(db);
+    core::sql::Transaction tx(db);
     const QSqlRecord row = core::sql::firstRow(
         db, QString("SELECT stare, xml FROM ruvazur.efactura WHERE %1 FOR UPDATE").arg(kThisInvoice),
         keyParams(key));
@@ -116,7 +96,7 @@ Sending beginUpload(const QSqlDatabase& db, const InvoiceKey& key, const QString
 }
 
 void recordUploaded(const QSqlDatabase& db, const InvoiceKey& key, qint64 attempt, qint64 index) {
-    Transaction tx(db);
+    core::sql::Transaction tx(db);
     closeAttempt(db, attempt, "in prelucrare", index, {});
     core::sql::exec(
         db,
@@ -128,7 +108,7 @@ void recordUploaded(const QSqlDatabase& db, const InvoiceKey& key, qint64 attemp
 
 void recordUploadRefused(const QSqlDatabase& db, const InvoiceKey& key, qint64 attempt,
                          const QString& error) {
-    Transaction tx(db);
+    core::sql::Transaction tx(db);
     closeAttempt(db, attempt, "refuzat", {}, error);
     restoreBefore(db, key, attempt, error);
     tx.commit();
@@ -136,14 +116,14 @@ void recordUploadRefused(const QSqlDatabase& db, const InvoiceKey& key, qint64 a
 
 void recordUnusableAnswer(const QSqlDatabase& db, const InvoiceKey& key, qint64 attempt,
                           const QString& error) {
-    Transaction tx(db);
+    core::sql::Transaction tx(db);
     closeAttempt(db, attempt, "eroare", {}, error);
     restoreBefore(db, key, attempt, QVariant(QMetaType::fromType<QString>()));
     tx.commit();
 }
 
 void recordLost(const QSqlDatabase& db, const InvoiceKey& key, qint64 attempt, const QString& error) {
-    Transaction tx(db);
+    core::sql::Transaction tx(db);
     closeAttempt(db, attempt, "necunoscut", {}, error);
     core::sql::exec(db,
                     QString("UPDATE ruvazur.efactura SET stare = 'necunoscut' WHERE %1").arg(kThisInvoice),
@@ -166,7 +146,7 @@ namespace {
 
 void recordVerdict(const QSqlDatabase& db, const InvoiceKey& key, const QString& state, qint64 downloadId,
                    const QByteArray& zip, const QString& errors) {
-    Transaction tx(db);
+    core::sql::Transaction tx(db);
     const QVariantMap params =
         keyParams(key, {{"stare", state},
                         {"idd", downloadId},
@@ -211,7 +191,7 @@ void recordFollowError(const QSqlDatabase& db, const InvoiceKey& key, const QStr
 }
 
 void resolveUnknown(const QSqlDatabase& db, const InvoiceKey& key, qint64 index) {
-    Transaction tx(db);
+    core::sql::Transaction tx(db);
     const QVariantMap params =
         keyParams(key, {{"idx", index > 0 ? QVariant(index) : QVariant(QMetaType::fromType<qint64>())},
                         {"stare", index > 0 ? "in prelucrare" : "generat"}});
