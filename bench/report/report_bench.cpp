@@ -2,7 +2,7 @@
 //  1. a repair estimate of 300 lines (150 materials, 150 labour operations) to PDF with
 //     Rv_Deviz_Auto.rav, versus the same rows as a QTextDocument table printed to PDF (goal: <= 1.5x);
 //  2. 1,000 barcode labels (Rv_Retail.rav, Cod_Bare) to PDF.
-// Run offscreen: QT_QPA_PLATFORM=offscreen ./bench_report
+// Run offscreen: bench/report/run.sh
 
 #include "report/ReportEngine.h"
 
@@ -23,6 +23,7 @@ namespace {
 constexpr int kLines = 300;
 constexpr int kLabels = 1000;
 constexpr int kRuns = 5;
+constexpr double kGoalRatio = 1.5;
 
 const QStringList kLineFields{"data_doc",        "tip_doc",
                               "nr_doc",          "partener",
@@ -42,7 +43,9 @@ const QStringList kLineFields{"data_doc",        "tip_doc",
                               "cant_timp",       "pret_tarif",
                               "cod_art",         "da_nu_operatie",
                               "valoare",         "atelier",
-                              "echipa",          "emitent"};
+                              "echipa",          "emitent",
+                              "val_mon_marfa",   "val_mon_tva",
+                              "val_mon"};
 
 QVariantList line(int i, bool labour) {
     const double qty = labour ? 0.5 + i % 4 : 1 + i % 3, price = labour ? 120 : 35.5 + i % 17;
@@ -85,7 +88,10 @@ QVariantList line(int i, bool labour) {
             qty * price,
             "Atelier 1",
             QString("Echipa %1").arg(i / 50 + 1),
-            "admin"};
+            "admin",
+            kLines / 2 * 300.0,
+            kLines / 2 * 57.0,
+            kLines / 2 * 357.0};
 }
 
 double medianMs(const std::function<void()>& run) {
@@ -113,7 +119,8 @@ QString baselineHtml(const MemoryTable& mat, const MemoryTable& man) {
     return html + "</table>";
 }
 
-void estimate(const QString& dir) {
+// True when the goal is met.
+bool estimate(const QString& dir) {
     MemoryTable mat(kLineFields), man(kLineFields);
     for (int i = 0; i < kLines / 2; ++i) {
         mat.appendRow(line(i, false));
@@ -130,6 +137,9 @@ void estimate(const QString& dir) {
     engine.setConnection("RvDSCList_Devauto", &mat);
     engine.setConnection("RvDSCMat", &mat);
     engine.setConnection("RvDSCManop", &man);
+    MemoryTable vat({"proc_tva", "val_mon_marfa", "val_mon_tva"});
+    vat.appendRow({19.0, kLines / 2 * 300.0, kLines / 2 * 57.0});
+    engine.setConnection("RvDSCTva_Deviz", &vat);
     engine.setConnection("RvDSCEu_Deviz", &eu);
     engine.setConnection("RvDSCEmitent_deviz", &issuer);
     int pages = 0;
@@ -143,9 +153,12 @@ void estimate(const QString& dir) {
         writer.setPageSize(QPageSize(QPageSize::A4));
         doc.print(&writer);
     });
+    const double ratio = engineMs / baselineMs;
     std::printf("estimate, %d lines -> %d pages: engine %.1f ms, QTextDocument table %.1f ms, ratio %.2fx "
-                "(goal <= 1.5x)\n",
-                kLines, pages, engineMs, baselineMs, engineMs / baselineMs);
+                "(goal <= %.1fx) %s\n",
+                kLines, pages, engineMs, baselineMs, ratio, kGoalRatio,
+                ratio <= kGoalRatio ? "ok" : "MISSED");
+    return ratio <= kGoalRatio;
 }
 
 void labels(const QString& dir) {
@@ -170,7 +183,7 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsSet("RUVAZUR_BENCH_KEEP"))
         dir.setAutoRemove(false);
     std::printf("median of %d runs, output in %s\n", kRuns, qPrintable(dir.path()));
-    estimate(dir.path());
+    const bool met = estimate(dir.path());
     labels(dir.path());
-    return 0;
+    return met ? 0 : 1;
 }
