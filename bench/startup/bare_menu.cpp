@@ -1,41 +1,50 @@
-// Baseline for the start-up benchmark: a bare Qt program that opens one connection, runs
-// the menu query, fills a tree in one window, shows it, prints the wall clock and ends.
+// Baseline for the start-up benchmark: a bare Qt program on libpq that runs the statements the
+// program ran while starting (captured from the server's log by run.sh and named by
+// RUVAZUR_BENCH_STATEMENTS), fills a tree in one window from the rows of the menu's statement,
+// shows it, prints the wall clock and ends.
+//   bench_bare_menu HOST DATABASE ISSUER PASSWORD PORT
+#include "StatementCapture.h"
+
 #include <QApplication>
-#include <QSqlDatabase>
-#include <QSqlQuery>
+#include <QFile>
 #include <QTimer>
 #include <QTreeWidget>
 
 #include <chrono>
 #include <cstdio>
 
+namespace {
+
+std::vector<bench::Statement> startupStatements() {
+    QFile log(qEnvironmentVariable("RUVAZUR_BENCH_STATEMENTS"));
+    if (!log.open(QIODevice::ReadOnly)) {
+        std::fprintf(stderr, "RUVAZUR_BENCH_STATEMENTS names no readable statement log\n");
+        std::exit(2);
+    }
+    return bench::readStatementLog(log.readAll().toStdString(), "zelto");
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     const QStringList a = app.arguments();
-    QSqlDatabase db = QSqlDatabase::addDatabase("QPSQL");
-    db.setHostName(a.value(1));
-    db.setDatabaseName(a.value(2));
-    db.setPort(a.value(5).toInt());
-    db.setUserName("zelto");
-    db.setPassword("vaprik");
-    if (!db.open())
+    const std::vector<bench::Statement> statements = startupStatements();
+    const QByteArray info = QString("host=%1 dbname=%2 port=%3 user=zelto password=vaprik")
+                                .arg(a.value(1), a.value(2), a.value(5))
+                                .toUtf8();
+    PGconn* conn = PQconnectdb(info.constData());
+    if (PQstatus(conn) != CONNECTION_OK)
         return 1;
-    QSqlQuery q(db);
-    q.prepare(
-        "select coalesce(bb.menuzelto_lang, b.menuzelto), c.menuzelto, d.menuzelto from emitent_menuzelto a "
-        "join emitent em on em.emitent = a.emitent join menuzelto b on b.menuzelto = a.menuzelto and "
-        "b.aplicatie = a.aplicatie and b.menuzelto_sup is null left join menuzelto c on c.menuzelto_sup = "
-        "b.menuzelto and c.aplicatie = b.aplicatie left join menuzelto d on d.menuzelto_sup = c.menuzelto "
-        "and "
-        "d.aplicatie = c.aplicatie left join menuzelto_lang bb on bb.menuzelto = b.menuzelto and "
-        "bb.aplicatie "
-        "= b.aplicatie and bb.lang = em.lang where a.emitent = :e and a.aplicatie = 'Ruvazur Uvar' "
-        "order by b.scv, c.scv, d.scv");
-    q.bindValue(":e", a.value(3));
-    q.exec();
     QTreeWidget tree;
-    while (q.next())
-        new QTreeWidgetItem(&tree, {q.value(0).toString(), q.value(1).toString(), q.value(2).toString()});
+    bench::replayMs(conn, statements, [&](const PGresult* r) {
+        const int node = PQfnumber(r, "nod_1");
+        if (node < 0 || PQnfields(r) < node + 4)
+            return;
+        for (int i = 0; i < PQntuples(r); ++i)
+            new QTreeWidgetItem(
+                &tree, {PQgetvalue(r, i, node), PQgetvalue(r, i, node + 3), PQgetvalue(r, i, node + 6)});
+    });
     tree.show();
     QTimer::singleShot(0, &app, [] {
         const auto now = std::chrono::system_clock::now().time_since_epoch();
@@ -44,5 +53,7 @@ int main(int argc, char** argv) {
         std::fflush(stdout);
         QApplication::quit();
     });
-    return app.exec();
+    const int code = app.exec();
+    PQfinish(conn);
+    return code;
 }
