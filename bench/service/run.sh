@@ -28,5 +28,5 @@ SELECT d.data_doc, 'DevAuto', d.nr_doc, g, coalesce(o.articol, p.articol), coale
  WHERE d.tip_doc = 'DevAuto' AND d.nr_doc = 'S0000001';
 ANALYZE doc_poz;
 SQL
-export QT_QPA_PLATFORM=offscreen ODBCSYSINI="$root/config"
+export QT_QPA_PLATFORM=offscreen ODBCSYSINI="$root/config" RUVAZUR_BENCH_PGDATA="$dir/data"
 "$build/bench/service/bench_estimate" 127.0.0.1 "$port" bench S0000001 20
