@@ -55,7 +55,7 @@ double g_editorPainted = 0; // ms from the start of the measure to the editor's 
 QElapsedTimer g_clock;
 
 void absolute(const char* what, double ours, double goal) {
-    std::printf("%-58s %10.1f ms (goal < %.0f ms) %s\n", what, ours, goal, ours < goal ? "ok" : "MISSED");
+    std::printf("%-58s %10.1f ms (goal < %.0f ms) %s\n", what, ours, goal, bench::judge(ours < goal));
     std::fflush(stdout);
 }
 
@@ -272,5 +272,5 @@ int main(int argc, char** argv) {
     if (run("editor"))
         editor(list);
     PQfinish(pg);
-    return 0;
+    return bench::verdict();
 }

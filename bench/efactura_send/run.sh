@@ -7,7 +7,7 @@ root=$(cd "$(dirname "$0")/../.." && pwd)
 build=${RUVAZUR_BUILD_DIR:-$root/build}
 dir=$(mktemp -d /var/tmp/ruvazur-bench.XXXXXX); chmod 755 "$dir"
 trap '"$root/scripts/pg-cluster.sh" stop "$dir/data"; rm -rf "$dir"' EXIT
-port=$("$root/scripts/pg-cluster.sh" free-port 58750)
+port=$("$root/scripts/pg-cluster.sh" free-port 28850)
 "$root/scripts/pg-cluster.sh" start "$dir/data" "$port" --scratch
 "$root/scripts/db-create.sh" "$dir/data" "$port" bench
 # 200 copies of the demo invoice EF2 (two VAT rates), numbered BS1..BS200.

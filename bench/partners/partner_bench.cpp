@@ -118,9 +118,9 @@ int main(int argc, char** argv) {
             "%-44s ours %6.2f ms  libpq %6.2f ms  ratio %4.2f (pairs)  %d rows on the first page (libpq %d)",
             c.what, o, b, ratio, shown, read);
         if (c.ratioGoal > 0)
-            std::printf("  goal <= %.1fx %s", c.ratioGoal, ratio <= c.ratioGoal ? "ok" : "MISSED");
+            std::printf("  goal <= %.1fx %s", c.ratioGoal, bench::judge(ratio <= c.ratioGoal));
         if (c.msGoal > 0)
-            std::printf("  goal < %.0f ms %s", c.msGoal, o < c.msGoal ? "ok" : "MISSED");
+            std::printf("  goal < %.0f ms %s", c.msGoal, bench::judge(o < c.msGoal));
         std::printf("\n    of which the rows in the list before the paint: %.2f ms\n", bench::median(rowsIn));
         if (c.msGoal > 0) {
             std::printf("  plan:\n");
@@ -131,5 +131,5 @@ int main(int argc, char** argv) {
         std::fflush(stdout);
     }
     PQfinish(pg);
-    return 0;
+    return bench::verdict();
 }

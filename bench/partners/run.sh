@@ -26,6 +26,6 @@ port=$("$root/scripts/pg-cluster.sh" free-port 28700)
 "$root/scripts/pg-cluster.sh" start "$dir/data" "$port"
 "$root/scripts/db-create.sh" "$dir/data" "$port" bench
 "$root/scripts/db-scale.sh" "$dir/data" "$port" bench "${scale[@]}"
-cmake --build "$build" --target "$target" >/dev/null
+[ -x "$build/bench/partners/$target" ] || { echo "build the target $target first (this script builds nothing)" >&2; exit 2; }
 export QT_QPA_PLATFORM=offscreen ODBCSYSINI="$root/config" XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
 "$build/bench/partners/$target" 127.0.0.1 "$port" bench "$runs" 2> >(grep -v propagateSizeHints >&2)

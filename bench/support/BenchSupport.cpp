@@ -50,11 +50,24 @@ size_t heapInUse() {
     return m.uordblks + m.hblkhd;
 }
 
+namespace {
+bool g_missed = false;
+} // namespace
+
+const char* judge(bool met) {
+    g_missed = g_missed || !met;
+    return met ? "ok" : "MISSED";
+}
+
+int verdict() {
+    return g_missed ? 1 : 0;
+}
+
 void line(const char* what, double ours, double base, const char* unit, double goal) {
     const double ratio = ours / base;
     std::printf("%-58s %10.1f %-3s baseline %10.1f %-3s ratio %5.2f", what, ours, unit, base, unit, ratio);
     if (goal > 0)
-        std::printf(" (goal <= %.1f) %s", goal, ratio <= goal ? "ok" : "MISSED");
+        std::printf(" (goal <= %.1f) %s", goal, judge(ratio <= goal));
     std::printf("\n");
     std::fflush(stdout);
 }

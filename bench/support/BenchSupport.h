@@ -25,6 +25,10 @@ double msOf(const std::function<void()>& work);
 size_t heapInUse();
 // One figure against its baseline; goal 0 for figures shown for information only.
 void line(const char* what, double ours, double base, const char* unit, double goal);
+// Keeps whether a goal was met (every line() does it); "ok" or "MISSED" for the printout.
+const char* judge(bool met);
+// The benchmark's exit code: 1 when any goal was missed.
+int verdict();
 
 // HOST PORT DATABASE [RUNS] of a benchmark's command line (at least 3 runs); prints the usage
 // and exits when they are missing.
