@@ -2,7 +2,7 @@
 # The article imports and the stock picker: import against COPY, memory, picker first screen.
 #   bench/stock/run.sh [FOLDER] [PORT] [import] [picker]
 # Uses (and on the first run creates) a cluster of its own in FOLDER (default
-# /var/tmp/benchpg-stock/data) on PORT (default 56530) with the demo database "stockbench"; the
+# /var/tmp/benchpg-stock/data) on PORT (default: a free one from 28550) with the demo database "stockbench"; the
 # benchmark adds a warehouse of 50,000 stocked articles to it once. Stops the cluster when done.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
