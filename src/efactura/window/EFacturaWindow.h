@@ -48,6 +48,11 @@ platform::ListDescriptor eFacturaDescriptor();
 InvoicePeriod* invoicePeriod(platform::ListWindow& window);
 QProgressBar* generationProgress(platform::ListWindow& window);
 
+// "Factura N din dd.MM.yyyy", as messages name an invoice.
+QString invoiceName(const InvoiceKey& key);
+// The invoices the user chose, with the current row when none is selected.
+QList<InvoiceKey> chosenInvoices(platform::ListWindow& window);
+
 void generateSelected(platform::ListWindow& window);
 void saveCurrentXml(platform::ListWindow& window);
 void viewCurrent(platform::ListWindow& window);
