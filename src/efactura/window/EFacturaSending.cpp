@@ -65,7 +65,9 @@ Transmission::Transmission(ListWindow& window) : QObject(&window), m_window(wind
     connect(m_exchange, &transport::Exchange::finished, this, &Transmission::onFinished);
     connect(m_exchange, &transport::Exchange::unknownFound, this, &Transmission::onUnknownFound);
     m_refresh.setSingleShot(true);
-    m_refresh.setInterval(0);
+    // Answers for many invoices come close together: the list is read again a few times a second
+    // at most, not once per answer.
+    m_refresh.setInterval(300);
     connect(&m_refresh, &QTimer::timeout, this, &Transmission::refreshKeepingRow);
     try {
         m_mayUse = transport::mayUseEFactura(core::dmZelto().pgConn(), core::session().issuer);
@@ -140,7 +142,8 @@ void Transmission::authorise() {
 
 void Transmission::startFollowing() {
     disableWithoutRight();
-    m_exchange->followEvery(m_followMs);
+    if (m_mayUse)
+        m_exchange->followEvery(m_followMs);
 }
 
 void Transmission::stopFollowing() {

@@ -172,6 +172,13 @@ void giveUsualWidths(ListWindow& w) {
                                         {"trimis_la", 115},
                                         {"generat_la", 115}})
         w.grid()->setColumnWidth(column, width);
+    for (const auto& [column, width] : {std::pair{"incercare_la", 130},
+                                        {"stare", 100},
+                                        {"index_incarcare", 110},
+                                        {"raspuns_la", 130},
+                                        {"eroare", 520},
+                                        {"emitent", 90}})
+        w.detailGrid()->setColumnWidth(column, width);
 }
 
 // Shown on an invoice named by the opener: the period holds it and it becomes current.
@@ -236,6 +243,7 @@ void setupWindow(ListWindow& w) {
     w.addButton("Salveaza XML", [&w] { saveCurrentXml(w); });
     w.addButton("Vizualizeaza", [&w] { viewCurrent(w); });
     addSendingButtons(w, new Transmission(w));
+    w.detailGrid()->setMaximumHeight(140); // a few attempts per invoice: the list keeps the room
     w.addBarWidget(
         new core::GridExportBar(w.grid(), "EFactura", "Salvare/Restaurare Mod Prezentare Grid", &w));
     w.addButton("Print", [&w] { core::printGrid(*w.grid(), w.windowTitle()); });
