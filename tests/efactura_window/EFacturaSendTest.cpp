@@ -157,18 +157,31 @@ void EFacturaSendTest::sentAcceptedAndNeverSentTwice() {
     ListWindow* w = shown();
     QList<int> steps;
     connect(efactura::generationProgress(*w), &QProgressBar::valueChanged, this, [&](int v) { steps << v; });
-    generateAndSend(w, {"EF1", "EF2", "EF3"});
+    generateAndSend(w, {"EF2", "EF1", "EF3"});
     QCOMPARE(fx->ui->texts(), QStringList());
     QCOMPARE(steps.last(), 3);
     QVERIFY(efactura::generationProgress(*w)->isHidden());
     QCOMPARE(standIn.calls("upload"), 3);
-    QCOMPARE(w->dataset()->value("nr_doc").toString(), QString("EF1"));
+    QCOMPARE(w->dataset()->value("nr_doc").toString(), QString("EF2"));
     QCOMPARE(w->dataset()->value("stare").toString(), QString("in prelucrare"));
-    QCOMPARE(w->dataset()->value("index_incarcare").toString(), stored("EF1", "index_incarcare"));
-    QVERIFY(!stored("EF1", "index_incarcare").isEmpty());
+    QCOMPARE(w->dataset()->value("index_incarcare").toString(), stored("EF2", "index_incarcare"));
+    QVERIFY(!stored("EF2", "index_incarcare").isEmpty());
 
-    followUntilDecided(w, "EF1");
-    QCOMPARE(w->dataset()->value("nr_doc").toString(), QString("EF1"));
+    for (const char* nr : {"EF1", "EF2", "EF3"})
+        followUntilDecided(w, nr);
+    QCOMPARE(w->dataset()->value("nr_doc").toString(), QString("EF2"));
+    QCOMPARE(w->dataset()->value("stare").toString(), QString("acceptat"));
+
+    // Another workstation adds an invoice ahead of it in the list and changes it: the row stays.
+    fx->db.exec("create temp table alta as select * from doc" + where("EF1"));
+    fx->db.exec("update alta set nr_doc = 'EF0'");
+    fx->db.exec("insert into doc select * from alta");
+    fx->db.exec("update doc_poz set cant = cant + 1" + where("EF2"));
+    press(w, "Actualizeaza stare");
+    QTRY_COMPARE(w->dataset()->recordCount(), 4);
+    QCOMPARE(w->dataset()->value("nr_doc").toString(), QString("EF2"));
+    QVERIFY(w->dataset()->value("modificat").toBool());
+    QVERIFY(w->dataset()->locate({{"nr_doc", "EF1"}}));
     QCOMPARE(w->dataset()->value("stare").toString(), QString("acceptat"));
     QCOMPARE(stored("EF1", "stare"), QString("acceptat"));
     QVERIFY(!stored("EF1", "raspuns is not null").isEmpty());
