@@ -13,6 +13,7 @@ namespace efactura {
 struct InvoiceKey {
     QDate dataDoc;
     QString nrDoc;
+    bool operator==(const InvoiceKey&) const = default;
 };
 
 // Why an invoice cannot become an e-invoice: the record and field to fix, and the Romanian message.

@@ -1,5 +1,4 @@
-#include "EFacturaServiceStandIn.h"
-#include "StubHttpServer.h"
+#include "ServedStandIn.h"
 #include "efactura/EInvoice.h"
 #include "efactura/transport/Authoriser.h"
 #include "efactura/transport/Exchange.h"
@@ -37,17 +36,11 @@ class TransportTest : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase() {
-        QVERIFY(server.listen());
-        qputenv("RUVAZUR_EFACTURA_URL", server.baseUrl().toUtf8());
-        qputenv("RUVAZUR_EFACTURA_OAUTH_URL", server.baseUrl().toUtf8());
-        qputenv("RUVAZUR_EFACTURA_MEDIU", "test");
+        QVERIFY(standIn.listen());
         gPreviousHandler = qInstallMessageHandler(keepLog);
     }
     void init() {
-        service = std::make_unique<EFacturaServiceStandIn>();
-        service->setProcessingMs(200);
-        efacturaservice::serve(server, *service);
-        server.received.clear();
+        service = &standIn.renew();
         folder = std::make_unique<QTemporaryDir>();
         tokens =
             std::make_unique<TokenStore>(TokenStore::atPath(folder->filePath("config/efactura-test.token")));
@@ -133,15 +126,11 @@ private:
             },
             20000));
     }
-    int calls(const QString& name) const {
-        int n = 0;
-        for (const StubHttpServer::Request& r : server.received)
-            n += r.path.contains("/FCTEL/rest/" + name);
-        return n;
-    }
+    int calls(const QString& name) const { return standIn.calls(name); }
 
-    StubHttpServer server;
-    std::unique_ptr<EFacturaServiceStandIn> service;
+    efacturaservice::ServedStandIn standIn;
+    StubHttpServer& server = standIn.server;
+    EFacturaServiceStandIn* service = nullptr;
     std::unique_ptr<QTemporaryDir> folder;
     std::unique_ptr<TokenStore> tokens;
     std::unique_ptr<test::TestDatabase> tdb;

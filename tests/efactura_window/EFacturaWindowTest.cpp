@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
@@ -461,6 +462,8 @@ void EFacturaWindowTest::menuOpensItInEnglishForJohn() {
     w->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(w));
     QCOMPARE(w->findChild<QPushButton*>("Genereaza XML")->text(), QString("Generate XML"));
+    QCOMPARE(w->findChild<QPushButton*>("Trimite")->text(), QString("Send"));
+    QCOMPARE(w->pages()->tabText(1), QString("Received invoices"));
     QCOMPARE(w->grid()->model()->caption(w->dataset()->fieldIndex("stare")), QString("e-Invoice state"));
     QCOMPARE(fx->ui->texts(), QStringList());
     platform::Window::setTranslator({});

@@ -1,6 +1,8 @@
 #include "EFacturaWindow.h"
 
+#include "EFacturaSending.h"
 #include "InvoiceDocument.h"
+#include "ReceivedInvoicesPage.h"
 #include "core/data/DbError.h"
 #include "core/data/Sql.h"
 #include "core/data/TdmZelto.h"
@@ -47,17 +49,7 @@ InvoiceKey currentKey(const platform::Dataset& ds) {
 }
 
 QString named(const InvoiceKey& key) {
-    return QString("Factura %1 din %2").arg(key.nrDoc, key.dataDoc.toString("dd.MM.yyyy"));
-}
-
-// The invoices the user chose, with the current row when none is selected.
-QList<InvoiceKey> chosenInvoices(ListWindow& w) {
-    QList<InvoiceKey> keys;
-    for (const int row : w.grid()->selectedRows())
-        keys << keyOfRow(*w.dataset(), row);
-    if (keys.isEmpty())
-        keys << currentKey(*w.dataset());
-    return keys;
+    return invoiceName(key);
 }
 
 // The progress bar under the grid while many invoices are generated; hidden again on every path.
@@ -176,8 +168,17 @@ void giveUsualWidths(ListWindow& w) {
                                         {"valoare", 90},
                                         {"stare", 115},
                                         {"erori", 320},
+                                        {"index_incarcare", 95},
+                                        {"trimis_la", 115},
                                         {"generat_la", 115}})
         w.grid()->setColumnWidth(column, width);
+    for (const auto& [column, width] : {std::pair{"incercare_la", 130},
+                                        {"stare", 100},
+                                        {"index_incarcare", 110},
+                                        {"raspuns_la", 130},
+                                        {"eroare", 520},
+                                        {"emitent", 90}})
+        w.detailGrid()->setColumnWidth(column, width);
 }
 
 // Shown on an invoice named by the opener: the period holds it and it becomes current.
@@ -200,6 +201,31 @@ QColor rowColour(const platform::Dataset& ds, int row) {
     return {};
 }
 
+void addSendingButtons(ListWindow& w, Transmission* sending) {
+    w.addButton("Trimite", [sending] { sending->sendSelected(); });
+    w.addButton("Actualizeaza stare", [sending] { sending->followNow(); });
+    w.addButton("Verifica necunoscut", [sending] { sending->checkUnknown(); });
+    w.addButton("Autorizare e-Factura", [sending] { sending->authorise(); });
+}
+
+// Every upload attempt of the current invoice, oldest first: a rejected invoice sent again
+// keeps its earlier verdicts here.
+platform::ListDetail attemptsHistory() {
+    platform::ListDetail d;
+    d.sql = "select incercare_la, stare, index_incarcare, raspuns_la, eroare, emitent "
+            "from ruvazur.efactura_incercare where data_doc = :data_doc and tip_doc = 'FactCI' "
+            "and nr_doc = :nr_doc order by id";
+    d.link = {{"data_doc", "data_doc"}, {"nr_doc", "nr_doc"}};
+    d.readOnly = true;
+    d.columns = {ListColumn{"incercare_la", "Trimisa la", false, "dd.MM.yyyy HH:mm:ss"},
+                 ListColumn{"stare", "Stare"},
+                 ListColumn{"index_incarcare", "Index incarcare"},
+                 ListColumn{"raspuns_la", "Raspuns la", false, "dd.MM.yyyy HH:mm:ss"},
+                 ListColumn{"eroare", "Eroare"},
+                 ListColumn{"emitent", "Trimisa de"}};
+    return d;
+}
+
 void setupWindow(ListWindow& w) {
     w.resize(1300, 640);
     w.grid()->setMultiSelect(true);
@@ -216,12 +242,28 @@ void setupWindow(ListWindow& w) {
     w.addButton("Genereaza XML", [&w] { generateSelected(w); });
     w.addButton("Salveaza XML", [&w] { saveCurrentXml(w); });
     w.addButton("Vizualizeaza", [&w] { viewCurrent(w); });
+    addSendingButtons(w, new Transmission(w));
+    w.detailGrid()->setMaximumHeight(140); // a few attempts per invoice: the list keeps the room
     w.addBarWidget(
         new core::GridExportBar(w.grid(), "EFactura", "Salvare/Restaurare Mod Prezentare Grid", &w));
     w.addButton("Print", [&w] { core::printGrid(*w.grid(), w.windowTitle()); });
+    w.addPage("Facturi primite", new ReceivedInvoicesPage(transmission(w)->exchange(), &w), "Facturi emise");
 }
 
 } // namespace
+
+QString invoiceName(const InvoiceKey& key) {
+    return QString("Factura %1 din %2").arg(key.nrDoc, key.dataDoc.toString("dd.MM.yyyy"));
+}
+
+QList<InvoiceKey> chosenInvoices(ListWindow& w) {
+    QList<InvoiceKey> keys;
+    for (const int row : w.grid()->selectedRows())
+        keys << keyOfRow(*w.dataset(), row);
+    if (keys.isEmpty())
+        keys << currentKey(*w.dataset());
+    return keys;
+}
 
 QDate fiveWorkingDaysBack(const QDate& today) {
     QDate day = today;
@@ -351,6 +393,8 @@ platform::ListDescriptor eFacturaDescriptor() {
                  ListColumn{"moneda", "Moneda"},
                  ListColumn{"stare", "Stare e-Factura"},
                  ListColumn{"erori", "Erori"},
+                 ListColumn{"index_incarcare", "Index incarcare"},
+                 ListColumn{"trimis_la", "Trimisa la", false, "dd.MM.yyyy HH:mm"},
                  ListColumn{"generat_la", "Generat la", false, "dd.MM.yyyy HH:mm"},
                  ListColumn{"generat_de", "Generat de"},
                  ListColumn{"modificat", "Modificata dupa generare"},
@@ -361,10 +405,13 @@ platform::ListDescriptor eFacturaDescriptor() {
                 period->bind(ds);
     };
     d.setup = setupWindow;
+    d.detail = attemptsHistory();
     d.shown = [](ListWindow& w) {
         giveUsualWidths(w);
         showNamedInvoice(w);
+        transmission(w)->startFollowing();
     };
+    d.hidden = [](ListWindow& w) { transmission(w)->stopFollowing(); };
     return d;
 }
 

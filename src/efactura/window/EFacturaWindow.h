@@ -43,10 +43,16 @@ QDate fiveWorkingDaysBack(const QDate& today);
 // invoices, "Salveaza XML" writes the stored one to a file, "Vizualizeaza" shows it as a
 // document. Invoices past their five working days and invoices changed after their e-invoice
 // was produced are coloured. Shown with its property "factura" set to {data_doc, nr_doc} (the
-// invoice dialog does it), it comes up on that invoice.
+// invoice dialog does it), it comes up on that invoice. What goes to the tax authority and comes
+// back from it: Transmission (EFacturaSending.h) and the page "Facturi primite".
 platform::ListDescriptor eFacturaDescriptor();
 InvoicePeriod* invoicePeriod(platform::ListWindow& window);
 QProgressBar* generationProgress(platform::ListWindow& window);
+
+// "Factura N din dd.MM.yyyy", as messages name an invoice.
+QString invoiceName(const InvoiceKey& key);
+// The invoices the user chose, with the current row when none is selected.
+QList<InvoiceKey> chosenInvoices(platform::ListWindow& window);
 
 void generateSelected(platform::ListWindow& window);
 void saveCurrentXml(platform::ListWindow& window);

@@ -102,6 +102,7 @@ struct ListDetail {
     QStringList key;
     QList<QPair<QString, QString>> link; // detail parameter and column <- list column
     QList<ListColumn> columns;
+    bool readOnly = false; // rows shown only (a history): no table, no navigator
 };
 
 // One member of the list-window family: a table in an editable grid that doubles as a

@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -162,19 +163,27 @@ void ListWindow::buildDetail(QVBoxLayout* layout) {
     const ListDetail& d = m_desc.detail;
     m_detail = new Dataset(m_desc.connection, this);
     m_detail->setSql(d.sql);
-    m_detail->setUpdateTable(d.table, d.key);
-    for (const ListColumn& c : d.columns)
+    if (!d.readOnly)
+        m_detail->setUpdateTable(d.table, d.key);
+    for (const ListColumn& c : d.columns) {
         if (!c.caption.isEmpty())
             m_detail->setCaption(c.name, c.caption);
+        if (!c.format.isEmpty())
+            m_detail->setDisplayFormat(c.name, c.format);
+    }
     m_detail->setMaster(m_ds, d.link);
     m_detailGrid = new DataGrid(this);
+    m_detailGrid->setObjectName("detaliu");
     m_detailGrid->setDataset(m_detail);
-    m_detailGrid->setAppendOnDown(true);
+    m_detailGrid->setReadOnly(d.readOnly);
+    m_detailGrid->setAppendOnDown(!d.readOnly);
     QStringList shown;
     for (const ListColumn& c : d.columns)
         shown << c.name;
     m_detailGrid->setColumnOrder(shown);
     layout->addWidget(m_detailGrid, 1);
+    if (d.readOnly)
+        return;
     auto* navigator = new RecordNavigator(m_detail, this);
     navigator->setInsertAppends(true);
     layout->addWidget(navigator);
@@ -260,6 +269,32 @@ QPushButton* ListWindow::addButton(const QString& caption, std::function<void()>
     connect(b, &QPushButton::clicked, this, [action] { guarded(action); });
     m_leftButtons->addWidget(b);
     return b;
+}
+
+void ListWindow::addPage(const QString& caption, QWidget* page, const QString& listCaption) {
+    if (!m_pages) {
+        auto* outer = static_cast<QVBoxLayout*>(layout());
+        auto* listPage = new QWidget;
+        auto* inner = new QVBoxLayout(listPage);
+        inner->setContentsMargins(0, 0, 0, 0);
+        while (outer->count() > 0) {
+            const int stretch = outer->stretch(0);
+            QLayoutItem* item = outer->takeAt(0);
+            if (QWidget* w = item->widget()) {
+                inner->addWidget(w, stretch);
+                delete item;
+            } else if (QLayout* l = item->layout()) {
+                inner->addLayout(l, stretch);
+            } else {
+                inner->addItem(item);
+            }
+        }
+        m_pages = new QTabWidget(this);
+        m_pages->setObjectName("pagini");
+        m_pages->addTab(listPage, listCaption);
+        outer->addWidget(m_pages);
+    }
+    m_pages->addTab(page, caption);
 }
 
 void ListWindow::addBarWidget(QWidget* widget) {

@@ -9,6 +9,7 @@ class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QTabWidget;
 class QVBoxLayout;
 
 namespace platform {
@@ -67,6 +68,10 @@ public:
     void addBarWidget(QWidget* widget);
     // A clickable caption beside "Ok" that opens `address` through the shell.
     LinkLabel* addLink(const QString& caption, const QString& address);
+    // A page of the member's own beside the list, as a tab; the first one puts the list, with its
+    // buttons, on a page of its own named `listCaption`.
+    void addPage(const QString& caption, QWidget* page, const QString& listCaption);
+    QTabWidget* pages() const { return m_pages; }
 
 protected:
     void onShow() override;
@@ -100,6 +105,7 @@ private:
     QHBoxLayout* m_buttons = nullptr;
     QHBoxLayout* m_leftButtons = nullptr;
     QHBoxLayout* m_links = nullptr;
+    QTabWidget* m_pages = nullptr;
     bool m_arranged = false;
     bool m_dsWasOpen = false;
     bool m_readSinceHidden = false; // the rows were read (opened, refreshed) since the last hide
