@@ -230,6 +230,7 @@ void RowStore::reset(const QVector<Field>& fields) {
 }
 
 void RowStore::clear() {
+    ++m_version;
     m_walkRow = nullptr;
     m_rows.clear();
     m_rows.shrink_to_fit();
@@ -372,6 +373,7 @@ void RowStore::replace(int row, const Values& values) {
 
 // Lays the row out (flags, null bitmap, marks, values) in a chunk.
 int RowStore::finishRow(int replaceRow) {
+    ++m_version;
     m_walkRow = nullptr;
     const size_t bitmap = m_nulls.size();
     const size_t narrowHeader = 1 + bitmap + m_marks.size() * 2;
@@ -427,6 +429,7 @@ char* RowStore::allocate(size_t bytes) {
 }
 
 void RowStore::remove(int row) {
+    ++m_version;
     m_walkRow = nullptr;
     if (const char* old = m_rows[row]) {
         const size_t size = rowSize(old);
