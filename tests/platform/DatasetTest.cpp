@@ -1,10 +1,15 @@
 #include "platform/data/Dataset.h"
 #include "Fixture.h"
+#include "platform/data/Connection.h"
 #include "platform/data/SqlText.h"
 
 #include <QRandomGenerator>
 #include <QSqlQuery>
 #include <QTest>
+
+#include <libpq-fe.h>
+
+#include <cstdio>
 
 using namespace platform;
 
@@ -66,6 +71,7 @@ private slots:
     void nativeConnectionTypesAndParams();
     void pendingResultIsGivenUp();
     void statementBehindAPendingDatasetIsReported();
+    void driverLetsGoOnlyAfterAStatementOfItsOwn();
     void connectionClosedUnderAPendingDataset();
     void refreshKeepsRowByKey();
     void locateAndNavigation();
@@ -920,6 +926,42 @@ void DatasetTest::statementBehindAPendingDatasetIsReported() {
         QCOMPARE(fx->ui->texts("error").size(), 1);
         QVERIFY2(fx->ui->lastText().contains("pierdut"), qPrintable(fx->ui->lastText()));
     }
+}
+
+// Before a dataset streams its rows the driver is made to let go of the statement it ran last,
+// since finishing it would read the dataset's rows away; that costs a round trip, so it is done
+// only when the driver ran a statement since it last let go.
+void DatasetTest::driverLetsGoOnlyAfterAStatementOfItsOwn() {
+    fx->db.exec(
+        "INSERT INTO t_item (code, name) SELECT 'G' || g, 'gen ' || g FROM generate_series(1, 5000) g");
+    QSqlDatabase pg = QSqlDatabase::database("pgConn");
+    char* traced = nullptr;
+    size_t tracedSize = 0;
+    FILE* trace = open_memstream(&traced, &tracedSize);
+    PQtrace(pgHandle(pg), trace);
+    const auto letGoes = [&] { // the empty statements the driver was given
+        std::fflush(trace);
+        return QByteArray(traced, qsizetype(tracedSize)).count("\tQuery\t \";\"");
+    };
+    QSqlQuery live(pg); // a query of the driver's own, alive while the datasets read
+    live.setForwardOnly(true);
+    QVERIFY(live.exec("SELECT code FROM t_item"));
+    QVERIFY(live.next());
+    const qsizetype before = letGoes();
+    for (int open = 0; open < 3; ++open) {
+        auto ds = items();
+        QVERIFY(ds->open());
+        QVERIFY(!ds->isFullyFetched());
+        if (open == 0)
+            live = QSqlQuery(); // finished while the dataset's rows are pending
+        ds->fetchAll();
+        QCOMPARE(ds->loadedCount(), 5003);
+    }
+    QCOMPARE(letGoes() - before, 1); // once, while the driver's own query held a result
+    PQuntrace(pgHandle(pg));
+    std::fclose(trace);
+    std::free(traced);
+    QVERIFY(fx->ui->messages.isEmpty());
 }
 
 // The program closes its connections at the end whatever its datasets are doing: the rows still
