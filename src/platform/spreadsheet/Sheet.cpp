@@ -328,7 +328,9 @@ QVariant Sheet::value(int row, int column) const {
             return date;
         if (c->kind == CellKind::Time)
             return time;
-        return QDateTime(date, time);
+        // A time the local clock skips is no local moment: the serial day number stands for it.
+        const QDateTime moment(date, time);
+        return moment.isValid() ? QVariant(moment) : QVariant(c->number);
     }
     }
     return {};
