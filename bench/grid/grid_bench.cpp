@@ -5,12 +5,14 @@
 //     (goal <= 1.5x);
 //  2. memory held by the dataset and grid once every row is loaded, against the raw data:
 //     the bytes of the values as the server sends them (goal <= 2x);
-//  3. a keystroke in the filter row over 100,000 loaded rows, until the grid has repainted
-//     (goal <= 50 ms), beside the same prefix test over a plain list of the names;
+//  3. a keystroke in the filter row over 100,000 loaded rows, typed on and taken back key by key,
+//     until the grid has repainted (goal: the slowest <= 16 ms, one frame), beside the same
+//     prefix test over a plain list of the texts;
 //  4. export of 100,000 rows x 20 columns to xlsx through the grid export against a minimal
 //     libxlsxwriter program writing the same cells (goal <= 1.5x);
 //  5. the same export to csv against psql's \copy of the same statement (goal <= 2x).
-// Run through bench/grid/run.sh, or: grid_bench HOST PORT DATABASE (offscreen).
+// Run through bench/grid/run.sh, or: grid_bench HOST PORT DATABASE (offscreen). Exits non-zero
+// when the keystroke misses its goal.
 
 #include "BenchSupport.h"
 #include "core/grid/GridExport.h"
@@ -60,6 +62,8 @@ const QString kExport =
     "conts_cump from articol order by articol limit 100000";
 
 constexpr int kRuns = 15;
+constexpr double kKeystrokeGoalMs = 16;
+bool g_missed = false;
 
 QString g_host, g_port, g_db;
 
@@ -180,9 +184,10 @@ void typeInto(Screen& s, const char* column, const QString& typed) {
     line(qPrintable(QString("filter-row keystroke, %1, median").arg(column)), bench::median(ours),
          bench::median(base), "ms", 0);
     const double worst = *std::max_element(ours.begin(), ours.end());
-    std::printf("%-58s %10.1f ms (goal <= 50 ms) %s\n",
-                qPrintable(QString("filter-row keystroke, %1, slowest").arg(column)), worst,
-                worst <= 50 ? "ok" : "MISSED");
+    std::printf("%-58s %10.1f ms (goal <= %.0f ms) %s\n",
+                qPrintable(QString("filter-row keystroke, %1, slowest").arg(column)), worst, kKeystrokeGoalMs,
+                worst <= kKeystrokeGoalMs ? "ok" : "MISSED");
+    g_missed = g_missed || worst > kKeystrokeGoalMs;
 }
 
 void filterKeystroke() {
@@ -358,5 +363,5 @@ int main(int argc, char** argv) {
     if (want("export"))
         exports(dir.path());
     PQfinish(pg);
-    return 0;
+    return g_missed ? 1 : 0;
 }

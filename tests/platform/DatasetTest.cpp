@@ -1,10 +1,15 @@
-#include "Fixture.h"
 #include "platform/data/Dataset.h"
+#include "Fixture.h"
+#include "platform/data/Connection.h"
 #include "platform/data/SqlText.h"
 
 #include <QRandomGenerator>
 #include <QSqlQuery>
 #include <QTest>
+
+#include <libpq-fe.h>
+
+#include <cstdio>
 
 using namespace platform;
 
@@ -59,11 +64,14 @@ private slots:
     void filterGroupsAreIndependent();
     void likeOnUtf8MatchesLikeOnText();
     void doublesFilteredByTheirText();
+    void typingOnNarrowsLikeAFreshFilter_data();
     void typingOnNarrowsLikeAFreshFilter();
+    void decimalTextWithoutQString();
     void lazyFetching();
     void nativeConnectionTypesAndParams();
     void pendingResultIsGivenUp();
     void statementBehindAPendingDatasetIsReported();
+    void driverLetsGoOnlyAfterAStatementOfItsOwn();
     void connectionClosedUnderAPendingDataset();
     void refreshKeepsRowByKey();
     void locateAndNavigation();
@@ -738,12 +746,30 @@ void DatasetTest::doublesFilteredByTheirText() {
     QCOMPARE(doubleText(std::numeric_limits<double>::infinity(), buf), -1);
 }
 
-// Typing on in a filter cell re-tests only the rows still shown; the result must be what a
-// fresh filter gives, also around a row posted meanwhile and wildcards and escapes typed.
+// Typing on in a filter cell re-tests only the rows still shown, and taking a key back returns
+// to the view before it; the result must be what a fresh filter gives, on texts and on numbers
+// matched by their text, also around a row posted meanwhile and wildcards and escapes typed.
+void DatasetTest::typingOnNarrowsLikeAFreshFilter_data() {
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QStringList>("typed");
+    QTest::newRow("text") << "name"
+                          << QStringList{"u",  "ul",  "ule",   "ulei", "ulei%", "ulei\\", "ulei\\%", "ulei",
+                                         "ul", "ul_", "ul_x1", "ul_x", "ul\\_", "",       "b"};
+    QTest::newRow("numeric") << "price" << QStringList{"2", "21", "21.", "21.5", "21.50", "21.5", "21",
+                                                       "2", "",   "0",   "0.",   "0.0",   "0.05", "0.0",
+                                                       "",  "1",  "1_",  "1%0",  "1"};
+    QTest::newRow("float") << "qty" << QStringList{"-", "-1", "-1.", "-1.2", "-1.25", "-1",
+                                                   "",  "3",  "3.",  "3.5",  "3",     ""};
+    QTest::newRow("integer") << "units"
+                             << QStringList{"-", "-9", "-99", "-9", "", "1", "12", "120", "12", "1", ""};
+}
+
 void DatasetTest::typingOnNarrowsLikeAFreshFilter() {
-    fx->db.exec("INSERT INTO t_item (code, name) SELECT 'G' || g, (ARRAY['ulei', 'Ulei%', 'ul_x', "
-                "'bujie'])[g % 4 + 1] "
-                "|| g FROM generate_series(1, 400) g");
+    QFETCH(QString, column);
+    QFETCH(QStringList, typed);
+    fx->db.exec("INSERT INTO t_item (code, name, price, qty, units) SELECT 'G' || g, (ARRAY['ulei', 'Ulei%', "
+                "'ul_x', 'bujie'])[g % 4 + 1] || g, (g * 53 % 3000) / 100.0, (g - 200) / 8.0, g * 7 - 1400 "
+                "FROM generate_series(1, 400) g");
     auto ds = items();
     QVERIFY(ds->open());
     auto fresh = items();
@@ -756,21 +782,36 @@ void DatasetTest::typingOnNarrowsLikeAFreshFilter() {
     };
     ds->setSort({{"name", Qt::DescendingOrder}});
     fresh->setSort({{"name", Qt::DescendingOrder}});
-    const QStringList typed{"u",  "ul",  "ule",   "ulei", "ulei%", "ulei\\", "ulei\\%", "ulei",
-                            "ul", "ul_", "ul_x1", "ul_x", "ul\\_", "",       "b"};
-    int posted = 0;
-    for (const QString& t : typed) {
-        ds->setFilterGroup("grid", {FilterCondition::startsWith("name", t)});
-        if (t == "ul") { // a row posted under the filter: shown until the filter changes
+    for (int k = 0; k < typed.size(); ++k) {
+        ds->setFilterGroup("grid", {FilterCondition::startsWith(column, typed[k])});
+        if (k == 1) { // a row posted under the filter: shown until the filter changes
             QVERIFY(ds->append());
-            ds->setValue("code", "Z" + QString::number(++posted));
+            ds->setValue("code", "Z" + QString::number(k));
             ds->setValue("name", "bujie nou");
             QVERIFY2(ds->post(), qPrintable(fx->ui->lastText()));
+            continue;
         }
         QVERIFY(fresh->refresh());
-        fresh->setFilterGroup("grid", {FilterCondition::startsWith("name", t)});
-        if (t != "ul")
-            QCOMPARE(codes(*ds), codes(*fresh));
+        fresh->setFilterGroup("grid", {FilterCondition::startsWith(column, typed[k])});
+        QVERIFY2(codes(*ds) == codes(*fresh), qPrintable(typed[k]));
+    }
+}
+
+// A stored numeric's text made canonical without a QString is the text its Decimal gives.
+void DatasetTest::decimalTextWithoutQString() {
+    const QStringList texts{"21.50",    "0.05", "-0.00", "-0",  "+5",    "007.10", ".5",   "5.",
+                            "-.5",      "",     ".",     "-",   "1.2.3", "1e5",    " 12 ", "12 3",
+                            "-000.000", "0",    "00010", "+.0", "\t7\n", "2..",    "١٢"};
+    for (const QString& text : texts) {
+        const QByteArray bytes = text.toUtf8();
+        std::string out;
+        const int written = Decimal::canonicalText(bytes, &out);
+        const Decimal d = Decimal::fromString(text);
+        if (written < 0)
+            continue; // left to Decimal::fromString itself
+        QVERIFY2((written == 1) == d.isValid(), qPrintable(text));
+        if (d.isValid())
+            QCOMPARE(QString::fromStdString(out), d.toString());
     }
 }
 
@@ -885,6 +926,42 @@ void DatasetTest::statementBehindAPendingDatasetIsReported() {
         QCOMPARE(fx->ui->texts("error").size(), 1);
         QVERIFY2(fx->ui->lastText().contains("pierdut"), qPrintable(fx->ui->lastText()));
     }
+}
+
+// Before a dataset streams its rows the driver is made to let go of the statement it ran last,
+// since finishing it would read the dataset's rows away; that costs a round trip, so it is done
+// only when the driver ran a statement since it last let go.
+void DatasetTest::driverLetsGoOnlyAfterAStatementOfItsOwn() {
+    fx->db.exec(
+        "INSERT INTO t_item (code, name) SELECT 'G' || g, 'gen ' || g FROM generate_series(1, 5000) g");
+    QSqlDatabase pg = QSqlDatabase::database("pgConn");
+    char* traced = nullptr;
+    size_t tracedSize = 0;
+    FILE* trace = open_memstream(&traced, &tracedSize);
+    PQtrace(pgHandle(pg), trace);
+    const auto letGoes = [&] { // the empty statements the driver was given
+        std::fflush(trace);
+        return QByteArray(traced, qsizetype(tracedSize)).count("\tQuery\t \";\"");
+    };
+    QSqlQuery live(pg); // a query of the driver's own, alive while the datasets read
+    live.setForwardOnly(true);
+    QVERIFY(live.exec("SELECT code FROM t_item"));
+    QVERIFY(live.next());
+    const qsizetype before = letGoes();
+    for (int open = 0; open < 3; ++open) {
+        auto ds = items();
+        QVERIFY(ds->open());
+        QVERIFY(!ds->isFullyFetched());
+        if (open == 0)
+            live = QSqlQuery(); // finished while the dataset's rows are pending
+        ds->fetchAll();
+        QCOMPARE(ds->loadedCount(), 5003);
+    }
+    QCOMPARE(letGoes() - before, 1); // once, while the driver's own query held a result
+    PQuntrace(pgHandle(pg));
+    std::fclose(trace);
+    std::free(traced);
+    QVERIFY(fx->ui->messages.isEmpty());
 }
 
 // The program closes its connections at the end whatever its datasets are doing: the rows still

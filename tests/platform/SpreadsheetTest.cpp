@@ -4,6 +4,7 @@
 #include "WorkbookWriter.h"
 #include "platform/spreadsheet/SheetModel.h"
 #include "platform/spreadsheet/Workbook.h"
+#include "support/LocalZone.h"
 
 #include <QDate>
 #include <QFile>
@@ -138,6 +139,34 @@ private slots:
         QCOMPARE(s.value(3, 3).toDouble(), 77.0);
         if (!file.endsWith(".xls")) // freexl gives no names
             QVERIFY2(book.rangeNames().contains("Coduri$"), qPrintable(book.rangeNames().join(",")));
+    }
+
+    // Moments are wall-clock times: read as written also in the hour a Bucharest clock skips in
+    // spring and the one it repeats in autumn (LibreOffice's xlsx, xls and ods).
+    void wallClockMomentsReadAsWritten_data() {
+        QTest::addColumn<QString>("file");
+        for (const char* f :
+             {"momente-libreoffice.xlsx", "momente-libreoffice.xls", "momente-libreoffice.ods"})
+            QTest::newRow(f) << QString(f);
+    }
+    void wallClockMomentsReadAsWritten() {
+        QFETCH(QString, file);
+        const test::LocalZone bucharest("Europe/Bucharest");
+        const Workbook book = Workbook::read(otherProgramsFile(file));
+        const Sheet& s = book.sheet();
+        const QStringList moments = {"2026-01-15 09:05:00", "2026-07-15 23:59:59", "2026-03-29 02:59:59",
+                                     "2026-03-29 03:30:00", "2026-03-29 04:00:00", "2026-10-25 03:30:00",
+                                     "2026-10-25 04:15:00", "1999-12-31 23:00:00"};
+        QCOMPARE(s.rowCount(), int(moments.size()) + 1);
+        for (int r = 1; r < s.rowCount(); ++r) {
+            const QString moment = moments[r - 1];
+            QCOMPARE(s.kind(r, 1), CellKind::DateTime);
+            QCOMPARE(s.text(r, 1), moment);
+            QCOMPARE(s.text(r, 2), moment.left(10));
+            std::string utf8;
+            s.appendUtf8(r, 1, utf8);
+            QCOMPARE(QString::fromStdString(utf8), moment);
+        }
     }
 
     // openpyxl saves formulas without their results: the file is refused with the cell named,

@@ -61,6 +61,8 @@ public:
     virtual QString display(int column) const = 0;
     // The text of the plain formats: booleans as True/False, everything else as shown.
     virtual QString plain(int column) const = 0;
+    // A timestamp's wall-clock date and time; false when the cell holds none.
+    virtual bool moment(int /*column*/, QDate* /*date*/, QTime* /*time*/) const { return false; }
 };
 
 // A data row of the grid, also one hidden under a collapsed group: its exact values (numeric
@@ -74,6 +76,9 @@ public:
     }
     QString display(int c) const override {
         return m_m.datasetData(m_row, m_columns[c].logical, Qt::DisplayRole).toString();
+    }
+    bool moment(int c, QDate* date, QTime* time) const override {
+        return m_m.dataset()->timestampParts(m_row, m_columns[c].logical, date, time);
     }
     QString plain(int c) const override {
         if (m_columns[c].kind != FieldKind::Bool)
@@ -196,8 +201,14 @@ public:
     void row(const RowReader& r) override {
         const lxw_row_t row = ++m_row;
         for (int c = 0; c < m_count; ++c) {
-            const QVariant v = r.value(c);
             const lxw_col_t col = lxw_col_t(c);
+            QDate date;
+            QTime time;
+            if (r.moment(c, &date, &time)) {
+                writeMoment(row, col, date, time, m_formats[c] ? m_formats[c] : dateFormat(false));
+                continue;
+            }
+            const QVariant v = r.value(c);
             if (v.isNull() || !v.isValid())
                 continue;
             if (v.typeId() == QMetaType::Bool) {
@@ -205,12 +216,10 @@ public:
             } else if (isNumber(v)) {
                 worksheet_write_number(m_ws, row, col, numberOf(v), m_formats[c] ? m_formats[c] : asRead(v));
             } else if (v.typeId() == QMetaType::QDate || v.typeId() == QMetaType::QDateTime) {
-                const QDateTime t =
-                    v.typeId() == QMetaType::QDate ? QDateTime(v.toDate(), QTime(0, 0)) : v.toDateTime();
-                lxw_datetime dt{t.date().year(),   t.date().month(),
-                                t.date().day(),    t.time().hour(),
-                                t.time().minute(), t.time().second() + t.time().msec() / 1000.0};
-                worksheet_write_datetime(m_ws, row, col, &dt, m_formats[c] ? m_formats[c] : dateFormat(v));
+                const bool day = v.typeId() == QMetaType::QDate;
+                writeMoment(row, col, day ? v.toDate() : v.toDateTime().date(),
+                            day ? QTime(0, 0) : v.toDateTime().time(),
+                            m_formats[c] ? m_formats[c] : dateFormat(day));
             } else {
                 worksheet_write_string(m_ws, row, col, r.display(c).toUtf8().constData(), nullptr);
             }
@@ -263,13 +272,18 @@ private:
         return f;
     }
     // Dates of a column of no date kind (a computed column read as text is not one).
-    lxw_format* dateFormat(const QVariant& v) {
-        lxw_format*& f = v.typeId() == QMetaType::QDate ? m_date : m_stamp;
+    lxw_format* dateFormat(bool day) {
+        lxw_format*& f = day ? m_date : m_stamp;
         if (!f) {
             f = workbook_add_format(m_wb);
-            format_set_num_format(f, v.typeId() == QMetaType::QDate ? "dd.mm.yyyy" : "dd.mm.yyyy hh:mm:ss");
+            format_set_num_format(f, day ? "dd.mm.yyyy" : "dd.mm.yyyy hh:mm:ss");
         }
         return f;
+    }
+    void writeMoment(lxw_row_t row, lxw_col_t col, const QDate& date, const QTime& time, lxw_format* format) {
+        lxw_datetime dt{date.year(), date.month(),  date.day(),
+                        time.hour(), time.minute(), time.second() + time.msec() / 1000.0};
+        worksheet_write_datetime(m_ws, row, col, &dt, format);
     }
 
     QString m_path;

@@ -268,9 +268,12 @@ void Dataset::appendFetched(int count) {
     if (!m_source)
         return;
     const int first = m_store->size();
+    const bool clean = first == 0 || m_viewVersion == m_store->version();
     const int read = m_source->fetch(count, *m_store, m_fields);
     for (int slot = first; slot < first + read; ++slot)
         m_view.append(slot);
+    if (clean) // still every row in statement order, as a rebuild would give it
+        m_viewVersion = m_store->version();
     if (read < count) {
         const QString error = m_source->error();
         dropSource();

@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QSqlQuery;
 
@@ -242,6 +243,8 @@ private:
     void appendFetched(int count);
     void dropSource();
     void rebuildView(bool narrowed = false);
+    bool returnToWiderView(const QString& group, const FilterConditions& conditions);
+    void showView(int keepSlot);
     bool rowVisible(int slot) const; // not removed
     // Values by storage slot; the row being edited or inserted is read from its edit buffer.
     QVariant cellAt(int slot, int column) const;
@@ -289,6 +292,17 @@ private:
     QHash<QString, int> m_fieldIndex;
     std::unique_ptr<RowStore> m_store; // everything loaded; a removed row leaves its slot
     QVector<int> m_view;               // slots of m_store, filtered and sorted
+    // The wider views a filter group was narrowed from (typing on), widest first, so that
+    // taking a key back returns to the earlier view instead of testing every row again. They
+    // hold while the rows and every other filter and the sort stay as they were.
+    struct ViewStep {
+        FilterConditions conditions;
+        QVector<int> view;
+    };
+    QString m_stepsGroup;
+    quint64 m_stepsVersion = 0;
+    quint64 m_viewVersion = ~quint64(0); // rows version the view was last built at
+    std::vector<ViewStep> m_steps;
     int m_current = -1;
     bool m_bof = true;
     bool m_eof = true;

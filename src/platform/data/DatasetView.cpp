@@ -4,6 +4,7 @@
 #include "platform/data/RowStore.h"
 
 #include <algorithm>
+#include <charconv>
 #include <optional>
 
 namespace platform {
@@ -18,8 +19,34 @@ struct Test {
     FilterCondition condition;
     QString pattern; // Like
     std::optional<LikePattern> utf8;
-    bool number = false;
+    bool number = false;  // Float, matched on its text written into a buffer
+    bool integer = false; // Integer and BigInt, the same
+    bool decimal = false; // Numeric, matched on its stored exact text made canonical
 };
+
+// Whether a Like on a number column matches the value's text, written without a QString;
+// empty when the value is left to the general test.
+std::optional<bool> numberLike(const Test& t, const RowStore& store, int slot) {
+    if (t.decimal) {
+        QByteArrayView stored;
+        if (!store.utf8(slot, t.column, &stored))
+            return false;
+        thread_local std::string text;
+        const int written = Decimal::canonicalText(stored, &text);
+        if (written < 0)
+            return std::nullopt;
+        return written > 0 && t.utf8->matches(QByteArrayView(text.data(), qsizetype(text.size())));
+    }
+    const QVariant v = store.value(slot, t.column);
+    if (v.isNull())
+        return false;
+    char buf[32];
+    const int n = t.number ? doubleText(v.toDouble(), buf)
+                           : int(std::to_chars(buf, buf + sizeof buf, v.toLongLong()).ptr - buf);
+    if (n < 0)
+        return std::nullopt;
+    return t.utf8->matches(QByteArrayView(buf, n));
+}
 
 bool passes(const Test& t, const QVariant& v) {
     if (t.condition.op == FilterCondition::Like)
@@ -68,6 +95,8 @@ bool Dataset::rowVisible(int slot) const {
 // keep their order, instead of every loaded row being filtered and sorted.
 void Dataset::rebuildView(bool narrowed) {
     const int keep = (m_current >= 0 && m_current < int(m_view.size())) ? m_view[m_current] : -1;
+    if (!narrowed)
+        m_steps.clear();
     const bool plain = !m_filtered && m_groups.isEmpty() && m_sort.isEmpty();
     if (!plain)
         fetchAll();
@@ -80,8 +109,11 @@ void Dataset::rebuildView(bool narrowed) {
             Test t{i, c, c.value.toString(), std::nullopt};
             const FieldKind k = m_fields[i].kind;
             t.number = k == FieldKind::Float;
+            t.integer = k == FieldKind::Integer || k == FieldKind::BigInt;
+            t.decimal = k == FieldKind::Numeric;
             if (c.op == FilterCondition::Like &&
-                (k == FieldKind::Text || k == FieldKind::LongText || k == FieldKind::Interval || t.number))
+                (k == FieldKind::Text || k == FieldKind::LongText || k == FieldKind::Interval || t.number ||
+                 t.integer || t.decimal))
                 t.utf8.emplace(t.pattern, c.cs);
             tests.append(std::move(t));
         }
@@ -94,11 +126,9 @@ void Dataset::rebuildView(bool narrowed) {
         if (!rowVisible(slot))
             return false;
         for (const Test& t : std::as_const(tests)) {
-            if (t.utf8 && t.number && slot != m_editSlot) {
-                const QVariant v = m_store->value(slot, t.column);
-                char buf[32];
-                const int n = v.isNull() ? -1 : doubleText(v.toDouble(), buf);
-                if (v.isNull() || (n >= 0 ? !t.utf8->matches(QByteArrayView(buf, n)) : !passes(t, v)))
+            if (t.utf8 && (t.number || t.integer || t.decimal) && slot != m_editSlot) {
+                const std::optional<bool> match = numberLike(t, *m_store, slot);
+                if (match ? !*match : !passes(t, cellAt(slot, t.column)))
                     return false;
             } else if (t.utf8 && slot != m_editSlot) {
                 QByteArrayView text;
@@ -145,6 +175,12 @@ void Dataset::rebuildView(bool narrowed) {
             return false;
         });
     }
+    m_viewVersion = m_store->version();
+    showView(keep);
+}
+
+// Shows the view anew, on the row that was current if it is still in it.
+void Dataset::showView(int keep) {
     const int pos = keep >= 0 ? int(m_view.indexOf(keep)) : -1;
     m_current = -2; // forces the change notification
     emit viewReset();
@@ -175,8 +211,34 @@ void Dataset::setFilterGroup(const QString& group, const FilterConditions& condi
         m_groups.remove(group);
     else
         m_groups[group] = conditions;
-    if (isOpen() && checkBrowseMode())
-        rebuildView(isFullyFetched() && narrows(conditions, before));
+    if (!isOpen() || !checkBrowseMode() || returnToWiderView(group, conditions))
+        return;
+    const bool narrowed = isFullyFetched() && narrows(conditions, before);
+    if (narrowed && m_viewVersion == m_store->version()) {
+        if (group != m_stepsGroup || m_stepsVersion != m_viewVersion)
+            m_steps.clear();
+        m_stepsGroup = group;
+        m_stepsVersion = m_viewVersion;
+        m_steps.push_back({before, m_view});
+    }
+    rebuildView(narrowed);
+}
+
+// Taking back what narrowed a filter group: the view it was narrowed from, while the rows are
+// the same ones.
+bool Dataset::returnToWiderView(const QString& group, const FilterConditions& conditions) {
+    if (group != m_stepsGroup || m_stepsVersion != m_store->version())
+        return false;
+    const auto step = std::find_if(m_steps.rbegin(), m_steps.rend(),
+                                   [&](const ViewStep& s) { return s.conditions == conditions; });
+    if (step == m_steps.rend())
+        return false;
+    const int keep = (m_current >= 0 && m_current < int(m_view.size())) ? m_view[m_current] : -1;
+    m_view = std::move(step->view);
+    m_steps.erase(std::prev(step.base()), m_steps.end());
+    m_viewVersion = m_store->version();
+    showView(keep);
+    return true;
 }
 
 void Dataset::setSort(const QList<SortKey>& keys) {

@@ -82,6 +82,50 @@ Decimal Decimal::fromString(const QString& text) {
     return d;
 }
 
+int Decimal::canonicalText(QByteArrayView text, std::string* out) {
+    const auto space = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    for (const char c : text)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return -1;
+    qsizetype i = 0, n = text.size();
+    while (i < n && space(text[i]))
+        ++i;
+    while (n > i && space(text[n - 1]))
+        --n;
+    const bool negative = i < n && text[i] == '-';
+    if (i < n && (text[i] == '-' || text[i] == '+'))
+        ++i;
+    qsizetype integer = i;
+    while (i < n && digit(text[i]))
+        ++i;
+    const qsizetype integerEnd = i, fraction = i + 1;
+    const bool dot = i < n && text[i] == '.';
+    if (dot)
+        for (++i; i < n && digit(text[i]);)
+            ++i;
+    const qsizetype fractionEnd = dot ? i : fraction;
+    if (i != n || (integer == integerEnd && fractionEnd <= fraction))
+        return 0;
+    while (integer < integerEnd && text[integer] == '0')
+        ++integer;
+    bool zero = integer == integerEnd;
+    for (qsizetype k = fraction; zero && k < fractionEnd; ++k)
+        zero = text[k] == '0';
+    out->clear();
+    if (negative && !zero)
+        out->push_back('-');
+    if (integer == integerEnd)
+        out->push_back('0');
+    else
+        out->append(text.data() + integer, size_t(integerEnd - integer));
+    if (fractionEnd > fraction) {
+        out->push_back('.');
+        out->append(text.data() + fraction, size_t(fractionEnd - fraction));
+    }
+    return 1;
+}
+
 Decimal Decimal::fromDouble(double value, int scale) {
     if (!std::isfinite(value))
         return {};

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <string>
+
 namespace platform {
 
 // Exact decimal value of a numeric column. Money must never pass through double: the text
@@ -15,6 +17,10 @@ public:
     // Accepts "-12.5", "+3", ".5", "7." (plain notation, '.' as separator). Anything else
     // gives an invalid Decimal.
     static Decimal fromString(const QString& text);
+    // The canonical text fromString(text).toString() gives, written from ASCII bytes without a
+    // QString (a filter over loaded rows): 1 when written into out, 0 when text is no decimal,
+    // -1 when text holds other than ASCII (ask fromString).
+    static int canonicalText(QByteArrayView text, std::string* out);
     // For values that arrived as double from a driver that lost precision already; rounds to scale.
     static Decimal fromDouble(double value, int scale);
 

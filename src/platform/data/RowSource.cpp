@@ -14,6 +14,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <libpq-events.h>
 #include <libpq-fe.h>
 
 namespace platform {
@@ -123,6 +124,76 @@ Oid pgType(const QVariant& v) {
     }
 }
 
+// --- what the driver did on a connection since it last let go of its statement ----------
+
+// Calls of ours into libpq on a connection the driver shares; results they make are not the
+// driver's.
+thread_local int t_ownCalls = 0;
+
+struct OwnCall {
+    OwnCall() { ++t_ownCalls; }
+    ~OwnCall() { --t_ownCalls; }
+    OwnCall(const OwnCall&) = delete;
+    OwnCall& operator=(const OwnCall&) = delete;
+};
+
+// The driver's results still alive on a connection: a query of the driver that holds one
+// may still read its statement to the end. Kept until both the connection and its results
+// are gone.
+struct DriverUse {
+    int live = 0;
+    bool known = false; // results from before counting began are not counted
+    bool closed = false;
+};
+
+void release(DriverUse* use) {
+    if (use->closed && use->live == 0)
+        delete use;
+}
+
+int countDriverResults(PGEventId event, void* info, void*) {
+    switch (event) {
+    case PGEVT_REGISTER: {
+        PGconn* conn = static_cast<PGEventRegister*>(info)->conn;
+        return PQsetInstanceData(conn, countDriverResults, new DriverUse);
+    }
+    case PGEVT_CONNDESTROY: {
+        auto* use = static_cast<DriverUse*>(
+            PQinstanceData(static_cast<PGEventConnDestroy*>(info)->conn, countDriverResults));
+        if (use) {
+            use->closed = true;
+            release(use);
+        }
+        return 1;
+    }
+    case PGEVT_RESULTCREATE: {
+        const auto* created = static_cast<PGEventResultCreate*>(info);
+        auto* use = static_cast<DriverUse*>(PQinstanceData(created->conn, countDriverResults));
+        if (t_ownCalls == 0 && use && PQresultSetInstanceData(created->result, countDriverResults, use))
+            ++use->live;
+        return 1;
+    }
+    case PGEVT_RESULTDESTROY:
+        if (auto* use = static_cast<DriverUse*>(
+                PQresultInstanceData(static_cast<PGEventResultDestroy*>(info)->result, countDriverResults))) {
+            --use->live;
+            release(use);
+        }
+        return 1;
+    default:
+        return 1;
+    }
+}
+
+// The connection's count of the driver's live results, counting from the first time it is
+// asked; nullptr when libpq cannot count them.
+DriverUse* driverUse(PGconn* conn) {
+    if (auto* use = static_cast<DriverUse*>(PQinstanceData(conn, countDriverResults)))
+        return use;
+    PQregisterEventProc(conn, countDriverResults, "ruvazur-driver-results", nullptr);
+    return static_cast<DriverUse*>(PQinstanceData(conn, countDriverResults));
+}
+
 QString resultError(const PGresult* r, PGconn* conn) {
     const char* text = r ? PQresultErrorMessage(r) : PQerrorMessage(conn);
     return QString::fromUtf8(text).trimmed();
@@ -145,6 +216,7 @@ public:
     QVector<Field> columns() const override { return m_columns; }
 
     int fetch(int count, RowStore& store, const QVector<Field>&) override {
+        const OwnCall own;
         int read = 0;
         while (read < count && m_pending) {
             if (m_row < PQntuples(m_pending)) {
@@ -174,6 +246,7 @@ public:
     QString error() const override { return m_error; }
 
     void abandon() override {
+        const OwnCall own;
         if (!connected() || PQstatus(m_conn) != CONNECTION_OK) {
             m_conn = nullptr;
             PQclear(m_pending);
@@ -259,13 +332,18 @@ private:
 
 std::unique_ptr<RowSource> runPg(const QSqlDatabase& db, PGconn* conn, const QString& sql,
                                  const QVariantMap& params, QString* error) {
-    // The driver reads any result it still holds to the end before its next statement, so
-    // it must not hold one of its own while ours is pending: an empty statement of its own,
-    // finished at once, leaves it with none.
-    {
+    // The driver reads any result it still holds to the end before its next statement, and
+    // when a query of its own finishes, so it must not hold one while ours is pending: an empty
+    // statement of its own, finished at once, leaves it with none. A driver holding no result
+    // has nothing to finish, and is spared the round trip.
+    DriverUse* use = driverUse(conn);
+    if (!use || !use->known || use->live > 0) {
         QSqlQuery reset(db);
         reset.exec(QStringLiteral(";"));
     }
+    if (use)
+        use->known = true;
+    const OwnCall own;
     while (PGresult* r = PQgetResult(conn))
         PQclear(r);
 

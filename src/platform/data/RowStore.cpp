@@ -98,11 +98,30 @@ QDate parseDate(const char* t, int n) {
     return QDate::fromString(QString::fromLatin1(t, qMin(n, 10)), Qt::ISODate);
 }
 
-// "YYYY-MM-DD HH:MM:SS[.ffffff][+HH[:MM[:SS]]]": local time without an offset, else at that
-// offset. Fractions are rounded to milliseconds.
-QDateTime parseStamp(const char* t, int n) {
+// A timestamp as stored: a wall-clock date and time, read and written from its parts so that no
+// cell costs a look-up of the local time zone.
+struct Stamp {
+    QDate date;
+    QTime time;
+    unsigned char kind = kInvalidStamp; // 0 local wall clock, 1 UTC, kOffsetStamp at offset
+    int offset = 0;
+};
+
+Stamp stampOf(const QDateTime& dt) {
+    if (!dt.isValid())
+        return {};
+    const Qt::TimeSpec zone = dt.timeSpec();
+    if (zone == Qt::LocalTime || zone == Qt::UTC)
+        return {dt.date(), dt.time(), static_cast<unsigned char>(zone == Qt::UTC ? 1 : 0)};
+    // A fixed offset, or a time zone taken at its offset for that instant.
+    return {dt.date(), dt.time(), kOffsetStamp, dt.offsetFromUtc()};
+}
+
+// "YYYY-MM-DD HH:MM:SS[.ffffff][+HH[:MM[:SS]]]": a wall-clock time without an offset, else at
+// that offset. Fractions are rounded to milliseconds.
+Stamp parseStamp(const char* t, int n) {
     const auto fallback = [&] {
-        return QDateTime::fromString(QString::fromLatin1(t, n).replace(' ', 'T'), Qt::ISODate);
+        return stampOf(QDateTime::fromString(QString::fromLatin1(t, n).replace(' ', 'T'), Qt::ISODate));
     };
     if (n < 19 || t[10] != ' ' || t[13] != ':' || t[16] != ':')
         return fallback();
@@ -122,8 +141,10 @@ QDateTime parseStamp(const char* t, int n) {
         ms = qMin(999, (micro + 500) / 1000);
     }
     const QTime time(h, mi, s, ms);
+    if (!time.isValid())
+        return fallback();
     if (i == n)
-        return QDateTime(date, time, Qt::LocalTime);
+        return {date, time, 0};
     if ((t[i] != '+' && t[i] != '-') || n - i < 3)
         return fallback();
     const int sign = t[i] == '-' ? -1 : 1;
@@ -132,7 +153,7 @@ QDateTime parseStamp(const char* t, int n) {
         offset += digits(t + i + 4, 2) * 60;
     if (n - i >= 9 && t[i + 6] == ':')
         offset += digits(t + i + 7, 2);
-    return QDateTime(date, time, Qt::OffsetFromUTC, sign * offset);
+    return {date, time, kOffsetStamp, sign * offset};
 }
 
 // bytea in the server's hex ("\x4142") or escape format.
@@ -172,23 +193,14 @@ bool isDecimalText(const char* t, int n) {
     return digit;
 }
 
-void putStamp(std::string& out, const QDateTime& dt) {
-    if (!dt.isValid()) {
-        out.push_back(char(kInvalidStamp));
+void putStamp(std::string& out, const Stamp& stamp) {
+    out.push_back(char(stamp.kind));
+    if (stamp.kind == kInvalidStamp)
         return;
-    }
-    const Qt::TimeSpec zone = dt.timeSpec();
-    if (zone == Qt::LocalTime || zone == Qt::UTC) {
-        out.push_back(char(zone == Qt::UTC ? 1 : 0));
-        put<qint32>(out, qint32(dt.date().toJulianDay()));
-        put<qint32>(out, dt.time().msecsSinceStartOfDay());
-        return;
-    }
-    // A fixed offset, or a time zone taken at its offset for that instant.
-    out.push_back(char(kOffsetStamp));
-    put<qint32>(out, qint32(dt.date().toJulianDay()));
-    put<qint32>(out, dt.time().msecsSinceStartOfDay());
-    put<qint32>(out, dt.offsetFromUtc());
+    put<qint32>(out, qint32(stamp.date.toJulianDay()));
+    put<qint32>(out, stamp.time.msecsSinceStartOfDay());
+    if (stamp.kind == kOffsetStamp)
+        put<qint32>(out, stamp.offset);
 }
 
 // Reopening a document refills the same amount of rows: keep the memory the last open freed
@@ -218,6 +230,7 @@ void RowStore::reset(const QVector<Field>& fields) {
 }
 
 void RowStore::clear() {
+    ++m_version;
     m_walkRow = nullptr;
     m_rows.clear();
     m_rows.shrink_to_fit();
@@ -317,7 +330,7 @@ void RowStore::encodeValue(int c, const QVariant& v) {
         return put<qint32>(m_values, t.isValid() ? t.msecsSinceStartOfDay() : -1);
     }
     case FieldKind::Timestamp:
-        return putStamp(m_values, v.toDateTime());
+        return putStamp(m_values, stampOf(v.toDateTime()));
     case FieldKind::Bytes: {
         const QByteArray b = v.toByteArray();
         return putBytes(m_values, b.constData(), size_t(b.size()));
@@ -360,6 +373,7 @@ void RowStore::replace(int row, const Values& values) {
 
 // Lays the row out (flags, null bitmap, marks, values) in a chunk.
 int RowStore::finishRow(int replaceRow) {
+    ++m_version;
     m_walkRow = nullptr;
     const size_t bitmap = m_nulls.size();
     const size_t narrowHeader = 1 + bitmap + m_marks.size() * 2;
@@ -415,6 +429,7 @@ char* RowStore::allocate(size_t bytes) {
 }
 
 void RowStore::remove(int row) {
+    ++m_version;
     m_walkRow = nullptr;
     if (const char* old = m_rows[row]) {
         const size_t size = rowSize(old);

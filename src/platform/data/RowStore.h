@@ -44,7 +44,11 @@ public:
     QVariant value(int row, int column) const;
     Values values(int row) const;
     bool isNull(int row, int column) const;
-    // A text cell's UTF-8 bytes as stored (Text, LongText, Interval); false when null.
+    // Changes with every row stored, replaced or removed: a view of the rows taken at one
+    // version holds at the same version.
+    quint64 version() const { return m_version; }
+    // A text cell's UTF-8 bytes as stored (Text, LongText, Interval; a Numeric's exact text);
+    // false when null.
     bool utf8(int row, int column, QByteArrayView* text) const;
     // A timestamp's date and time as stored (local to its own offset); false when null or invalid.
     bool timestampParts(int row, int column, QDate* date, QTime* time) const;
@@ -78,6 +82,7 @@ private:
     std::vector<const char*> m_rows; // nullptr: removed
     std::vector<Chunk> m_chunks;
     size_t m_garbage = 0, m_live = 0;
+    quint64 m_version = 0;
 
     // Where the last cell() ended up, to go on from there.
     mutable const char* m_walkRow = nullptr;

@@ -217,12 +217,10 @@ private:
     }
 
     bool dateOf(const std::string& text) {
-        const QString t = qs(text).left(19);
-        const QDateTime m = QDateTime::fromString(t, Qt::ISODate);
-        const QDate d = m.isValid() ? m.date() : QDate::fromString(t.left(10), Qt::ISODate);
-        if (!d.isValid())
+        QDate d;
+        QTime time;
+        if (!isoMomentParts(qs(text).left(19), &d, &time))
             return false;
-        const QTime time = m.isValid() ? m.time() : QTime(0, 0);
         m_cell.kind = time == QTime(0, 0) ? CellKind::Date : CellKind::DateTime;
         m_cell.number = serialOf(d.year(), d.month(), d.day(), time.hour(), time.minute(), time.second());
         return true;

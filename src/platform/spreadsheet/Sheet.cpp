@@ -42,7 +42,51 @@ std::int64_t roundedMs(double serial) {
     return std::llround(serial * 86400.0) * 1000;
 }
 
+void putTwo(char* p, int v) {
+    p[0] = char('0' + v / 10);
+    p[1] = char('0' + v % 10);
+}
+
+// yyyy-MM-dd and HH:mm:ss written by hand: an import shows every date cell of the sheet.
+QString isoDateText(const QDate& d) {
+    const int y = d.year();
+    if (y < 1000 || y > 9999)
+        return d.toString("yyyy-MM-dd");
+    char buf[10] = {0, 0, 0, 0, '-', 0, 0, '-', 0, 0};
+    putTwo(buf, y / 100);
+    putTwo(buf + 2, y % 100);
+    putTwo(buf + 5, d.month());
+    putTwo(buf + 8, d.day());
+    return QString::fromLatin1(buf, 10);
+}
+
+QString isoTimeText(const QTime& t) {
+    char buf[8] = {0, 0, ':', 0, 0, ':', 0, 0};
+    putTwo(buf, t.hour());
+    putTwo(buf + 3, t.minute());
+    putTwo(buf + 6, t.second());
+    return QString::fromLatin1(buf, 8);
+}
+
 } // namespace
+
+bool isoMomentParts(QStringView text, QDate* date, QTime* time) {
+    *date = QDate::fromString(text.left(10), Qt::ISODate);
+    *time = QTime(0, 0);
+    if (!date->isValid())
+        return false;
+    if (text.size() <= 11 || (text[10] != u'T' && text[10] != u't' && text[10] != u' '))
+        return true;
+    const QStringView clock = text.mid(11);
+    if (clock == u"24:00" || clock == u"24:00:00") { // the end of the day is the next one's start
+        *date = date->addDays(1);
+        return true;
+    }
+    const QTime t = QTime::fromString(clock, Qt::ISODate);
+    if (t.isValid())
+        *time = t;
+    return true;
+}
 
 double serialOf(int year, int month, int day, int hour, int minute, double second) {
     const QDate date(year, month, day);
@@ -50,9 +94,9 @@ double serialOf(int year, int month, int day, int hour, int minute, double secon
     return days + (hour * 3600 + minute * 60 + second) / 86400.0;
 }
 
-QDateTime momentOf(double serial) {
+bool momentParts(double serial, QDate* date, QTime* time) {
     if (!std::isfinite(serial) || std::fabs(serial) > 3e6) // beyond year 10000
-        return {};
+        return false;
     const std::int64_t ms = roundedMs(serial);
     std::int64_t days = ms / kMsPerDay;
     std::int64_t rest = ms % kMsPerDay;
@@ -60,7 +104,15 @@ QDateTime momentOf(double serial) {
         rest += kMsPerDay;
         --days;
     }
-    return QDateTime(kEpoch.addDays(days), QTime::fromMSecsSinceStartOfDay(int(rest)));
+    *date = kEpoch.addDays(days);
+    *time = QTime::fromMSecsSinceStartOfDay(int(rest));
+    return true;
+}
+
+QDateTime momentOf(double serial) {
+    QDate date;
+    QTime time;
+    return momentParts(serial, &date, &time) ? QDateTime(date, time) : QDateTime();
 }
 
 bool Sheet::before(const Cell& a, const Cell& b) {
@@ -241,14 +293,15 @@ void Sheet::appendShown(CellKind kind, double number, std::string& out) const {
 }
 
 QString Sheet::momentText(CellKind kind, double serial) const {
-    const QDateTime m = momentOf(serial + m_origin);
-    if (!m.isValid())
+    QDate date;
+    QTime time;
+    if (!momentParts(serial + m_origin, &date, &time))
         return numberText(serial);
     if (kind == CellKind::Date)
-        return m.date().toString("yyyy-MM-dd");
+        return isoDateText(date);
     if (kind == CellKind::Time)
-        return m.time().toString("HH:mm:ss");
-    return m.toString("yyyy-MM-dd HH:mm:ss");
+        return isoTimeText(time);
+    return isoDateText(date) + QLatin1Char(' ') + isoTimeText(time);
 }
 
 QVariant Sheet::value(int row, int column) const {
@@ -267,14 +320,17 @@ QVariant Sheet::value(int row, int column) const {
     case CellKind::Date:
     case CellKind::DateTime:
     case CellKind::Time: {
-        const QDateTime m = momentOf(c->number + m_origin);
-        if (!m.isValid())
+        QDate date;
+        QTime time;
+        if (!momentParts(c->number + m_origin, &date, &time))
             return c->number;
         if (c->kind == CellKind::Date)
-            return m.date();
+            return date;
         if (c->kind == CellKind::Time)
-            return m.time();
-        return m;
+            return time;
+        // A time the local clock skips is no local moment: the serial day number stands for it.
+        const QDateTime moment(date, time);
+        return moment.isValid() ? QVariant(moment) : QVariant(c->number);
     }
     }
     return {};

@@ -134,5 +134,10 @@ QStringList columnNames(const Sheet& sheet);
 // The serial day number of a date and time, and back (days since 1899-12-30).
 double serialOf(int year, int month, int day, int hour, int minute, double second);
 QDateTime momentOf(double serial);
+// The same day and wall-clock time without a time zone; false beyond the years a sheet holds.
+bool momentParts(double serial, QDate* date, QTime* time);
+// "yyyy-MM-dd" or "yyyy-MM-ddTHH:mm[:ss]" as its parts, the time midnight when none is given;
+// false when the date is not one.
+bool isoMomentParts(QStringView text, QDate* date, QTime* time);
 
 } // namespace platform

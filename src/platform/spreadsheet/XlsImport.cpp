@@ -35,12 +35,11 @@ double serialOfText(const char* text, CellKind kind) {
         const QTime time = QTime::fromString(t, "HH:mm:ss");
         return time.isValid() ? time.msecsSinceStartOfDay() / 86400000.0 : 0;
     }
-    const QDateTime m = kind == CellKind::Date ? QDateTime(QDate::fromString(t, "yyyy-MM-dd"), QTime(0, 0))
-                                               : QDateTime::fromString(t, "yyyy-MM-dd HH:mm:ss");
-    if (!m.isValid())
+    const QDate date = QDate::fromString(t.left(10), "yyyy-MM-dd");
+    const QTime time = kind == CellKind::Date ? QTime(0, 0) : QTime::fromString(t.mid(10), " HH:mm:ss");
+    if (!date.isValid() || !time.isValid() || (kind == CellKind::Date && t.size() != 10))
         return 0;
-    return serialOf(m.date().year(), m.date().month(), m.date().day(), m.time().hour(), m.time().minute(),
-                    m.time().second());
+    return serialOf(date.year(), date.month(), date.day(), time.hour(), time.minute(), time.second());
 }
 
 void addCell(Sheet& sheet, int r, int c, const FreeXL_CellValue& cell) {

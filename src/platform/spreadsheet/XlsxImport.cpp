@@ -263,11 +263,10 @@ private:
 
     // "2026-03-02" or "2026-03-02T13:05:00" (cells of type "d").
     void addIsoMoment(int r, int c) {
-        const QDateTime m = QDateTime::fromString(qs(m_value).left(19), Qt::ISODate);
-        const QDate d = m.isValid() ? m.date() : QDate::fromString(qs(m_value).left(10), Qt::ISODate);
-        if (!d.isValid())
+        QDate d;
+        QTime t;
+        if (!isoMomentParts(qs(m_value).left(19), &d, &t))
             return;
-        const QTime t = m.isValid() ? m.time() : QTime(0, 0);
         m_builder.count();
         m_sheet.addMoment(r, c,
                           serialOf(d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second()) - m_origin,

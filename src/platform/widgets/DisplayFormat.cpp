@@ -238,9 +238,14 @@ QString formatValue(const QVariant& value, const QString& format) {
 }
 
 QString formatDateTime(const QDate& date, const QTime& time, const QString& format) {
-    if (format.isEmpty() && date.isValid() && time.isValid())
+    if (!date.isValid() || !time.isValid())
+        return formatValue(QDateTime(date, time), format);
+    if (format.isEmpty())
         return defaultStamp(date, time);
-    return formatValue(QDateTime(date, time), format);
+    // The wall-clock parts are shown as they are; only a pattern naming the zone needs it.
+    if (format.contains(QLatin1Char('t')))
+        return QDateTime(date, time).toString(format);
+    return QDateTime(date, time, Qt::UTC).toString(format);
 }
 
 void setNumberStyle(NumberStyle style) {
