@@ -24,6 +24,10 @@ namespace {
 QStringList gLog;
 QtMessageHandler gPreviousHandler = nullptr;
 
+const QString kAuthoriseAgain =
+    "Autorizarea e-Factura a expirat sau lipseste. Folositi „Autorizare e-Factura” si "
+    "autentificati-va din nou cu certificatul calificat.";
+
 void keepLog(QtMsgType type, const QMessageLogContext& context, const QString& text) {
     gLog << text;
     if (gPreviousHandler)
@@ -180,6 +184,18 @@ void TransportTest::rejectedCorrectedAndSentAgain() {
     QCOMPARE(messages["EF2"].last(), "respins: " + errors);
     QVERIFY(readArchive(cell("EF2", "raspuns").toByteArray()).ok());
 
+    // A second try that never reaches the system leaves the rejection as it was.
+    const QStringList kept{"index_incarcare", "trimis_la", "raspuns_la", "erori", "md5(raspuns)"};
+    QVariantList before;
+    for (const QString& column : kept)
+        before << cell("EF2", column);
+    authorise(-60, -10);
+    send({key});
+    QCOMPARE(cell("EF2", "stare").toString(), QString("respins"));
+    for (int i = 0; i < kept.size(); ++i)
+        QVERIFY2(cell("EF2", kept[i]) == before[i], qPrintable(kept[i]));
+    authorise();
+
     tdb->exec("UPDATE doc_poz SET cant = 1 WHERE tip_doc = 'FactCI' AND nr_doc = 'EF2' AND scv = 1");
     generated("EF2");
     QCOMPARE(cell("EF2", "stare").toString(), QString("generat"));
@@ -187,7 +203,8 @@ void TransportTest::rejectedCorrectedAndSentAgain() {
     followUntilDecided("EF2");
     QCOMPARE(cell("EF2", "stare").toString(), QString("acceptat"));
     QVERIFY(cell("EF2", "erori").isNull());
-    QCOMPARE(attempts("EF2"), (QStringList{"respins | " + errors, "acceptat | "}));
+    QCOMPARE(attempts("EF2"),
+             (QStringList{"respins | " + errors, "eroare | " + kAuthoriseAgain, "acceptat | "}));
     QCOMPARE(calls("upload"), 2);
 }
 
@@ -279,6 +296,7 @@ void TransportTest::badAnswersChangeOnlyTheAttempt() {
     QCOMPARE(cell("EF1", "stare").toString(), state);
     QVERIFY(cell("EF1", "erori").isNull());
     QVERIFY(cell("EF1", "raspuns").isNull());
+    QCOMPARE(cell("EF1", "trimis_la").isNull(), !whileFollowing);
     QCOMPARE(attempts("EF1"), QStringList{(whileFollowing ? "in prelucrare | " : "eroare | ") + error});
 }
 
@@ -318,11 +336,9 @@ void TransportTest::authorisationExpired() {
     else
         authorise(-60, -10);
     send({generated("EF1")});
-    const QString again = "Autorizarea e-Factura a expirat sau lipseste. Folositi „Autorizare e-Factura” si "
-                          "autentificati-va din nou cu certificatul calificat.";
-    QCOMPARE(messages["EF1"], QStringList{again});
+    QCOMPARE(messages["EF1"], QStringList{kAuthoriseAgain});
     QCOMPARE(cell("EF1", "stare").toString(), QString("generat"));
-    QCOMPARE(attempts("EF1"), QStringList{"eroare | " + again});
+    QCOMPARE(attempts("EF1"), QStringList{"eroare | " + kAuthoriseAgain});
     QCOMPARE(calls("upload"), 0);
 }
 

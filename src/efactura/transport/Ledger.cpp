@@ -41,6 +41,19 @@ void restoreBefore(const QSqlDatabase& db, const InvoiceKey& key, qint64 attempt
         keyParams(key, {{"id", attempt}, {"erori", errors}}));
 }
 
+// An upload that reached the system, or may have: it is the invoice's submission from now on,
+// sent when its attempt began, and what an earlier submission brought back is superseded.
+void markSubmitted(const QSqlDatabase& db, const InvoiceKey& key, qint64 attempt, const QString& state,
+                   const QVariant& index) {
+    core::sql::exec(
+        db,
+        QString("UPDATE ruvazur.efactura SET stare = :stare, index_incarcare = :idx, "
+                "trimis_la = (SELECT incercare_la FROM ruvazur.efactura_incercare WHERE id = :id), "
+                "id_descarcare = NULL, raspuns_la = NULL, raspuns = NULL, erori = NULL WHERE %1")
+            .arg(kThisInvoice),
+        keyParams(key, {{"stare", state}, {"idx", index}, {"id", attempt}}));
+}
+
 } // namespace
 
 bool mayUseEFactura(const QSqlDatabase& db, const QString& issuer) {
@@ -84,13 +97,10 @@ Sending beginUpload(const QSqlDatabase& db, const InvoiceKey& key, const QString
                       keyParams(key, {{"emitent", issuer}, {"stare", state}}))
                       .value("id")
                       .toLongLong();
-    core::sql::exec(
-        db,
-        QString("UPDATE ruvazur.efactura SET stare = 'trimis', trimis_la = localtimestamp, "
-                "index_incarcare = NULL, id_descarcare = NULL, raspuns_la = NULL, raspuns = NULL, "
-                "erori = NULL WHERE %1")
-            .arg(kThisInvoice),
-        keyParams(key));
+    // Only the state: what the last upload left (a rejection's errors and answer) stays until
+    // this one is known to have reached the system.
+    core::sql::exec(db, QString("UPDATE ruvazur.efactura SET stare = 'trimis' WHERE %1").arg(kThisInvoice),
+                    keyParams(key));
     tx.commit();
     return out;
 }
@@ -98,11 +108,7 @@ Sending beginUpload(const QSqlDatabase& db, const InvoiceKey& key, const QString
 void recordUploaded(const QSqlDatabase& db, const InvoiceKey& key, qint64 attempt, qint64 index) {
     core::sql::Transaction tx(db);
     closeAttempt(db, attempt, "in prelucrare", index, {});
-    core::sql::exec(
-        db,
-        QString("UPDATE ruvazur.efactura SET stare = 'in prelucrare', index_incarcare = :idx WHERE %1")
-            .arg(kThisInvoice),
-        keyParams(key, {{"idx", index}}));
+    markSubmitted(db, key, attempt, "in prelucrare", index);
     tx.commit();
 }
 
@@ -125,9 +131,7 @@ void recordUnusableAnswer(const QSqlDatabase& db, const InvoiceKey& key, qint64 
 void recordLost(const QSqlDatabase& db, const InvoiceKey& key, qint64 attempt, const QString& error) {
     core::sql::Transaction tx(db);
     closeAttempt(db, attempt, "necunoscut", {}, error);
-    core::sql::exec(db,
-                    QString("UPDATE ruvazur.efactura SET stare = 'necunoscut' WHERE %1").arg(kThisInvoice),
-                    keyParams(key));
+    markSubmitted(db, key, attempt, "necunoscut", QVariant(QMetaType::fromType<qint64>()));
     tx.commit();
 }
 
