@@ -176,6 +176,11 @@ QByteArray zipOf(const QList<QPair<QString, QByteArray>>& entries) {
     return out;
 }
 
+void EFacturaServiceStandIn::numberFrom(qint64 uploadIndex, qint64 downloadId) {
+    m_nextIndex = qMax(m_nextIndex, uploadIndex);
+    m_nextDownload = qMax(m_nextDownload, downloadId);
+}
+
 EFacturaServiceStandIn::EFacturaServiceStandIn() {
     const QDate today = QDate::currentDate();
     addSupplierInvoice("14399840", "AUTO PIESE TRANSILVANIA SRL", "APT-2026-0917", today.addDays(-2),

@@ -44,6 +44,8 @@ public:
     Tokens issueTokens(qint64 accessSeconds = 90 * 86400, qint64 refreshSeconds = 365 * 86400);
     void setAccessLifetime(qint64 seconds) { m_accessSeconds = seconds; }
     void setProcessingMs(int ms) { m_processingMs = ms; }
+    // Uploads and downloads numbered from here on (a demo restarted must not give a number twice).
+    void numberFrom(qint64 uploadIndex, qint64 downloadId);
     void setFault(Fault fault) { m_fault = fault; }
     void setSlowAnswerMs(int ms) { m_slowMs = ms; }
     static Fault faultNamed(const QString& name);

@@ -6,6 +6,7 @@
 #include "EFacturaServiceStandIn.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
@@ -19,6 +20,10 @@ int main(int argc, char** argv) {
         service.setProcessingMs(qEnvironmentVariableIntValue("RUVAZUR_EFACTURA_PROCESARE_MS"));
     service.setFault(efacturaservice::EFacturaServiceStandIn::faultNamed(
         qEnvironmentVariable("RUVAZUR_EFACTURA_SIMULARE")));
+    // Numbers that grow from one start of the demo to the next: the shop's database keeps them.
+    const qint64 since =
+        QDateTime(QDate(2026, 1, 1), QTime(0, 0), Qt::UTC).secsTo(QDateTime::currentDateTimeUtc());
+    service.numberFrom(5000000000 + 100 * since, 7000000000 + 100 * since);
     StubHttpServer server;
     efacturaservice::serve(server, service);
     if (!server.listen(quint16(args.value(1).toUInt()))) {
