@@ -1,7 +1,8 @@
 // The article list (TfrmArticol, registered as the program registers it) on a scale database,
 // each figure against a baseline measured in the same run:
-//  1. first screen of a prefix search ("Inceput"), from "Cauta" until the grid has painted its
-//     rows, against libpq alone delivering the first 200 rows of the same statement (goal <= 1.3x),
+//  1. first screen of a prefix search ("Inceput"), and of the whole list (no text), from "Cauta"
+//     until the grid has painted its rows, against libpq alone delivering the first 200 rows of
+//     the same statement (goal <= 1.3x),
 //     once on an empty list and once after another search (whose rows still coming are cancelled
 //     first, by both sides);
 //  2. a selective "Mijloc" search (a few matches among 500,000) until its rows are painted
@@ -138,8 +139,7 @@ double pgSearchAgain(PGconn* c, const articles::ArticleSearch& search, int rows,
     return t.nsecsElapsed() / 1e6;
 }
 
-void firstScreen(TfrmArticol* list, PGconn* pg) {
-    const auto s = searchOf("articol", articles::ArticleSearch::Position::Start, "Scala Bujie");
+void firstScreen(TfrmArticol* list, PGconn* pg, const articles::ArticleSearch& s) {
     std::vector<double> base, ours, closing, again, baseAgain;
     for (int run = 0; run < kRuns; ++run) {
         base.push_back(bench::firstRowsMs(pg, pgText(s), {"", s.pattern().toStdString()}, 200));
@@ -263,8 +263,11 @@ int main(int argc, char** argv) {
     PGconn* pg = bench::pgConnect(g_host, g_port, g_db);
     const QStringList wanted = QCoreApplication::arguments().mid(4);
     const auto run = [&](const QString& name) { return wanted.isEmpty() || wanted.contains(name); };
-    if (run("screen"))
-        firstScreen(list, pg);
+    if (run("screen")) {
+        firstScreen(list, pg, searchOf("articol", articles::ArticleSearch::Position::Start, "Scala Bujie"));
+        // No text: every active article, the whole 500,000-row list.
+        firstScreen(list, pg, searchOf("articol", articles::ArticleSearch::Position::Start, ""));
+    }
     if (run("selective"))
         selective(list, pg);
     if (run("memory"))

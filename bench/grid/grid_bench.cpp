@@ -1,18 +1,17 @@
 // The data-aware layer on a scale database, each figure against a baseline measured in the
 // same run:
-//  1. first screen of the 500,000-row article search (Dataset + DataGrid painting its first
-//     screen) against libpq alone delivering the first 200 rows of the same statement
-//     (goal <= 1.5x);
-//  2. memory held by the dataset and grid once every row is loaded, against the raw data:
+// (the first screen of the 500,000-row list is measured on the article list window itself, by
+// bench/articles "screen")
+//  1. memory held by the dataset and grid once every row is loaded, against the raw data:
 //     the bytes of the values as the server sends them (goal <= 2x);
-//  3. a keystroke in the filter row over 100,000 loaded rows, typed on and taken back key by key,
+//  2. a keystroke in the filter row over 100,000 loaded rows, typed on and taken back key by key,
 //     until the grid has repainted (goal: the slowest <= 16 ms, one frame), beside the same
 //     prefix test over a plain list of the texts;
-//  4. export of 100,000 rows x 20 columns to xlsx through the grid export against a minimal
-//     libxlsxwriter program writing the same cells (goal <= 1.5x);
-//  5. the same export to csv against psql's \copy of the same statement (goal <= 2x).
+//  3. export of 100,000 rows x 20 columns to xlsx through the grid export against a minimal
+//     libxlsxwriter program writing the same cells (goal <= 1.2x);
+//  4. the same export to csv against psql's \copy of the same statement (goal <= 2x).
 // Run through bench/grid/run.sh, or: grid_bench HOST PORT DATABASE (offscreen). Exits non-zero
-// when the keystroke misses its goal.
+// when a goal is missed.
 
 #include "BenchSupport.h"
 #include "core/grid/GridExport.h"
@@ -104,24 +103,6 @@ Screen emptyList(const QString& sql) {
     s.grid->show();
     QApplication::processEvents();
     return s;
-}
-
-void firstScreen(PGconn* pg) {
-    std::vector<double> base, ours;
-    for (int run = 0; run < kRuns; ++run) {
-        base.push_back(bench::firstRowsMs(pg, pgSql(kSearch), {""}, 200));
-
-        Screen s = emptyList(kSearch);
-        ours.push_back(msOf([&] {
-            s.ds->open();
-            bench::paint(s.grid.get());
-        }));
-    }
-    line("first screen of the 500,000-row article search", bench::median(ours), bench::median(base), "ms",
-         1.5);
-    std::printf("(best of %d runs: %.1f ms against %.1f ms, ratio %.2f)\n", kRuns,
-                *std::min_element(ours.begin(), ours.end()), *std::min_element(base.begin(), base.end()),
-                *std::min_element(ours.begin(), ours.end()) / *std::min_element(base.begin(), base.end()));
 }
 
 void memory(PGconn* pg) {
@@ -293,7 +274,7 @@ void exports(const QString& dir) {
             msOf([&] { core::exportGrid(*s.grid, core::ExportFormat::Excel, dir + "/ours.xlsx", true); }));
     }
     std::printf("(%d rows x %d columns)\n", s.ds->loadedCount(), int(s.ds->fields().size()));
-    line("export to xlsx, loaded grid", bench::median(ours), bench::median(base), "ms", 1.5);
+    line("export to xlsx, loaded grid", bench::median(ours), bench::median(base), "ms", 1.2);
 
     // psql's \copy runs the statement and writes the file, so ours is timed from the search
     // (first screen shown, the rest fetched by the export) to the written file.
@@ -356,12 +337,10 @@ int main(int argc, char** argv) {
     const auto want = [&](const char* name) { return only.isEmpty() || only.contains(name); };
     if (want("memory")) // first, while the heap is still small
         memory(pg);
-    if (want("screen"))
-        firstScreen(pg);
     if (want("filter"))
         filterKeystroke();
     if (want("export"))
         exports(dir.path());
     PQfinish(pg);
-    return g_missed ? 1 : 0;
+    return g_missed ? 1 : bench::verdict();
 }
