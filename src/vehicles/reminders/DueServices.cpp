@@ -77,6 +77,9 @@ DueRange::DueRange(ListWindow& window) : QWidget(&window) {
 }
 
 void DueRange::bind(platform::Dataset& ds) const {
+    // The vehicles whose documents changed since are worked out again first; a refresh already
+    // under way elsewhere is not waited for.
+    core::sql::firstRow(core::dmZelto().pgConn(), "select ruvazur.scadenta_actualizeaza(false)");
     ds.setParam("pLa", platform::ui().today());
     ds.setParam("pZile", m_days->value());
     ds.setParam("pKm", m_km->value());
@@ -140,6 +143,7 @@ platform::ListDescriptor dueServicesDescriptor() {
     d.okButton = false;
     d.noInsert = true;
     d.noDelete = true;
+    d.upsert = true; // a reminder is stored once someone changes it
     d.counter = true;
     d.columns = {ListColumn{"nr_auto", "Nr. auto"},
                  ListColumn{"marca", "Marca"},
