@@ -299,6 +299,8 @@ BEGIN
     -- In the list's order, which keeps reading it in that order cheap.
     INSERT INTO ruvazur.scadenta_auto
     SELECT * FROM ruvazur.scadenta_calcul(NULL) x ORDER BY x.data_scadenta, x.nr_auto, x.denumire;
+    -- The list's plan follows the new figures at once, not at the next automatic analyze.
+    ANALYZE ruvazur.scadenta_auto;
   ELSIF v_auto IS NOT NULL THEN
     DELETE FROM ruvazur.scadenta_auto s WHERE s.id_auto = ANY (v_auto);
     -- Planned for these vehicles, so that their documents are read through the indexes.
