@@ -37,10 +37,7 @@ const char* const kWindow = "TfrmIstoricAuto";
 
 // A visit is kept whole when any of its lines names the text.
 const char* const kHistorySql =
-    "select h.* from ruvazur.istoric_auto h "
-    "where h.id_auto = :pIdAuto and h.data_vizita between :pDeLa and :pPanaLa "
-    "and (:pText = '' or h.vizita in (select x.vizita from ruvazur.istoric_auto x "
-    "where x.id_auto = :pIdAuto and strpos(lower(x.articol), lower(:pText)) > 0)) "
+    "select h.* from ruvazur.istoric_auto_vehicul(:pIdAuto, :pDeLa, :pPanaLa, :pText) h "
     "order by h.data_vizita desc, h.vizita desc, h.ord_doc, h.data_doc, h.nr_doc, h.scv";
 
 const char* const kReadingsSql =
