@@ -88,14 +88,15 @@ SELECT DISTINCT ON (c.id_auto, w.id_plan) c.id_auto, w.id_plan, d.data_doc AS da
 -- the kilometres estimated for a day follow from it and the last reading (km_estimat).
 CREATE FUNCTION ruvazur.scadenta_calcul(p_auto varchar[])
 RETURNS TABLE (id_auto varchar(25), id_plan integer, denumire varchar(100), nr_auto varchar(20), marca varchar(20),
-               model varchar(20), proprietar varchar(100), utilizator varchar(100), data_baza date, km_baza integer, efectuat boolean, km_pe_zi numeric(12,1), data_ultima_citire date,
-               km_ultima_citire integer, km_scadenta integer, data_scadenta date)
+               model varchar(20), proprietar varchar(100), utilizator varchar(100), data_baza date, km_baza integer,
+               efectuat boolean, km_pe_zi numeric(12,1), data_ultima_citire date, km_ultima_citire integer,
+               km_scadenta integer, data_scadenta date)
 LANGUAGE sql STABLE AS $$
   -- Whole sets, read once: the planner would otherwise go through them per vehicle.
   WITH e AS MATERIALIZED (SELECT * FROM ruvazur.plan_efectuat x WHERE p_auto IS NULL OR x.id_auto = ANY (p_auto)),
        r AS MATERIALIZED (SELECT * FROM ruvazur.rulaj_auto x WHERE p_auto IS NULL OR x.id_auto = ANY (p_auto))
-  SELECT b.id_auto, b.id_plan, b.denumire, b.nr_auto, b.marca, b.model, b.proprietar, b.utilizator, b.data_baza, b.km_baza, b.efectuat, b.km_pe_zi,
-         b.data_ultima_citire, b.km_ultima_citire, b.km_baza + b.interval_km, least(b.data_luni, b.data_km)
+  SELECT b.id_auto, b.id_plan, b.denumire, b.nr_auto, b.marca, b.model, b.proprietar, b.utilizator, b.data_baza,
+         b.km_baza, b.efectuat, b.km_pe_zi, b.data_ultima_citire, b.km_ultima_citire, b.km_baza + b.interval_km, least(b.data_luni, b.data_km)
     FROM (SELECT a.*, cast(a.data_baza + make_interval(months => a.interval_luni) AS date) AS data_luni,
                  CASE WHEN a.interval_km IS NULL THEN NULL
                       WHEN a.km_pe_zi > 0 THEN
@@ -117,9 +118,10 @@ LANGUAGE sql STABLE AS $$
 $$;
 
 -- The due state of every vehicle and plan item, kept so that the due list does not work it
--- out anew for every vehicle, with the card's columns the list shows and orders by. Writes to the documents, cards, models, articles and plan only
--- mark what they touch (below); the marked vehicles are worked out again, in one statement,
--- when the list or ruvazur.scadente() next reads the state.
+-- out anew for every vehicle, with the card's columns the list shows and orders by. Writes to
+-- the documents, cards, models, articles and plan only mark what they touch (below); the
+-- marked vehicles are worked out again, in one statement, when the list or ruvazur.scadente()
+-- next reads the state.
 CREATE TABLE ruvazur.scadenta_auto (
   id_auto            varchar(25) NOT NULL,
   id_plan            integer NOT NULL,
