@@ -105,12 +105,8 @@ bool history(PGconn* pg, const QString& idAuto, int runs) {
     ListWindow* w = show(); // warm: the window, the statements, the caches
     const Statement lines = positional(*w->dataset(), {"pIdAuto", "pDeLa", "pPanaLa", "pText"});
     const std::vector<std::string> id{idAuto.toStdString()};
-    const Statement header[] = {
-        {"select * from fisa_auto where id_auto = $1", id},
-        {"select c.data_citire, c.km_bord, c.document, c.inapoi, r.km_pe_zi from ruvazur.citire_km c "
-         "left join ruvazur.rulaj_auto r on r.id_auto = c.id_auto "
-         "where c.id_auto = $1 order by c.data_citire, c.km_bord",
-         id}};
+    const Statement header[] = {{"select * from fisa_auto where id_auto = $1", id},
+                                {"select * from ruvazur.citiri_auto($1) order by data_citire, km_bord", id}};
     const QString documents = scalar(pg,
                                      "select count(*) from doc d join com_int c using (com_int) "
                                      "where c.id_auto = $1",

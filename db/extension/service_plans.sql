@@ -284,6 +284,10 @@ DECLARE
   v_toate boolean;
   v_auto varchar[];
 BEGIN
+  IF NOT EXISTS (SELECT FROM ruvazur.scadenta_de_recalculat) AND NOT EXISTS (SELECT FROM ruvazur.scadenta_toate WHERE toate)
+  THEN
+    RETURN; -- nothing marked: the usual case, answered without waiting for anyone
+  END IF;
   IF p_asteapta THEN
     PERFORM pg_advisory_xact_lock(hashtext('ruvazur.scadenta_actualizeaza'));
   ELSIF NOT pg_try_advisory_xact_lock(hashtext('ruvazur.scadenta_actualizeaza')) THEN

@@ -40,10 +40,7 @@ const char* const kHistorySql =
     "select h.* from ruvazur.istoric_auto_vehicul(:pIdAuto, :pDeLa, :pPanaLa, :pText) h "
     "order by h.data_vizita desc, h.vizita desc, h.ord_doc, h.data_doc, h.nr_doc, h.scv";
 
-const char* const kReadingsSql =
-    "select c.data_citire, c.km_bord, c.document, c.inapoi, r.km_pe_zi from ruvazur.citire_km c "
-    "left join ruvazur.rulaj_auto r on r.id_auto = c.id_auto "
-    "where c.id_auto = :id order by c.data_citire, c.km_bord";
+const char* const kReadingsSql = "select * from ruvazur.citiri_auto(:id) order by data_citire, km_bord";
 
 // The card's fields in the header: caption and column.
 const QList<QPair<QString, QString>> kCardFields = {

@@ -80,8 +80,9 @@ DueRange::DueRange(ListWindow& window) : QWidget(&window) {
 void DueRange::bind(platform::Dataset& ds) const {
     // The vehicles whose documents changed since are worked out again first; a refresh already
     // under way elsewhere is not waited for. Should it fail, the state as kept is listed.
-    platform::guarded(
-        [] { core::sql::exec(core::dmZelto().pgConn(), "select ruvazur.scadenta_actualizeaza(false)"); });
+    platform::guarded([] {
+        core::sql::execDirect(core::dmZelto().pgConn(), "select ruvazur.scadenta_actualizeaza(false)");
+    });
     ds.setParam("pLa", platform::ui().today());
     ds.setParam("pZile", m_days->value());
     ds.setParam("pKm", m_km->value());
