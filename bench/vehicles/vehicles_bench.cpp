@@ -2,8 +2,8 @@
 // documents), in the real windows:
 //  1. TfrmIstoricAuto on a vehicle with 200 documents: from the opener's call until its first
 //     screen (grid, vehicle header and odometer chart) is painted; goal <= 50 ms. Beside it the
-//     window's statements (its lines until the rows the grid holds, the card, the readings and
-//     the average) through libpq alone.
+//     window's statements (its lines until the rows the grid holds, the card, and the readings
+//     with the average) through libpq alone.
 //  2. TfrmRevizii_Scadente over every vehicle: from "Afiseaza" until the rows are painted; goals
 //     <= 1 s and <= 1.3x the same statement through libpq alone until the same rows have arrived.
 // Runs alternate ours / libpq; medians of RUNS, the ratio as the median of the pairs' ratios.
@@ -105,12 +105,8 @@ bool history(PGconn* pg, const QString& idAuto, int runs) {
     ListWindow* w = show(); // warm: the window, the statements, the caches
     const Statement lines = positional(*w->dataset(), {"pIdAuto", "pDeLa", "pPanaLa", "pText"});
     const std::vector<std::string> id{idAuto.toStdString()};
-    const Statement header[] = {
-        {"select * from fisa_auto where id_auto = $1", id},
-        {"select data_citire, km_bord, document, inapoi from ruvazur.citire_km where id_auto = $1 "
-         "order by data_citire, km_bord",
-         id},
-        {"select km_pe_zi from ruvazur.rulaj_auto where id_auto = $1", id}};
+    const Statement header[] = {{"select * from fisa_auto where id_auto = $1", id},
+                                {"select * from ruvazur.citiri_auto($1) order by data_citire, km_bord", id}};
     const QString documents = scalar(pg,
                                      "select count(*) from doc d join com_int c using (com_int) "
                                      "where c.id_auto = $1",

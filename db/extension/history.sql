@@ -76,3 +76,33 @@ SELECT t.id_auto, t.d1 AS data_ultima_citire, t.k1 AS km_ultima_citire, t.d0 AS 
           FROM (SELECT c.*, max(c.data_citire) OVER (PARTITION BY c.id_auto) AS ultima
                   FROM ruvazur.citire_km c WHERE c.de_incredere) v
          GROUP BY v.id_auto) t;
+
+-- One vehicle's odometer readings with its average kilometres a day beside each, for the
+-- history's chart; a function for the same reason as the one below.
+CREATE FUNCTION ruvazur.citiri_auto(p_id_auto varchar)
+RETURNS TABLE (data_citire date, km_bord integer, document varchar(200), inapoi boolean, km_pe_zi numeric(12,1))
+LANGUAGE plpgsql STABLE SET plan_cache_mode = force_generic_plan AS $$
+BEGIN
+  RETURN QUERY SELECT c.data_citire, c.km_bord, c.document, c.inapoi, r.km_pe_zi
+                 FROM ruvazur.citire_km c
+                 LEFT JOIN ruvazur.rulaj_auto r ON r.id_auto = c.id_auto
+                WHERE c.id_auto = p_id_auto;
+END $$;
+
+-- One vehicle's lines in a period; with p_text, only the visits naming it in a line (an
+-- operation or part). A function, so that a session analyses and plans these statements once,
+-- not on every opening of the history: that work cost more than reading the lines. One plan
+-- serves every vehicle (each is read through com_int's index on id_auto) from the first call.
+CREATE FUNCTION ruvazur.istoric_auto_vehicul(p_id_auto varchar, p_de_la date, p_pana_la date, p_text varchar)
+RETURNS SETOF ruvazur.istoric_auto LANGUAGE plpgsql STABLE SET plan_cache_mode = force_generic_plan AS $$
+BEGIN
+  IF coalesce(p_text, '') = '' THEN
+    RETURN QUERY SELECT h.* FROM ruvazur.istoric_auto h
+                  WHERE h.id_auto = p_id_auto AND h.data_vizita BETWEEN p_de_la AND p_pana_la;
+  ELSE
+    RETURN QUERY SELECT h.* FROM ruvazur.istoric_auto h
+                  WHERE h.id_auto = p_id_auto AND h.data_vizita BETWEEN p_de_la AND p_pana_la
+                    AND h.vizita IN (SELECT x.vizita FROM ruvazur.istoric_auto x
+                                      WHERE x.id_auto = p_id_auto AND strpos(lower(x.articol), lower(p_text)) > 0);
+  END IF;
+END $$;

@@ -76,43 +76,260 @@ SELECT DISTINCT ON (c.id_auto, w.id_plan) c.id_auto, w.id_plan, d.data_doc AS da
   LEFT JOIN doc_devauto dv ON dv.data_doc = d.data_doc AND dv.tip_doc = d.tip_doc AND dv.nr_doc = d.nr_doc
  ORDER BY c.id_auto, w.id_plan, d.data_doc DESC, coalesce(dv.km_bord, c.km_bord) DESC NULLS LAST;
 
--- When each vehicle is next due for each plan item that applies to it, seen on p_la.
--- The count starts at the last time the work was done, else at the vehicle's first trusted
--- reading (it came serviced); a vehicle the shop never saw is not due. The due date is the
--- earlier of the months' interval and the day the kilometres' interval is reached at the
+
+-- When each vehicle is next due for each plan item that applies to it, in the part that does
+-- not depend on the day the list is seen for, for the vehicles named (every one when p_auto is
+-- null). The count starts at the last time the work was done, else at the vehicle's first
+-- trusted reading (it came serviced); a vehicle the shop never saw is not due. The due date is
+-- the earlier of the months' interval and the day the kilometres' interval is reached at the
 -- vehicle's average kilometres a day from its last reading; without an average (a single
 -- reading) the months alone decide, or that reading when it is already past the kilometres.
+-- The average counts back from the last reading, not from the day seen for, so it is stored:
+-- the kilometres estimated for a day follow from it and the last reading (km_estimat).
+CREATE FUNCTION ruvazur.scadenta_calcul(p_auto varchar[])
+RETURNS TABLE (id_auto varchar(25), id_plan integer, denumire varchar(100), nr_auto varchar(20), marca varchar(20),
+               model varchar(20), proprietar varchar(100), utilizator varchar(100), data_baza date, km_baza integer,
+               efectuat boolean, km_pe_zi numeric(12,1), data_ultima_citire date, km_ultima_citire integer,
+               km_scadenta integer, data_scadenta date)
+LANGUAGE sql STABLE AS $$
+  -- Whole sets, read once: the planner would otherwise go through them per vehicle.
+  WITH e AS MATERIALIZED (SELECT * FROM ruvazur.plan_efectuat x WHERE p_auto IS NULL OR x.id_auto = ANY (p_auto)),
+       r AS MATERIALIZED (SELECT * FROM ruvazur.rulaj_auto x WHERE p_auto IS NULL OR x.id_auto = ANY (p_auto))
+  SELECT b.id_auto, b.id_plan, b.denumire, b.nr_auto, b.marca, b.model, b.proprietar, b.utilizator, b.data_baza,
+         b.km_baza, b.efectuat, b.km_pe_zi, b.data_ultima_citire, b.km_ultima_citire, b.km_baza + b.interval_km, least(b.data_luni, b.data_km)
+    FROM (SELECT a.*, cast(a.data_baza + make_interval(months => a.interval_luni) AS date) AS data_luni,
+                 CASE WHEN a.interval_km IS NULL THEN NULL
+                      WHEN a.km_pe_zi > 0 THEN
+                        a.data_ultima_citire + cast(ceil((a.km_baza + a.interval_km - a.km_ultima_citire) / a.km_pe_zi)
+                                                    AS integer)
+                      WHEN a.km_ultima_citire >= a.km_baza + a.interval_km THEN a.data_ultima_citire
+                 END AS data_km
+            FROM (SELECT pa.id_auto, pa.id_plan, pa.denumire, f.nr_auto, f.marca, f.model, f.proprietar, f.utilizator,
+                         pa.interval_km, pa.interval_luni,
+                         coalesce(e.data_efectuat, r.data_prima_citire) AS data_baza,
+                         CASE WHEN e.id_plan IS NOT NULL THEN e.km_efectuat ELSE r.km_prima_citire END AS km_baza,
+                         e.id_plan IS NOT NULL AS efectuat, r.km_pe_zi, r.data_ultima_citire, r.km_ultima_citire
+                    FROM ruvazur.plan_auto pa
+                    JOIN fisa_auto f ON f.id_auto = pa.id_auto
+                    LEFT JOIN e ON e.id_auto = pa.id_auto AND e.id_plan = pa.id_plan
+                    LEFT JOIN r ON r.id_auto = pa.id_auto
+                   WHERE (p_auto IS NULL OR pa.id_auto = ANY (p_auto))
+                     AND (e.id_plan IS NOT NULL OR r.id_auto IS NOT NULL)) a) b
+$$;
+
+-- The due state of every vehicle and plan item, kept so that the due list does not work it
+-- out anew for every vehicle, with the card's columns the list shows and orders by. Writes to
+-- the documents, cards, models, articles and plan only mark what they touch (below); the
+-- marked vehicles are worked out again, in one statement, when the list or ruvazur.scadente()
+-- next reads the state.
+CREATE TABLE ruvazur.scadenta_auto (
+  id_auto            varchar(25) NOT NULL,
+  id_plan            integer NOT NULL,
+  denumire           varchar(100) NOT NULL,
+  nr_auto            varchar(20) NOT NULL,
+  marca              varchar(20) NOT NULL,
+  model              varchar(20) NOT NULL,
+  proprietar         varchar(100) NOT NULL,
+  utilizator         varchar(100),
+  data_baza          date,
+  km_baza            integer,
+  efectuat           boolean NOT NULL,
+  km_pe_zi           numeric(12,1),
+  data_ultima_citire date,
+  km_ultima_citire   integer,
+  km_scadenta        integer,
+  data_scadenta      date,
+  PRIMARY KEY (id_auto, id_plan)
+);
+-- The list's order, which its date condition also reads.
+CREATE INDEX scadenta_auto_lista_idx ON ruvazur.scadenta_auto (data_scadenta, nr_auto, denumire);
+
+-- Vehicles whose due state is to be worked out again, and the mark for all of them.
+CREATE TABLE ruvazur.scadenta_de_recalculat (id_auto varchar(25) PRIMARY KEY);
+CREATE TABLE ruvazur.scadenta_toate (
+  unic  boolean PRIMARY KEY DEFAULT true CHECK (unic),
+  toate boolean NOT NULL
+);
+INSERT INTO ruvazur.scadenta_toate (toate) VALUES (false);
+
+-- The kilometres a vehicle is estimated at on p_la, from its last reading and its average.
+CREATE FUNCTION ruvazur.km_estimat(p_km_ultima_citire integer, p_data_ultima_citire date, p_km_pe_zi numeric,
+                                   p_la date)
+RETURNS integer LANGUAGE sql IMMUTABLE AS $$
+  SELECT cast(p_km_ultima_citire + coalesce(p_km_pe_zi, 0) * greatest(p_la - p_data_ultima_citire, 0) AS integer)
+$$;
+
+-- Marks vehicles. A mark already there is updated, not left: a refresh skips the marks a
+-- writer still holds, so that one made before this transaction commits is never taken away
+-- with the transaction's change unseen.
+CREATE FUNCTION ruvazur.scadenta_marcheaza(p_auto varchar[]) RETURNS void LANGUAGE sql AS $$
+  INSERT INTO ruvazur.scadenta_de_recalculat (id_auto)
+  SELECT DISTINCT x FROM unnest(p_auto) x WHERE x IS NOT NULL
+  ON CONFLICT (id_auto) DO UPDATE SET id_auto = EXCLUDED.id_auto
+$$;
+
+CREATE FUNCTION ruvazur.scadenta_marcheaza_toate() RETURNS void LANGUAGE sql AS $$
+  UPDATE ruvazur.scadenta_toate SET toate = true
+$$;
+
+-- Statement-level marking from the rows a statement wrote (transition tables vechi / nou).
+-- Every table gets one trigger per event, each naming only the transition tables it has.
+CREATE FUNCTION ruvazur.scadenta_marcheaza_com_int() RETURNS trigger LANGUAGE plpgsql AS $$
+BEGIN
+  IF TG_OP <> 'DELETE' THEN
+    PERFORM ruvazur.scadenta_marcheaza(array(SELECT n.id_auto FROM nou n));
+  END IF;
+  IF TG_OP <> 'INSERT' THEN
+    PERFORM ruvazur.scadenta_marcheaza(array(SELECT o.id_auto FROM vechi o));
+  END IF;
+  RETURN NULL;
+END $$;
+
+CREATE FUNCTION ruvazur.scadenta_marcheaza_doc() RETURNS trigger LANGUAGE plpgsql AS $$
+BEGIN
+  IF TG_OP <> 'DELETE' THEN
+    PERFORM ruvazur.scadenta_marcheaza(array(SELECT c.id_auto FROM com_int c WHERE c.com_int IN (SELECT n.com_int FROM nou n)));
+  END IF;
+  IF TG_OP <> 'INSERT' THEN
+    PERFORM ruvazur.scadenta_marcheaza(array(SELECT c.id_auto FROM com_int c WHERE c.com_int IN (SELECT o.com_int FROM vechi o)));
+  END IF;
+  RETURN NULL;
+END $$;
+
+-- Lines and estimate headers: their document's order names the vehicle.
+CREATE FUNCTION ruvazur.scadenta_marcheaza_linie() RETURNS trigger LANGUAGE plpgsql AS $$
+BEGIN
+  IF TG_OP <> 'DELETE' THEN
+    PERFORM ruvazur.scadenta_marcheaza(array(
+      SELECT c.id_auto FROM doc d JOIN com_int c ON c.com_int = d.com_int
+       WHERE (d.data_doc, d.tip_doc, d.nr_doc) IN (SELECT n.data_doc, n.tip_doc, n.nr_doc FROM nou n)));
+  END IF;
+  IF TG_OP <> 'INSERT' THEN
+    PERFORM ruvazur.scadenta_marcheaza(array(
+      SELECT c.id_auto FROM doc d JOIN com_int c ON c.com_int = d.com_int
+       WHERE (d.data_doc, d.tip_doc, d.nr_doc) IN (SELECT o.data_doc, o.tip_doc, o.nr_doc FROM vechi o)));
+  END IF;
+  RETURN NULL;
+END $$;
+
+-- A card's plate, make or model (the plan items that apply follow them).
+CREATE FUNCTION ruvazur.scadenta_marcheaza_fisa_auto() RETURNS trigger LANGUAGE plpgsql AS $$
+BEGIN
+  IF TG_OP <> 'DELETE' THEN
+    PERFORM ruvazur.scadenta_marcheaza(array(SELECT n.id_auto FROM nou n));
+  END IF;
+  IF TG_OP <> 'INSERT' THEN
+    PERFORM ruvazur.scadenta_marcheaza(array(SELECT o.id_auto FROM vechi o));
+  END IF;
+  RETURN NULL;
+END $$;
+
+-- A model's fuel decides the fuel's plan items for its vehicles.
+CREATE FUNCTION ruvazur.scadenta_marcheaza_model_auto() RETURNS trigger LANGUAGE plpgsql AS $$
+BEGIN
+  PERFORM ruvazur.scadenta_marcheaza(array(
+    SELECT f.id_auto FROM fisa_auto f JOIN vechi o ON o.marca = f.marca AND o.model = f.model
+                                                   AND o.tip_motor = f.tip_motor AND o.tip_caroserie = f.tip_caroserie
+     WHERE NOT EXISTS (SELECT FROM nou n WHERE n.marca = o.marca AND n.model = o.model AND n.tip_motor = o.tip_motor
+                                           AND n.tip_caroserie = o.tip_caroserie
+                                           AND n.combustibil IS NOT DISTINCT FROM o.combustibil)));
+  RETURN NULL;
+END $$;
+
+-- An article moved to another group (or renamed) may count for other plan items now; prices
+-- and the like change nothing.
+CREATE FUNCTION ruvazur.scadenta_marcheaza_articol() RETURNS trigger LANGUAGE plpgsql AS $$
+BEGIN
+  IF EXISTS (SELECT n.articol, n.grupa_articol FROM nou n EXCEPT SELECT o.articol, o.grupa_articol FROM vechi o) THEN
+    PERFORM ruvazur.scadenta_marcheaza_toate();
+  END IF;
+  RETURN NULL;
+END $$;
+
+CREATE FUNCTION ruvazur.scadenta_marcheaza_plan() RETURNS trigger LANGUAGE plpgsql AS $$
+BEGIN
+  PERFORM ruvazur.scadenta_marcheaza_toate();
+  RETURN NULL;
+END $$;
+
+-- Triggers on the suite's tables add no column to them.
+DO $$
+DECLARE
+  t record;
+BEGIN
+  FOR t IN SELECT * FROM (VALUES ('public.com_int', 'com_int'), ('public.doc', 'doc'), ('public.doc_poz', 'linie'),
+                                 ('public.doc_devauto', 'linie'), ('public.fisa_auto', 'fisa_auto')) v(tabel, functie)
+  LOOP
+    EXECUTE format('CREATE TRIGGER scadenta_ins AFTER INSERT ON %s REFERENCING NEW TABLE AS nou '
+                   'FOR EACH STATEMENT EXECUTE FUNCTION ruvazur.scadenta_marcheaza_%s()', t.tabel, t.functie);
+    EXECUTE format('CREATE TRIGGER scadenta_upd AFTER UPDATE ON %s REFERENCING OLD TABLE AS vechi NEW TABLE AS nou '
+                   'FOR EACH STATEMENT EXECUTE FUNCTION ruvazur.scadenta_marcheaza_%s()', t.tabel, t.functie);
+    EXECUTE format('CREATE TRIGGER scadenta_del AFTER DELETE ON %s REFERENCING OLD TABLE AS vechi '
+                   'FOR EACH STATEMENT EXECUTE FUNCTION ruvazur.scadenta_marcheaza_%s()', t.tabel, t.functie);
+  END LOOP;
+END $$;
+CREATE TRIGGER scadenta_upd AFTER UPDATE ON model_auto REFERENCING OLD TABLE AS vechi NEW TABLE AS nou
+  FOR EACH STATEMENT EXECUTE FUNCTION ruvazur.scadenta_marcheaza_model_auto();
+CREATE TRIGGER scadenta_upd AFTER UPDATE ON articol REFERENCING OLD TABLE AS vechi NEW TABLE AS nou
+  FOR EACH STATEMENT EXECUTE FUNCTION ruvazur.scadenta_marcheaza_articol();
+CREATE TRIGGER scadenta_plan AFTER INSERT OR UPDATE OR DELETE OR TRUNCATE ON ruvazur.plan_revizie
+  FOR EACH STATEMENT EXECUTE FUNCTION ruvazur.scadenta_marcheaza_plan();
+
+-- Works out again the vehicles marked since the last time, every one when all are marked.
+-- Never waits for a writer: marks a writer still holds are left for the next time. One
+-- refresh at a time; with p_asteapta false a caller finding another at work goes on with the
+-- state as it is (the list), else it waits for it (the due rows read for a booking).
+CREATE FUNCTION ruvazur.scadenta_actualizeaza(p_asteapta boolean) RETURNS void LANGUAGE plpgsql AS $$
+DECLARE
+  v_toate boolean;
+  v_auto varchar[];
+BEGIN
+  IF NOT EXISTS (SELECT FROM ruvazur.scadenta_de_recalculat) AND NOT EXISTS (SELECT FROM ruvazur.scadenta_toate WHERE toate)
+  THEN
+    RETURN; -- nothing marked: the usual case, answered without waiting for anyone
+  END IF;
+  IF p_asteapta THEN
+    PERFORM pg_advisory_xact_lock(hashtext('ruvazur.scadenta_actualizeaza'));
+  ELSIF NOT pg_try_advisory_xact_lock(hashtext('ruvazur.scadenta_actualizeaza')) THEN
+    RETURN;
+  END IF;
+  SELECT t.toate INTO v_toate FROM ruvazur.scadenta_toate t WHERE t.toate FOR UPDATE SKIP LOCKED;
+  WITH luat AS (DELETE FROM ruvazur.scadenta_de_recalculat m
+                 WHERE m.id_auto IN (SELECT x.id_auto FROM ruvazur.scadenta_de_recalculat x FOR UPDATE SKIP LOCKED)
+                RETURNING m.id_auto)
+  SELECT array_agg(l.id_auto) INTO v_auto FROM luat l;
+  -- Past a few thousand vehicles one pass over everything costs less than looking each up.
+  IF v_toate OR cardinality(v_auto) > 5000 THEN
+    UPDATE ruvazur.scadenta_toate SET toate = false WHERE toate;
+    DELETE FROM ruvazur.scadenta_auto;
+    -- In the list's order, which keeps reading it in that order cheap.
+    INSERT INTO ruvazur.scadenta_auto
+    SELECT * FROM ruvazur.scadenta_calcul(NULL) x ORDER BY x.data_scadenta, x.nr_auto, x.denumire;
+    -- The list's plan follows the new figures at once, not at the next automatic analyze.
+    ANALYZE ruvazur.scadenta_auto;
+  ELSIF v_auto IS NOT NULL THEN
+    DELETE FROM ruvazur.scadenta_auto s WHERE s.id_auto = ANY (v_auto);
+    -- Planned for these vehicles, so that their documents are read through the indexes.
+    EXECUTE 'INSERT INTO ruvazur.scadenta_auto SELECT * FROM ruvazur.scadenta_calcul($1)' USING v_auto;
+  END IF;
+END $$;
+
+-- When each vehicle is next due for each plan item that applies to it, seen on p_la: the
+-- days and kilometres left are counted from that day.
 CREATE FUNCTION ruvazur.scadente(p_la date)
 RETURNS TABLE (id_auto varchar(25), id_plan integer, denumire varchar(100), data_baza date, km_baza integer,
                efectuat boolean, km_pe_zi numeric(12,1), km_estimat integer, km_scadenta integer,
                data_scadenta date, zile_ramase integer, km_ramasi integer)
-LANGUAGE sql STABLE AS $$
-  -- Whole sets, read once: the planner would otherwise go through them per vehicle.
-  WITH e AS MATERIALIZED (SELECT * FROM ruvazur.plan_efectuat),
-       r AS MATERIALIZED (SELECT * FROM ruvazur.rulaj_auto)
-  SELECT x.id_auto, x.id_plan, x.denumire, x.data_baza, x.km_baza, x.efectuat, x.km_pe_zi, x.km_estimat,
-         x.km_scadenta, x.data_scadenta, x.data_scadenta - p_la, x.km_scadenta - x.km_estimat
-    FROM (SELECT b.*, least(b.data_luni, b.data_km) AS data_scadenta
-            FROM (SELECT pa.id_auto, pa.id_plan, pa.denumire, coalesce(e.data_efectuat, r.data_prima_citire) AS data_baza,
-                         CASE WHEN e.id_plan IS NOT NULL THEN e.km_efectuat ELSE r.km_prima_citire END AS km_baza,
-                         e.id_plan IS NOT NULL AS efectuat, r.km_pe_zi,
-                         cast(r.km_ultima_citire + coalesce(r.km_pe_zi, 0) * greatest(p_la - r.data_ultima_citire, 0)
-                              AS integer) AS km_estimat,
-                         CASE WHEN e.id_plan IS NOT NULL THEN e.km_efectuat ELSE r.km_prima_citire END + pa.interval_km
-                           AS km_scadenta,
-                         cast(coalesce(e.data_efectuat, r.data_prima_citire) + make_interval(months => pa.interval_luni)
-                              AS date) AS data_luni,
-                         CASE WHEN pa.interval_km IS NULL THEN NULL
-                              WHEN r.km_pe_zi > 0 THEN
-                                r.data_ultima_citire + cast(ceil((CASE WHEN e.id_plan IS NOT NULL THEN e.km_efectuat
-                                                                      ELSE r.km_prima_citire END
-                                                                 + pa.interval_km - r.km_ultima_citire) / r.km_pe_zi) AS integer)
-                              WHEN r.km_ultima_citire >= CASE WHEN e.id_plan IS NOT NULL THEN e.km_efectuat
-                                                              ELSE r.km_prima_citire END + pa.interval_km
-                                THEN r.data_ultima_citire
-                         END AS data_km
-                    FROM ruvazur.plan_auto pa
-                    LEFT JOIN e ON e.id_auto = pa.id_auto AND e.id_plan = pa.id_plan
-                    LEFT JOIN r ON r.id_auto = pa.id_auto
-                   WHERE e.id_plan IS NOT NULL OR r.id_auto IS NOT NULL) b) x
-$$;
+LANGUAGE plpgsql AS $$
+BEGIN
+  PERFORM ruvazur.scadenta_actualizeaza(true);
+  RETURN QUERY
+  SELECT s.id_auto, s.id_plan, s.denumire, s.data_baza, s.km_baza, s.efectuat, s.km_pe_zi, k.km, s.km_scadenta,
+         s.data_scadenta, s.data_scadenta - p_la, s.km_scadenta - k.km
+    FROM ruvazur.scadenta_auto s
+   CROSS JOIN LATERAL (SELECT ruvazur.km_estimat(s.km_ultima_citire, s.data_ultima_citire, s.km_pe_zi, p_la) AS km) k;
+END $$;
+
+-- An existing database starts with every vehicle's state.
+INSERT INTO ruvazur.scadenta_auto
+SELECT * FROM ruvazur.scadenta_calcul(NULL) x ORDER BY x.data_scadenta, x.nr_auto, x.denumire;

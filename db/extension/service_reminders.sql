@@ -2,8 +2,9 @@
 
 CREATE SCHEMA IF NOT EXISTS ruvazur;
 
--- One reminder per vehicle, plan item and the service it counts from (data_baza): once the
--- work is done again the next reminder starts afresh.
+-- One reminder per vehicle, plan item and the service it counts from (data_baza), stored once a
+-- user changes its state or note or books it: once the work is done again the next reminder
+-- starts afresh.
 CREATE TABLE ruvazur.revizie_contact (
   id_auto       varchar(25) NOT NULL REFERENCES fisa_auto ON UPDATE CASCADE ON DELETE CASCADE,
   id_plan       integer NOT NULL REFERENCES ruvazur.plan_revizie ON DELETE CASCADE,
@@ -30,8 +31,12 @@ CREATE TRIGGER revizie_contact_verif BEFORE INSERT OR UPDATE ON ruvazur.revizie_
   FOR EACH ROW EXECUTE FUNCTION ruvazur.revizie_contact_verif();
 
 -- The vehicles due within p_zile days or p_km kilometres of p_la, or overdue, with their
--- reminder (made 'de contactat' the first time it is listed) and the phones and e-mail
--- addresses of the owner and the user (the partner's own, else its first contact's).
+-- reminder ('de contactat' until someone changes it: listing stores nothing) and the phones
+-- and e-mail addresses of the owner and the user (the partner's own, else its first
+-- contact's). It reads the stored state as it is: the window brings it up to date first
+-- (ruvazur.scadenta_actualizeaza). A plain statement (inlined into the caller's), so that rows
+-- stream in the list's order from the state's index: the limit the planner cannot know makes
+-- it weigh the first rows, which the list shows long before the last, instead of sorting all.
 CREATE FUNCTION ruvazur.revizii_scadente(p_la date, p_zile integer, p_km integer)
 RETURNS TABLE (id_auto varchar(25), id_plan integer, data_baza date, nr_auto varchar(20), marca varchar(20),
                model varchar(20), denumire varchar(100), data_scadenta date, zile_ramase integer, km_estimat integer,
@@ -39,34 +44,26 @@ RETURNS TABLE (id_auto varchar(25), id_plan integer, data_baza date, nr_auto var
                email_proprietar varchar(100), utilizator varchar(100), telefon_utilizator varchar(50),
                email_utilizator varchar(100), stare varchar(15), nota varchar(300), com_int varchar(25),
                emitent_modif varchar(100), data_modif timestamp)
-LANGUAGE plpgsql VOLATILE AS $$
-#variable_conflict use_column
-BEGIN
-  -- plpgsql: the new reminders' foreign keys are checked in a statement of their own.
-  RETURN QUERY
-  WITH s AS MATERIALIZED (SELECT * FROM ruvazur.scadente(p_la) x WHERE x.zile_ramase <= p_zile OR x.km_ramasi <= p_km),
-  nou AS (INSERT INTO ruvazur.revizie_contact (id_auto, id_plan, data_baza)
-          SELECT s.id_auto, s.id_plan, s.data_baza FROM s ON CONFLICT DO NOTHING RETURNING *)
-  SELECT s.id_auto, s.id_plan, s.data_baza, f.nr_auto, f.marca, f.model, s.denumire, s.data_scadenta, s.zile_ramase,
-         s.km_estimat, s.km_scadenta, s.km_ramasi, f.proprietar,
+LANGUAGE sql STABLE AS $$
+  SELECT s.id_auto, s.id_plan, s.data_baza, s.nr_auto, s.marca, s.model, s.denumire, s.data_scadenta,
+         s.data_scadenta - p_la, k.km, s.km_scadenta, s.km_scadenta - k.km, s.proprietar,
          cast(coalesce(nullif(po.telefon, ''), pco.telefon) AS varchar(50)), cast(coalesce(nullif(po.email_adr, ''), pco.email_adr) AS varchar(100)),
-         f.utilizator, cast(coalesce(nullif(pu.telefon, ''), pcu.telefon) AS varchar(50)),
+         s.utilizator, cast(coalesce(nullif(pu.telefon, ''), pcu.telefon) AS varchar(50)),
          cast(coalesce(nullif(pu.email_adr, ''), pcu.email_adr) AS varchar(100)),
-         coalesce(c.stare, n.stare), coalesce(c.nota, n.nota), coalesce(c.com_int, n.com_int),
-         coalesce(c.emitent_modif, n.emitent_modif), coalesce(c.data_modif, n.data_modif)
-    FROM s
-    JOIN fisa_auto f ON f.id_auto = s.id_auto
-    -- A reminder is either there already or made by this statement (which does not see its own rows).
+         cast(coalesce(c.stare, 'de contactat') AS varchar(15)), c.nota, c.com_int, c.emitent_modif, c.data_modif
+    FROM ruvazur.scadenta_auto s
+   CROSS JOIN LATERAL (SELECT ruvazur.km_estimat(s.km_ultima_citire, s.data_ultima_citire, s.km_pe_zi, p_la) AS km) k
     LEFT JOIN ruvazur.revizie_contact c ON c.id_auto = s.id_auto AND c.id_plan = s.id_plan AND c.data_baza = s.data_baza
-    LEFT JOIN nou n ON n.id_auto = s.id_auto AND n.id_plan = s.id_plan AND n.data_baza = s.data_baza
-    LEFT JOIN partener po ON po.partener = f.proprietar
+    LEFT JOIN partener po ON po.partener = s.proprietar
     LEFT JOIN LATERAL (SELECT x.telefon, x.email_adr FROM partener_contact x
-                        WHERE x.partener = f.proprietar AND NOT x.discontinued ORDER BY x.scv LIMIT 1) pco ON true
-    LEFT JOIN partener pu ON pu.partener = f.utilizator
+                        WHERE x.partener = s.proprietar AND NOT x.discontinued ORDER BY x.scv LIMIT 1) pco ON true
+    LEFT JOIN partener pu ON pu.partener = s.utilizator
     LEFT JOIN LATERAL (SELECT x.telefon, x.email_adr FROM partener_contact x
-                        WHERE x.partener = f.utilizator AND NOT x.discontinued ORDER BY x.scv LIMIT 1) pcu ON true
-   ORDER BY s.data_scadenta, f.nr_auto, s.denumire;
-END $$;
+                        WHERE x.partener = s.utilizator AND NOT x.discontinued ORDER BY x.scv LIMIT 1) pcu ON true
+   WHERE s.data_scadenta - p_la <= p_zile OR s.km_scadenta - k.km <= p_km
+   ORDER BY s.data_scadenta, s.nr_auto, s.denumire
+   LIMIT (SELECT 2147483647)
+$$;
 
 -- "Programeaza": a new service order for the vehicle, numbered after the shop's numeric
 -- orders, asking for every work the vehicle is due for (as the due list shows it); its

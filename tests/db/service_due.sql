@@ -79,3 +79,34 @@ BEGIN
                                     WHERE id_auto = 'T3' AND id_plan = 901);
   END IF;
 END $$;
+
+-- After the list was read: an oil change written for T2 on 01.05.2026 at 52000 km, and the
+-- brake item shortened to 12 months.
+INSERT INTO com_int (com_int, id_auto, km_bord, data_incep) VALUES ('T2b', 'T2', 52000, '2026-05-01');
+INSERT INTO doc (data_doc, tip_doc, nr_doc, com_int) VALUES ('2026-05-01', 'DevAuto', 'T2b', 'T2b');
+INSERT INTO doc_devauto (data_doc, tip_doc, nr_doc, km_bord) VALUES ('2026-05-01', 'DevAuto', 'T2b', 52000);
+INSERT INTO doc_poz (data_doc, tip_doc, nr_doc, scv, articol, cant, pret)
+VALUES ('2026-05-01', 'DevAuto', 'T2b', 1, 'T Schimb ulei', 1, 100);
+UPDATE ruvazur.plan_revizie SET interval_luni = 12 WHERE id_plan = 903;
+
+DO $$
+DECLARE
+  diferente text;
+BEGIN
+  WITH asteptat (id_auto, id_plan, data_baza, data_scadenta, efectuat, km_pe_zi) AS (VALUES
+    -- counted from the new oil change; 2000 km in 111 days make 18.0 km a day
+    ('T2', 901, date '2026-05-01', date '2027-05-01', true, 18.0),
+    -- the brake fluid from the first reading, now every 12 months
+    ('T2', 903, date '2026-01-10', date '2027-01-10', false, 18.0),
+    ('T3', 903, date '2025-01-01', date '2026-01-01', false, 84.6),
+    ('T5', 903, date '2025-09-01', date '2026-09-01', true, 98.9)),
+  calculat AS (SELECT id_auto, id_plan, data_baza, data_scadenta, efectuat, km_pe_zi FROM ruvazur.scadente('2026-06-01')
+                WHERE (id_auto = 'T2' OR id_plan = 903) AND id_auto IN ('T2', 'T3', 'T5'))
+  SELECT string_agg(x, '; ') INTO diferente
+    FROM (SELECT 'lipseste ' || a::text AS x FROM (SELECT * FROM asteptat EXCEPT SELECT * FROM calculat) a
+          UNION ALL
+          SELECT 'in plus ' || c::text FROM (SELECT * FROM calculat EXCEPT SELECT * FROM asteptat) c) d;
+  IF diferente IS NOT NULL THEN
+    RAISE EXCEPTION 'due dates after a new document and a plan change: %', diferente;
+  END IF;
+END $$;

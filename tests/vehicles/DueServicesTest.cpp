@@ -101,6 +101,85 @@ private slots:
         QCOMPARE(ds->value("stare").toString(), QString("contactat"));
     }
 
+    // Reading the list stores no reminder. The first change of one stores its row, a later one
+    // updates it, and a change someone made meanwhile is reported instead of overwritten.
+    void remindersAreStoredWhenChanged() {
+        const auto stored = [this] {
+            return fixture->db.scalar("select count(*) from ruvazur.revizie_contact").toInt();
+        };
+        const int before = stored();
+        ListWindow* due = test::shown("TfrmRevizii_Scadente");
+        Dataset* ds = due->dataset();
+        press(due, "Afiseaza");
+        QVERIFY(ds->recordCount() > 0);
+        QCOMPARE(stored(), before);
+        QVERIFY(ds->locate({{"stare", "de contactat"}}));
+        const QString key = QString("id_auto = '%1' and id_plan = %2 and data_baza = '%3'")
+                                .arg(ds->value("id_auto").toString(), ds->value("id_plan").toString(),
+                                     ds->value("data_baza").toDate().toString(Qt::ISODate));
+        const QString reminder =
+            "select stare || '/' || coalesce(nota, '-') from ruvazur.revizie_contact where " + key;
+        QVERIFY(ds->edit());
+        QVERIFY(ds->setValue("stare", "contactat"));
+        QVERIFY(ds->post());
+        QCOMPARE(stored(), before + 1);
+        QCOMPARE(fixture->db.scalar(reminder), QVariant("contactat/-"));
+        QVERIFY(ds->edit());
+        QVERIFY(ds->setValue("nota", "Revine luni"));
+        QVERIFY(ds->post());
+        QCOMPARE(stored(), before + 1);
+        QCOMPARE(fixture->db.scalar(reminder), QVariant("contactat/Revine luni"));
+
+        fixture->db.exec("update ruvazur.revizie_contact set stare = 'refuzat' where " + key);
+        QVERIFY(ds->edit());
+        QVERIFY(ds->setValue("stare", "programat"));
+        QVERIFY(!ds->post());
+        QVERIFY2(fixture->ui->lastText().contains("modificata sau stearsa de alt utilizator"),
+                 qPrintable(fixture->ui->lastText()));
+        ds->cancel();
+        QCOMPARE(fixture->db.scalar(reminder), QVariant("refuzat/Revine luni"));
+    }
+
+    // A document written after the list was read counts on the next "Afiseaza": the work done
+    // today on a listed vehicle takes that item off the list, due again a whole interval on.
+    void newDocumentMovesTheDueDate() {
+        ListWindow* due = test::shown("TfrmRevizii_Scadente");
+        Dataset* ds = due->dataset();
+        QSqlQuery item(fixture->check);
+        QVERIFY(item.exec(
+            "select s.id_auto, s.id_plan, p.articol, s.km_estimat from ruvazur.scadente('2026-12-12') s "
+            "join ruvazur.plan_revizie p on p.id_plan = s.id_plan "
+            "where (s.zile_ramase <= 30 or s.km_ramasi <= 1000) and p.articol is not null "
+            "and coalesce(p.interval_km, 100000) > 5000 order by s.data_scadenta, s.id_auto, s.id_plan limit "
+            "1"));
+        QVERIFY(item.next());
+        const QString car = item.value("id_auto").toString();
+        const QVariantMap pair{{"id_auto", car}, {"id_plan", item.value("id_plan")}};
+        QVERIFY(ds->locate(pair));
+
+        const QString km = item.value("km_estimat").toString();
+        fixture->db.exec(QString("insert into com_int (com_int, id_auto, km_bord, data_incep) "
+                                 "values ('T-REV', '%1', %2, '2026-12-12')")
+                             .arg(car, km));
+        fixture->db.exec("insert into doc (data_doc, tip_doc, nr_doc, com_int) "
+                         "values ('2026-12-12', 'DevAuto', 'T-REV', 'T-REV')");
+        fixture->db.exec("insert into doc_devauto (data_doc, tip_doc, nr_doc, km_bord) "
+                         "values ('2026-12-12', 'DevAuto', 'T-REV', " +
+                         km + ")");
+        fixture->db.exec("insert into doc_poz (data_doc, tip_doc, nr_doc, scv, articol, cant, pret) "
+                         "select '2026-12-12', 'DevAuto', 'T-REV', 1, articol, 1, 100 "
+                         "from ruvazur.plan_revizie where id_plan = " +
+                         item.value("id_plan").toString());
+        press(due, "Afiseaza");
+        QVERIFY(ds->recordCount() > 0);
+        QVERIFY(!ds->locate(pair));
+        QCOMPARE(fixture->db.scalar(
+                     QString("select data_baza || '/' || efectuat from ruvazur.scadente('2026-12-12') "
+                             "where id_auto = '%1' and id_plan = %2")
+                         .arg(car, item.value("id_plan").toString())),
+                 QVariant("2026-12-12/true"));
+    }
+
     // "Programeaza": a new order for the vehicle asking for exactly its due works, current in the
     // orders window; the vehicle's reminders are booked with it.
     void bookingMakesAnOrder() {

@@ -90,6 +90,10 @@ public:
     QStringList keyColumns() const { return m_keyColumns; }
     bool isReadOnly() const { return m_updateTable.isEmpty() && m_localColumns.isEmpty(); }
     bool canInsert() const { return !m_updateTable.isEmpty(); }
+    // Rows the statement lists that the update table may not hold yet (a default shown until
+    // someone changes it): a save inserts the row with its key and the values shown, or updates
+    // the stored one while its changed columns still hold the values read.
+    void setUpsert(bool upsert) { m_upsert = upsert; }
     // Columns the user may change in the dataset's own copy of the rows only (ticks choosing
     // rows for an action): never written, lost on the next refresh. A dataset without an update
     // table can then be edited in these columns alone, and its post writes nothing.
@@ -256,6 +260,7 @@ private:
     bool startInsert(int viewPos);
     bool postInsert();
     bool postUpdate();
+    bool postUpsert(const QVector<bool>& changed);
     bool identifiesRow(int column) const;
     QString rowCondition(const Row& original, const QVector<bool>& changed, QVariantList* values) const;
     bool checkRequired();
@@ -278,6 +283,7 @@ private:
     QString m_updateTable;
     QStringList m_keyColumns;
     QStringList m_localColumns;
+    bool m_upsert = false;
     QMap<QString, Field> m_catalogue; // update table columns, by lower-case name
     bool m_catalogueLoaded = false;
     struct FieldOverride {

@@ -269,11 +269,42 @@ bool Dataset::postUpdate() {
     }
     if (sets.isEmpty() || m_updateTable.isEmpty())
         return true;
+    if (m_upsert && !m_keyColumns.isEmpty())
+        return postUpsert(changed);
     const QString where = rowCondition(m_original, changed, &values);
     const std::unique_ptr<QSqlQuery> q =
         runWrite(QString("UPDATE %1 SET %2 WHERE %3 RETURNING *")
                      .arg(quotedTable(m_updateTable), sets.join(", "), where),
                  values);
+    return q && applyReturned(*q);
+}
+
+bool Dataset::postUpsert(const QVector<bool>& changed) {
+    QStringList cols, marks, sets, unchangedSince;
+    QVariantList values, originals;
+    for (int c = 0; c < int(m_fields.size()); ++c) {
+        const Field& f = m_fields[c];
+        const bool stored = m_catalogue.contains(f.name.toLower()) && fieldIndex(f.name) == c;
+        if (!f.key && (f.readOnly || !stored || isLocalColumn(f.name)))
+            continue;
+        const QString column = quotedIdentifier(f.name);
+        cols << column;
+        marks << castParam(f);
+        values << toSqlValue(m_editRow[c]);
+        if (changed.value(c)) {
+            sets << column + " = EXCLUDED." + column;
+            unchangedSince << "x." + column + " IS NOT DISTINCT FROM " + castParam(f);
+            originals << toSqlValue(m_original[c]);
+        }
+    }
+    QStringList keys;
+    for (const QString& k : m_keyColumns)
+        keys << quotedIdentifier(k);
+    const QString sql = QString("INSERT INTO %1 AS x (%2) VALUES (%3) ON CONFLICT (%4) DO UPDATE SET %5 "
+                                "WHERE %6 RETURNING *")
+                            .arg(quotedTable(m_updateTable), cols.join(", "), marks.join(", "),
+                                 keys.join(", "), sets.join(", "), unchangedSince.join(" AND "));
+    const std::unique_ptr<QSqlQuery> q = runWrite(sql, values + originals);
     return q && applyReturned(*q);
 }
 

@@ -131,6 +131,7 @@ struct ListDescriptor {
     bool readOnly = false;        // the grid neither inserts, edits nor deletes
     bool noDelete = false;        // rows are added and changed, never deleted
     bool noInsert = false;        // the statement lists the rows: they are changed, never added
+    bool upsert = false;          // a listed row is stored when first changed (Dataset::setUpsert)
     bool rereadAfterSave = false; // every saved row is read again (computed and related columns)
     bool navigator = true;
     bool rowAutoHeight = false;    // rows grow to fit their text

@@ -46,6 +46,7 @@ ListWindow::ListWindow(const ListDescriptor& d, QWidget* parent) : Window(d.wind
     m_ds->setSql(d.sql);
     if (!d.table.isEmpty() && !d.readOnly)
         m_ds->setUpdateTable(d.table, d.key);
+    m_ds->setUpsert(d.upsert);
     m_ds->setLocalColumns(d.localColumns);
     connect(m_ds, &Dataset::stateChanged, this, [this](DatasetState state) {
         const bool open = state != DatasetState::Inactive;

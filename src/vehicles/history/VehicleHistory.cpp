@@ -37,11 +37,10 @@ const char* const kWindow = "TfrmIstoricAuto";
 
 // A visit is kept whole when any of its lines names the text.
 const char* const kHistorySql =
-    "select h.* from ruvazur.istoric_auto h "
-    "where h.id_auto = :pIdAuto and h.data_vizita between :pDeLa and :pPanaLa "
-    "and (:pText = '' or h.vizita in (select x.vizita from ruvazur.istoric_auto x "
-    "where x.id_auto = :pIdAuto and strpos(lower(x.articol), lower(:pText)) > 0)) "
+    "select h.* from ruvazur.istoric_auto_vehicul(:pIdAuto, :pDeLa, :pPanaLa, :pText) h "
     "order by h.data_vizita desc, h.vizita desc, h.ord_doc, h.data_doc, h.nr_doc, h.scv";
+
+const char* const kReadingsSql = "select * from ruvazur.citiri_auto(:id) order by data_citire, km_bord";
 
 // The card's fields in the header: caption and column.
 const QList<QPair<QString, QString>> kCardFields = {
@@ -121,17 +120,14 @@ void HistoryPanel::showVehicle() {
     const QSqlRecord card = core::sql::firstRow(db, "select * from fisa_auto where id_auto = :id", id);
     for (const auto& [caption, column] : kCardFields)
         vehicleLabel(column)->setText(core::sql::textValue(card, column));
+    // The readings with the average beside each: one statement for the whole chart.
     QList<OdometerReading> readings;
-    for (const QSqlRecord& r :
-         core::sql::rows(db,
-                         "select data_citire, km_bord, document, inapoi from ruvazur.citire_km "
-                         "where id_auto = :id order by data_citire, km_bord",
-                         id))
+    QVariant perDay;
+    for (const QSqlRecord& r : core::sql::rows(db, kReadingsSql, id)) {
         readings << OdometerReading{r.value("data_citire").toDate(), r.value("km_bord").toLongLong(),
                                     r.value("document").toString(), core::sql::boolValue(r, "inapoi")};
-    const QSqlRecord run =
-        core::sql::firstRow(db, "select km_pe_zi from ruvazur.rulaj_auto where id_auto = :id", id);
-    const QVariant perDay = run.value("km_pe_zi");
+        perDay = r.value("km_pe_zi");
+    }
     m_chart->setReadings(
         readings,
         perDay.isNull() ? QVariant() : QVariant::fromValue(platform::Decimal::fromString(perDay.toString())));

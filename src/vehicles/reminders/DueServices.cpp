@@ -8,6 +8,7 @@
 #include "platform/data/Dataset.h"
 #include "platform/lists/ListWindow.h"
 #include "platform/ui/ActionButton.h"
+#include "platform/ui/Guard.h"
 #include "platform/ui/Picker.h"
 #include "platform/ui/UiServices.h"
 #include "platform/ui/WindowRegistry.h"
@@ -77,6 +78,11 @@ DueRange::DueRange(ListWindow& window) : QWidget(&window) {
 }
 
 void DueRange::bind(platform::Dataset& ds) const {
+    // The vehicles whose documents changed since are worked out again first; a refresh already
+    // under way elsewhere is not waited for. Should it fail, the state as kept is listed.
+    platform::guarded([] {
+        core::sql::execDirect(core::dmZelto().pgConn(), "select ruvazur.scadenta_actualizeaza(false)");
+    });
     ds.setParam("pLa", platform::ui().today());
     ds.setParam("pZile", m_days->value());
     ds.setParam("pKm", m_km->value());
@@ -140,6 +146,7 @@ platform::ListDescriptor dueServicesDescriptor() {
     d.okButton = false;
     d.noInsert = true;
     d.noDelete = true;
+    d.upsert = true; // a reminder is stored once someone changes it
     d.counter = true;
     d.columns = {ListColumn{"nr_auto", "Nr. auto"},
                  ListColumn{"marca", "Marca"},

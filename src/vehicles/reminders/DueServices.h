@@ -15,7 +15,8 @@ public:
     explicit DueRange(platform::ListWindow& window);
     QSpinBox* days() const { return m_days; }
     QSpinBox* kilometres() const { return m_km; }
-    // The statement's parameters: the day seen from and the range.
+    // The statement's parameters (the day seen from and the range), on the stored due state
+    // brought up to date. Called with the dataset closed.
     void bind(platform::Dataset& ds) const;
 
 private:
