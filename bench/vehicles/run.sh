@@ -13,6 +13,7 @@ while [ $# -gt 0 ]; do
   scale+=("$1"); shift
 done
 [ ${#scale[@]} -gt 0 ] || scale=(50000 100000 357000 1000000)
+[ -x "$build/bench/vehicles/bench_vehicles" ] || { echo "build the target bench_vehicles first (this script builds nothing)" >&2; exit 2; }
 dir=$(mktemp -d /var/tmp/ruvazur-bench.XXXXXX); chmod 755 "$dir"
 trap '"$root/scripts/pg-cluster.sh" stop "$dir/data"; rm -rf "$dir"' EXIT
 port=$("$root/scripts/pg-cluster.sh" free-port 28800)
@@ -21,6 +22,5 @@ port=$("$root/scripts/pg-cluster.sh" free-port 28800)
 "$root/scripts/db-scale.sh" "$dir/data" "$port" bench "${scale[@]}"
 PGPASSWORD=vaprik psql -h 127.0.0.1 -p "$port" -U zelto -d bench -qAt -v ON_ERROR_STOP=1 \
   -f "$root/bench/vehicles/long_history.sql"
-cmake --build "$build" --target bench_vehicles >/dev/null
 export QT_QPA_PLATFORM=offscreen ODBCSYSINI="$root/config" XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
 "$build/bench/vehicles/bench_vehicles" 127.0.0.1 "$port" bench SF0000001 "$runs" 2> >(grep -v propagateSizeHints >&2)
