@@ -11,6 +11,7 @@
 #include "support/ListWindows.h"
 #include "vehicles/history/OdometerChart.h"
 
+#include <QChartView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLineSeries>
@@ -18,6 +19,7 @@
 #include <QRegularExpression>
 #include <QScatterSeries>
 #include <QSqlQuery>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -206,6 +208,36 @@ private slots:
         // 20000 km in 516 days overall, 15000 km in the 151 days since the reading after the
         // suspect one: (2 x 99.34 + 38.76) / 3.
         QCOMPARE(chart->averageLabel()->text().replace(',', '.'), QString("79.1"));
+    }
+
+    // A vehicle without readings gets a sentence instead of an empty chart; the next one its chart,
+    // and the grid's dates and documents whole, however narrow the former vehicle's were.
+    void chartAndColumnsFollowTheVehicle() {
+        QCOMPARE(
+            fixture->db.scalar("select count(*) from ruvazur.citire_km where id_auto = 'FA00001'").toInt(),
+            0);
+        ListWindow* history = historyFromCard("FA00001");
+        QVERIFY(history);
+        vehicles::OdometerChart* chart = vehicles::historyPanel(*history)->chart();
+        QVERIFY(chart->noReadingsLabel()->isVisibleTo(history));
+        QVERIFY(!chart->view()->isVisibleTo(history));
+
+        QVERIFY(historyFromCard(
+            fixture->db.scalar("select id_auto from com_int where com_int = '10002'").toString()));
+        QVERIFY(!chart->noReadingsLabel()->isVisibleTo(history));
+        QVERIFY(chart->view()->isVisibleTo(history));
+        QTableView* view = history->grid()->view();
+        DatasetModel* model = history->grid()->model();
+        for (const char* column : {"data_doc", "document"}) {
+            const int c = history->dataset()->fieldIndex(column);
+            for (int r = 0; r < model->rowCount(); ++r) {
+                if (model->rowKind(r) == DatasetModel::GroupHeader)
+                    continue;
+                const QString shown = model->index(r, c).data().toString();
+                QVERIFY2(view->columnWidth(c) > view->fontMetrics().horizontalAdvance(shown),
+                         qPrintable(shown));
+            }
+        }
     }
 
     // The customer's sheet: the card, then every visit of the period chosen in the window, newest

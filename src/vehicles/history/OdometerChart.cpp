@@ -61,6 +61,10 @@ OdometerChart::OdometerChart(QWidget* parent) : QWidget(parent) {
     m_average = new QLabel(this);
     m_average->setObjectName("medie_km_zi");
     platform::markAsData(m_average);
+    // Without readings an empty frame with made-up axes would say nothing: a sentence does.
+    m_none = new QLabel("Vehiculul nu are inca nicio citire de kilometraj.", this);
+    m_none->setAlignment(Qt::AlignCenter);
+    m_none->hide();
     auto* legend = new QLabel("Rosu: citire mai mica decat precedenta", this);
     legend->setStyleSheet("color: #c00000");
     auto* head = new QHBoxLayout;
@@ -72,6 +76,7 @@ OdometerChart::OdometerChart(QWidget* parent) : QWidget(parent) {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addLayout(head);
     layout->addWidget(m_view, 1);
+    layout->addWidget(m_none, 1);
     layout->addWidget(legend);
 }
 
@@ -88,6 +93,8 @@ void OdometerChart::setReadings(const QList<OdometerReading>& readings, const QV
 
     auto* x = static_cast<QDateTimeAxis*>(m_chart->axes(Qt::Horizontal).value(0));
     auto* y = static_cast<QValueAxis*>(m_chart->axes(Qt::Vertical).value(0));
+    m_view->setVisible(!readings.isEmpty());
+    m_none->setVisible(readings.isEmpty());
     if (readings.isEmpty())
         return;
     QDate first = readings.first().date, last = readings.last().date;

@@ -39,6 +39,8 @@ public:
     // The average's figure, in the session's number format; empty when unknown.
     QLabel* averageLabel() const { return m_average; }
     QChartView* view() const { return m_view; }
+    // Shown instead of the chart for a vehicle without readings.
+    QLabel* noReadingsLabel() const { return m_none; }
 
 private:
     QChart* m_chart;
@@ -47,6 +49,7 @@ private:
     QScatterSeries* m_points;
     QScatterSeries* m_backwards;
     QLabel* m_average;
+    QLabel* m_none;
 };
 
 } // namespace vehicles

@@ -158,6 +158,7 @@ platform::ListDescriptor vehicleHistoryDescriptor() {
     d.navigator = false;
     d.okButton = false;
     d.counter = true;
+    d.fitColumnsOnShow = true; // each vehicle's own dates, documents and names, not the first one's
     d.columns = {ListColumn{"data_doc", "Data"},
                  ListColumn{"document", "Document"},
                  ListColumn{"km_bord", "Km bord", false, ",0"},
