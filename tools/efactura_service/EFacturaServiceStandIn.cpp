@@ -89,24 +89,68 @@ QString buyerCifOf(const QDomElement& root) {
     return ids.isEmpty() ? QString() : digitsOf(ids.item(0).toElement().text());
 }
 
-QByteArray supplierInvoiceXml(const QString& supplierCif, const QString& supplier, const QString& number,
-                              const QDate& day, const QString& amount) {
-    const QString party =
-        R"(<cac:%1><cac:Party><cac:PartyLegalEntity><cbc:RegistrationName>%2</cbc:RegistrationName>
-<cbc:CompanyID>RO%3</cbc:CompanyID></cac:PartyLegalEntity></cac:Party></cac:%1>)";
+QString lei(qint64 bani) {
+    return QString("%1.%2").arg(bani / 100).arg(bani % 100, 2, 10, QChar('0'));
+}
+
+QString partyXml(const char* role, const QString& name, const QString& cif, const QString& street,
+                 const QString& city, const QString& county) {
+    return QString(R"(<cac:%1><cac:Party><cac:PostalAddress><cbc:StreetName>%2</cbc:StreetName>
+<cbc:CityName>%3</cbc:CityName><cbc:CountrySubentity>%4</cbc:CountrySubentity>
+<cac:Country><cbc:IdentificationCode>RO</cbc:IdentificationCode></cac:Country></cac:PostalAddress>
+<cac:PartyTaxScheme><cbc:CompanyID>RO%5</cbc:CompanyID><cac:TaxScheme><cbc:ID>VAT</cbc:ID></cac:TaxScheme></cac:PartyTaxScheme>
+<cac:PartyLegalEntity><cbc:RegistrationName>%6</cbc:RegistrationName>
+<cbc:CompanyID>RO%5</cbc:CompanyID></cac:PartyLegalEntity></cac:Party></cac:%1>)")
+        .arg(role, street.toHtmlEscaped(), city.toHtmlEscaped(), county, cif, name.toHtmlEscaped());
+}
+
+// A supplier's invoice to the demo shop, whole: parties with addresses, lines, VAT at 21% and
+// totals, as the system hands it over.
+QByteArray supplierInvoiceXml(const SupplierInvoice& invoice, const QDate& day) {
+    QString lines;
+    qint64 net = 0;
+    int id = 0;
+    for (const SoldLine& l : invoice.lines) {
+        const qint64 value = l.quantity * l.priceBani;
+        net += value;
+        lines +=
+            QString(
+                R"(<cac:InvoiceLine><cbc:ID>%1</cbc:ID><cbc:InvoicedQuantity unitCode="%2">%3</cbc:InvoicedQuantity>
+<cbc:LineExtensionAmount currencyID="RON">%4</cbc:LineExtensionAmount>
+<cac:Item><cbc:Name>%5</cbc:Name><cac:ClassifiedTaxCategory><cbc:ID>S</cbc:ID><cbc:Percent>21</cbc:Percent>
+<cac:TaxScheme><cbc:ID>VAT</cbc:ID></cac:TaxScheme></cac:ClassifiedTaxCategory></cac:Item>
+<cac:Price><cbc:PriceAmount currencyID="RON">%6</cbc:PriceAmount></cac:Price></cac:InvoiceLine>
+)")
+                .arg(++id)
+                .arg(l.unit)
+                .arg(l.quantity)
+                .arg(lei(value), l.name.toHtmlEscaped(), lei(l.priceBani));
+    }
+    const qint64 vat = (net * 21 + 50) / 100;
     return QString(R"(<?xml version="1.0" encoding="UTF-8"?>
 <Invoice xmlns="%1" xmlns:cbc="%2" xmlns:cac="%3">
 <cbc:CustomizationID>urn:cen.eu:en16931:2017#compliant#urn:efactura.mfinante.ro:CIUS-RO:1.0.1</cbc:CustomizationID>
-<cbc:ID>%4</cbc:ID><cbc:IssueDate>%5</cbc:IssueDate><cbc:InvoiceTypeCode>380</cbc:InvoiceTypeCode>
+<cbc:ID>%4</cbc:ID><cbc:IssueDate>%5</cbc:IssueDate><cbc:DueDate>%6</cbc:DueDate><cbc:InvoiceTypeCode>380</cbc:InvoiceTypeCode>
 <cbc:DocumentCurrencyCode>RON</cbc:DocumentCurrencyCode>
-%6
 %7
-<cac:LegalMonetaryTotal><cbc:PayableAmount currencyID="RON">%8</cbc:PayableAmount></cac:LegalMonetaryTotal>
-</Invoice>
+%8
+<cac:TaxTotal><cbc:TaxAmount currencyID="RON">%10</cbc:TaxAmount><cac:TaxSubtotal>
+<cbc:TaxableAmount currencyID="RON">%9</cbc:TaxableAmount><cbc:TaxAmount currencyID="RON">%10</cbc:TaxAmount>
+<cac:TaxCategory><cbc:ID>S</cbc:ID><cbc:Percent>21</cbc:Percent><cac:TaxScheme><cbc:ID>VAT</cbc:ID></cac:TaxScheme></cac:TaxCategory>
+</cac:TaxSubtotal></cac:TaxTotal>
+<cac:LegalMonetaryTotal><cbc:LineExtensionAmount currencyID="RON">%9</cbc:LineExtensionAmount>
+<cbc:TaxExclusiveAmount currencyID="RON">%9</cbc:TaxExclusiveAmount>
+<cbc:TaxInclusiveAmount currencyID="RON">%11</cbc:TaxInclusiveAmount>
+<cbc:PayableAmount currencyID="RON">%11</cbc:PayableAmount></cac:LegalMonetaryTotal>
+%12</Invoice>
 )")
-        .arg(kUblNs, kCbc, kCac, number.toHtmlEscaped(), day.toString(Qt::ISODate),
-             party.arg("AccountingSupplierParty", supplier.toHtmlEscaped(), supplierCif),
-             party.arg("AccountingCustomerParty", "SC RUVAZUR UVAR SERVICE SRL", kDemoCif), amount)
+        .arg(kUblNs, kCbc, kCac, invoice.number.toHtmlEscaped(), day.toString(Qt::ISODate),
+             day.addDays(30).toString(Qt::ISODate),
+             partyXml("AccountingSupplierParty", invoice.supplier, invoice.cif, invoice.street, invoice.city,
+                      invoice.county),
+             partyXml("AccountingCustomerParty", "SC RUVAZUR UVAR SERVICE SRL", kDemoCif, "Str. Fabricii 12",
+                      "Cluj-Napoca", "RO-CJ"),
+             lei(net), lei(vat), lei(net + vat), lines)
         .toUtf8();
 }
 
@@ -183,20 +227,41 @@ void EFacturaServiceStandIn::numberFrom(qint64 uploadIndex, qint64 downloadId) {
 
 EFacturaServiceStandIn::EFacturaServiceStandIn() {
     const QDate today = QDate::currentDate();
-    addSupplierInvoice("14399840", "AUTO PIESE TRANSILVANIA SRL", "APT-2026-0917", today.addDays(-2),
-                       "1785.00");
-    addSupplierInvoice("27619874", "LUBRIFIANTI SOMES SRL", "LS 4410", today.addDays(-6), "642.60");
-    addSupplierInvoice("38881020", "ANVELOPE NORD SRL", "AN/12033", today.addDays(-40), "3120.45");
+    addSupplierInvoice({"14399840",
+                        "AUTO PIESE TRANSILVANIA SRL",
+                        "APT-2026-0917",
+                        "Str. Traian Vuia 208",
+                        "Cluj-Napoca",
+                        "RO-CJ",
+                        {{"Set placute frana fata", 2, "H87", 24550},
+                         {"Disc frana ventilat 280 mm", 2, "H87", 31240},
+                         {"Kit distributie cu pompa de apa", 1, "H87", 35941}}},
+                       today.addDays(-2));
+    addSupplierInvoice({"27619874",
+                        "LUBRIFIANTI SOMES SRL",
+                        "LS 4410",
+                        "Str. Somesului 4",
+                        "Dej",
+                        "RO-CJ",
+                        {{"Ulei motor 5W30 5 l", 4, "H87", 9850}, {"Lichid frana DOT4 1 l", 6, "H87", 2300}}},
+                       today.addDays(-6));
+    addSupplierInvoice(
+        {"38881020",
+         "ANVELOPE NORD SRL",
+         "AN/12033",
+         "Bd. Independentei 17",
+         "Baia Mare",
+         "RO-MM",
+         {{"Anvelopa iarna 205/55 R16", 4, "H87", 61200}, {"Ventil si echilibrare roata", 4, "H87", 3250}}},
+        today.addDays(-40));
 }
 
-void EFacturaServiceStandIn::addSupplierInvoice(const QString& supplierCif, const QString& supplier,
-                                                const QString& number, const QDate& day,
-                                                const QString& amount) {
+void EFacturaServiceStandIn::addSupplierInvoice(const SupplierInvoice& invoice, const QDate& day) {
     Upload u;
     u.index = m_nextIndex++;
-    u.cif = supplierCif;
+    u.cif = invoice.cif;
     u.buyerCif = kDemoCif;
-    u.xml = supplierInvoiceXml(supplierCif, supplier, number, day, amount);
+    u.xml = supplierInvoiceXml(invoice, day);
     u.received = QDateTime(day, QTime(10, 30)).addSecs(-3600);
     u.downloadId = m_nextDownload++;
     m_downloadToUpload.insert(u.downloadId, u.index);

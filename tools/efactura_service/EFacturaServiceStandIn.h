@@ -27,6 +27,19 @@ namespace efacturaservice {
 // BR-RO-N300: the note is at most 300 characters),
 // 'XML cu erori nepreluat de sistem' when it is not XML, 'ok' otherwise. Supplier invoices to
 // the demo company (fiscal code 18547290) are listed from the start.
+// A supplier's invoice to the demo shop, as the stand-in hands it over: its lines' prices in
+// bani, VAT at 21%.
+struct SoldLine {
+    QString name;
+    int quantity = 0;
+    QString unit; // UN/ECE recommendation 20
+    qint64 priceBani = 0;
+};
+struct SupplierInvoice {
+    QString cif, supplier, number, street, city, county;
+    QList<SoldLine> lines;
+};
+
 class EFacturaServiceStandIn {
 public:
     // How the service misbehaves on every FCTEL call while set (tests, RUVAZUR_EFACTURA_SIMULARE).
@@ -74,8 +87,7 @@ private:
     StubHttpServer::Response messages(const QUrlQuery& query);
     StubHttpServer::Response faulty(StubHttpServer::Response normal) const;
     bool processed(const Upload& u) const;
-    void addSupplierInvoice(const QString& supplierCif, const QString& supplier, const QString& number,
-                            const QDate& day, const QString& amount);
+    void addSupplierInvoice(const SupplierInvoice& invoice, const QDate& day);
 
     QMap<qint64, Upload> m_uploads; // by upload index
     QHash<qint64, qint64> m_downloadToUpload;
