@@ -9,6 +9,7 @@
 #include "support/ListWindows.h"
 
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QSqlQuery>
 #include <QTableView>
@@ -63,6 +64,16 @@ private slots:
         expected.sort();
         QVERIFY(!expected.isEmpty());
         QCOMPARE(rows, expected);
+    }
+
+    // The list opens on its first columns: the vehicle's plate in sight, not the hidden keys'
+    // side of the grid.
+    void opensOnItsFirstColumns() {
+        ListWindow* due = test::shown("TfrmRevizii_Scadente");
+        QTableView* view = due->grid()->view();
+        QVERIFY(view->horizontalScrollBar()->maximum() > 0); // wider than the window
+        QCOMPARE(view->horizontalScrollBar()->value(), 0);
+        QVERIFY(!view->isColumnHidden(view->currentIndex().column()));
     }
 
     // A state and a note are stored with who changed them and when; a state that is not one of

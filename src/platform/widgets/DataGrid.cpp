@@ -22,6 +22,16 @@
 namespace platform {
 
 namespace {
+
+// The leftmost column shown (logical index), -1 when none is.
+int firstShownColumn(const QTableView* view) {
+    const QHeaderView* header = view->horizontalHeader();
+    for (int v = 0; v < header->count(); ++v)
+        if (const int c = header->logicalIndex(v); !header->isSectionHidden(c))
+            return c;
+    return -1;
+}
+
 // How far from the left, in pixels, columns are fitted to their rows as well as their caption.
 constexpr int kFittedWidth = 1600;
 } // namespace
@@ -342,17 +352,13 @@ void DataGrid::placeStrips() {
 }
 
 void DataGrid::focusFilterRow() {
-    QHeaderView* header = m_view->horizontalHeader();
-    for (int v = 0; v < header->count(); ++v) {
-        const int c = header->logicalIndex(v);
-        if (header->isSectionHidden(c))
-            continue;
-        m_view->scrollTo(m_model->index(qMax(m_view->currentIndex().row(), 0), c));
-        placeStrips();
-        if (m_filterVisible && m_filterEdits.value(c))
-            m_filterEdits[c]->setFocus();
+    const int c = firstShownColumn(m_view);
+    if (c < 0)
         return;
-    }
+    m_view->scrollTo(m_model->index(qMax(m_view->currentIndex().row(), 0), c));
+    placeStrips();
+    if (m_filterVisible && m_filterEdits.value(c))
+        m_filterEdits[c]->setFocus();
 }
 
 void DataGrid::setReadOnly(bool readOnly) {
@@ -536,6 +542,15 @@ void DataGrid::setColumnVisible(const QString& col, bool visible) {
     const int c = column(col);
     if (c >= 0)
         m_view->setColumnHidden(c, !visible);
+    // The current cell leaves a column hidden under it: the view would stay scrolled to where
+    // the column was, away from the first ones.
+    const QModelIndex current = m_view->currentIndex();
+    if (!visible && c >= 0 && current.isValid() && current.column() == c)
+        if (const int shown = firstShownColumn(m_view); shown >= 0) {
+            const QModelIndex moved = m_model->index(current.row(), shown);
+            m_view->selectionModel()->setCurrentIndex(moved, QItemSelectionModel::NoUpdate);
+            m_view->scrollTo(moved);
+        }
     placeStrips();
 }
 
