@@ -17,6 +17,7 @@ SELECT 'EN', v.den, v.den_lang
     ('Kilometraj', 'Odometer'),
     ('Medie km/zi:', 'Average km/day:'),
     ('Rosu: citire mai mica decat precedenta', 'Red: reading below the one before'),
+    ('Vehiculul nu are inca nicio citire de kilometraj.', 'The vehicle has no odometer reading yet.'),
     ('Data', 'Date'),
     ('Document', 'Document'),
     ('Km bord', 'Odometer km'),
