@@ -174,7 +174,9 @@ $$;
 
 -- Statement-level marking from the rows a statement wrote (transition tables vechi / nou).
 -- Every table gets one trigger per event, each naming only the transition tables it has.
-CREATE FUNCTION ruvazur.scadenta_marcheaza_com_int() RETURNS trigger LANGUAGE plpgsql AS $$
+-- Rows that name their vehicle: orders, and cards (a card's plate, make or model decides the
+-- plan items that apply).
+CREATE FUNCTION ruvazur.scadenta_marcheaza_vehicul() RETURNS trigger LANGUAGE plpgsql AS $$
 BEGIN
   IF TG_OP <> 'DELETE' THEN
     PERFORM ruvazur.scadenta_marcheaza(array(SELECT n.id_auto FROM nou n));
@@ -212,18 +214,6 @@ BEGIN
   RETURN NULL;
 END $$;
 
--- A card's plate, make or model (the plan items that apply follow them).
-CREATE FUNCTION ruvazur.scadenta_marcheaza_fisa_auto() RETURNS trigger LANGUAGE plpgsql AS $$
-BEGIN
-  IF TG_OP <> 'DELETE' THEN
-    PERFORM ruvazur.scadenta_marcheaza(array(SELECT n.id_auto FROM nou n));
-  END IF;
-  IF TG_OP <> 'INSERT' THEN
-    PERFORM ruvazur.scadenta_marcheaza(array(SELECT o.id_auto FROM vechi o));
-  END IF;
-  RETURN NULL;
-END $$;
-
 -- A model's fuel decides the fuel's plan items for its vehicles.
 CREATE FUNCTION ruvazur.scadenta_marcheaza_model_auto() RETURNS trigger LANGUAGE plpgsql AS $$
 BEGIN
@@ -257,8 +247,8 @@ DO $$
 DECLARE
   t record;
 BEGIN
-  FOR t IN SELECT * FROM (VALUES ('public.com_int', 'com_int'), ('public.doc', 'doc'), ('public.doc_poz', 'linie'),
-                                 ('public.doc_devauto', 'linie'), ('public.fisa_auto', 'fisa_auto')) v(tabel, functie)
+  FOR t IN SELECT * FROM (VALUES ('public.com_int', 'vehicul'), ('public.doc', 'doc'), ('public.doc_poz', 'linie'),
+                                 ('public.doc_devauto', 'linie'), ('public.fisa_auto', 'vehicul')) v(tabel, functie)
   LOOP
     EXECUTE format('CREATE TRIGGER scadenta_ins AFTER INSERT ON %s REFERENCING NEW TABLE AS nou '
                    'FOR EACH STATEMENT EXECUTE FUNCTION ruvazur.scadenta_marcheaza_%s()', t.tabel, t.functie);
