@@ -6,8 +6,6 @@
 
 #include <QFileInfo>
 #include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
@@ -434,23 +432,12 @@ void TransportTest::authorisedInTheBrowser() {
         tdb->exec("DELETE FROM ruvazur.emitent_efactura WHERE emitent = 'ZELTO'");
     tokens->clear();
     QNetworkAccessManager browser;
-    // The browser: opens the login page, which sends it back to the program's loopback port.
-    auto follow = [&browser](const QUrl& url) {
-        QNetworkReply* page = browser.get(QNetworkRequest(url));
-        QObject::connect(page, &QNetworkReply::finished, page, [&browser, page] {
-            page->deleteLater();
-            const QRegularExpressionMatch back =
-                QRegularExpression("url=([^\"]+)\"").match(QString::fromUtf8(page->readAll()));
-            if (back.hasMatch())
-                browser.get(QNetworkRequest(QUrl(back.captured(1).replace("&amp;", "&"))));
-        });
-    };
     Authoriser authoriser(Endpoint::fromEnvironment(), *tokens);
     QUrl opened;
     authoriser.setBrowser([&](const QUrl& url) {
         opened = url;
         if (!userRefuses) {
-            follow(url);
+            efacturaservice::followLogin(browser, url);
             return true;
         }
         const QUrlQuery asked(url);

@@ -19,10 +19,8 @@
 
 #include <QFile>
 #include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -45,18 +43,6 @@ void press(QWidget* w, const QString& name) {
 
 QString where(const QString& nrDoc) {
     return QString(" where tip_doc = 'FactCI' and nr_doc = '%1'").arg(nrDoc);
-}
-
-// The browser: opens the login page, which sends it back to the program's loopback port.
-void followLogin(QNetworkAccessManager& browser, const QUrl& url) {
-    QNetworkReply* page = browser.get(QNetworkRequest(url));
-    QObject::connect(page, &QNetworkReply::finished, page, [&browser, page] {
-        page->deleteLater();
-        const QRegularExpressionMatch back =
-            QRegularExpression("url=([^\"]+)\"").match(QString::fromUtf8(page->readAll()));
-        if (back.hasMatch())
-            browser.get(QNetworkRequest(QUrl(back.captured(1).replace("&amp;", "&"))));
-    });
 }
 
 } // namespace
@@ -309,7 +295,7 @@ void EFacturaSendTest::authorisedInTheBrowser() {
     const QUrl login(fx->ui->shellCalls.first().second);
     QVERIFY(login.toString().startsWith(standIn.server.baseUrl() + "/anaf-oauth2/v1/authorize?"));
     QNetworkAccessManager browser;
-    followLogin(browser, login);
+    efacturaservice::followLogin(browser, login);
     QTRY_COMPARE_WITH_TIMEOUT(fx->ui->messages.size(), 1, 10000);
     QCOMPARE(fx->ui->messages.first().kind, QString("info"));
     QVERIFY2(fx->ui->lastText().contains(tokens().path()), qPrintable(fx->ui->lastText()));

@@ -3,6 +3,10 @@
 #include "EFacturaServiceStandIn.h"
 #include "StubHttpServer.h"
 
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QRegularExpression>
+
 #include <memory>
 
 namespace efacturaservice {
@@ -37,5 +41,18 @@ public:
     StubHttpServer server;
     std::unique_ptr<EFacturaServiceStandIn> service;
 };
+
+// The browser a test plays: opens the login page, which sends it back to the program's loopback
+// port.
+inline void followLogin(QNetworkAccessManager& browser, const QUrl& url) {
+    QNetworkReply* page = browser.get(QNetworkRequest(url));
+    QObject::connect(page, &QNetworkReply::finished, page, [&browser, page] {
+        page->deleteLater();
+        const QRegularExpressionMatch back =
+            QRegularExpression("url=([^\"]+)\"").match(QString::fromUtf8(page->readAll()));
+        if (back.hasMatch())
+            browser.get(QNetworkRequest(QUrl(back.captured(1).replace("&amp;", "&"))));
+    });
+}
 
 } // namespace efacturaservice
