@@ -155,6 +155,9 @@ private slots:
         QCOMPARE(session().documentDays, 30);
         QCOMPARE(session().reportHost, QString("127.0.0.1:18080")); // loopback is not private
         QVERIFY(f.ui->messages.isEmpty());
+        // Start-up reads over the native connection alone: ODBC waits for a window needing it.
+        QVERIFY(!QSqlDatabase::database(TdmZelto::kConZELTO, false).isOpen());
+        QVERIFY(QSqlDatabase::database(TdmZelto::kPgConn, false).isOpen());
     }
 
     void unreachableServerEndsStartUp() {

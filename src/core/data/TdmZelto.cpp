@@ -65,8 +65,10 @@ void TdmZelto::closeAll() {
             QSqlDatabase::database(name, false).close();
 }
 
+// The reads of start-up (the issuer, the company, the language, the menu) go over the native
+// connection, so that ODBC is opened only when a window first needs it.
 QSqlRecord TdmZelto::dsEmitent(const QString& issuer) {
-    return sql::firstRow(conZELTO(),
+    return sql::firstRow(pgConn(),
                          "select emitent.*, eu_punct_lucru.eu_punct_lucru_procesare, "
                          "eu_punct_lucru.da_nu_pret_pe_punct_lucru from emitent "
                          "left join eu_punct_lucru on emitent.eu_punct_lucru=eu_punct_lucru.eu_punct_lucru "
@@ -83,7 +85,7 @@ QSqlRecord TdmZelto::dsEuPg() {
 }
 
 QSqlRecord TdmZelto::dsEmitentLang(const QString& issuer) {
-    return sql::firstRow(conZELTO(),
+    return sql::firstRow(pgConn(),
                          "select emitent.lang, lang.da_nu_traducere_articol from emitent "
                          "inner join lang on emitent.lang = lang.lang where emitent.emitent = :emitent",
                          {{"emitent", issuer}});

@@ -190,9 +190,8 @@ void TfrmMenuService::buildTree() {
         session().interfaceLanguage = sql::textValue(lang, "lang").left(15);
         platform::setNumberStyle(platform::numberStyleForLanguage(session().interfaceLanguage));
 
-        const QList<QSqlRecord> records =
-            sql::rows(dmZelto().conZELTO(), kMenuQuery,
-                      {{"emitent", session().issuer}, {"emitent1", session().issuer}});
+        const QList<QSqlRecord> records = sql::rows(
+            dmZelto().pgConn(), kMenuQuery, {{"emitent", session().issuer}, {"emitent1", session().issuer}});
         if (records.isEmpty()) {
             platform::ui().info("Nu aveti acordate drepturi detaliate pentru modulul Service !");
             return;

@@ -126,7 +126,7 @@ std::unique_ptr<TfrmMenuService> startUp(const QStringList& argsWithoutProgram) 
         return nullptr;
     }
     try {
-        const QSqlRecord company = dmZelto().dsEu();
+        const QSqlRecord company = dmZelto().dsEuPg();
         loadCompanySession(company);
         loadCompanyIcon(company);
     } catch (const DbError& e) {
