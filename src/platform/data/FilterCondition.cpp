@@ -215,6 +215,8 @@ bool LikePattern::matches(QByteArrayView utf8) const {
     bool star = false;
     while (vi < n) {
         if (pi < tokens && m_tokens[pi] == kAnyRun) {
+            if (pi + 1 == tokens) // a trailing '%' takes whatever is left (a prefix typed in a filter)
+                return true;
             star = true;
             starP = ++pi;
             starV = vi;
@@ -222,7 +224,7 @@ bool LikePattern::matches(QByteArrayView utf8) const {
         }
         if (pi < tokens) {
             int len = 1;
-            const char32_t cp = nextCodePoint(v + vi, n - vi, &len);
+            const char32_t cp = v[vi] < 0x80 ? v[vi] : nextCodePoint(v + vi, n - vi, &len);
             if (m_tokens[pi] == kAnyOne || (m_fold ? folded(cp) : cp) == m_tokens[pi]) {
                 vi += len;
                 ++pi;
