@@ -37,12 +37,19 @@ std::optional<bool> numberLike(const Test& t, const RowStore& store, int slot) {
             return std::nullopt;
         return written > 0 && t.utf8->matches(QByteArrayView(text.data(), qsizetype(text.size())));
     }
-    const QVariant v = store.value(slot, t.column);
-    if (v.isNull())
-        return false;
     char buf[32];
-    const int n = t.number ? doubleText(v.toDouble(), buf)
-                           : int(std::to_chars(buf, buf + sizeof buf, v.toLongLong()).ptr - buf);
+    int n = 0;
+    if (t.number) {
+        double v = 0;
+        if (!store.floatValue(slot, t.column, &v))
+            return false;
+        n = doubleText(v, buf);
+    } else {
+        const QVariant v = store.value(slot, t.column);
+        if (v.isNull())
+            return false;
+        n = int(std::to_chars(buf, buf + sizeof buf, v.toLongLong()).ptr - buf);
+    }
     if (n < 0)
         return std::nullopt;
     return t.utf8->matches(QByteArrayView(buf, n));

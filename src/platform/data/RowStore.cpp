@@ -517,6 +517,14 @@ bool RowStore::utf8(int row, int column, QByteArrayView* text) const {
     return true;
 }
 
+bool RowStore::floatValue(int row, int column, double* value) const {
+    const char* p = m_kinds[column] == FieldKind::Float ? cell(row, column) : nullptr;
+    if (!p)
+        return false;
+    *value = get<double>(p);
+    return true;
+}
+
 bool RowStore::timestampParts(int row, int column, QDate* date, QTime* time) const {
     const char* p = m_kinds[column] == FieldKind::Timestamp ? cell(row, column) : nullptr;
     if (!p || static_cast<unsigned char>(*p) == kInvalidStamp)

@@ -50,6 +50,8 @@ public:
     // A text cell's UTF-8 bytes as stored (Text, LongText, Interval; a Numeric's exact text);
     // false when null.
     bool utf8(int row, int column, QByteArrayView* text) const;
+    // A Float cell without a QVariant; false when null.
+    bool floatValue(int row, int column, double* value) const;
     // A timestamp's date and time as stored (local to its own offset); false when null or invalid.
     bool timestampParts(int row, int column, QDate* date, QTime* time) const;
 
