@@ -8,6 +8,7 @@
 #include "platform/ui/HelpLink.h"
 #include "platform/ui/WindowRegistry.h"
 #include "support/CoreFixture.h"
+#include "support/ListWindows.h"
 
 #include <QComboBox>
 #include <QItemSelectionModel>
@@ -20,17 +21,13 @@ using articles::TfrmActualizareCana;
 using articles::TfrmImportExcelCodLaProducator;
 using workbooks::SheetSpec;
 
+using test::press;
+
 namespace {
 
 const QString kOil = "Filtru ulei Bosch BSH-0011 (Dacia Logan/Sandero)";
 const QString kPads = "Plăcuțe frână față Bosch BSH-0051 (Dacia Logan/Sandero)";
 const QString kDisc = "Filtru ulei Bosch BSH-0012 (Renault Clio/Megane)";
-
-void press(QWidget* w, const QString& caption) {
-    auto* b = w->findChild<QPushButton*>(caption);
-    QVERIFY2(b, qPrintable(caption));
-    b->click();
-}
 
 // A producer list: header, rows naming demo articles, then `filler` rows naming nothing.
 SheetSpec producerList(int filler = 0) {

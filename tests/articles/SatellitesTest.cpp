@@ -23,18 +23,14 @@ using platform::ListWindow;
 using test::choose;
 using test::values;
 
+using test::press;
+
 namespace {
 
 const QString kKit = QString::fromUtf8("Kit reparație etrier frână față (import SUA)");
 const QString kOil = QString::fromUtf8("Ulei transmisie automată ATF Dexron VI 1 l");
 const QString kFilter = "Filtru ulei Bosch BSH-0011 (Dacia Logan/Sandero)";
 const QString kOperation = QString::fromUtf8("Înlocuire plăcuțe frână față");
-
-void press(QWidget* window, const QString& caption) {
-    auto* b = window->findChild<QPushButton*>(caption);
-    QVERIFY2(b, qPrintable(caption));
-    b->click();
-}
 
 ListWindow* satellite(const QString& name) {
     return platform::windows().get<ListWindow>(name);

@@ -35,10 +35,7 @@ using platform::ListWindow;
 namespace {
 
 void press(QWidget* w, const QString& name) {
-    QPushButton* button = w->findChild<QPushButton*>(name);
-    QVERIFY2(button, qPrintable(name));
-    QVERIFY2(button->isEnabled(), qPrintable(name));
-    button->click();
+    test::press(w, name, true);
 }
 
 QString where(const QString& nrDoc) {

@@ -30,13 +30,9 @@
 using platform::Dataset;
 using platform::ListWindow;
 
-namespace {
+using test::press;
 
-void press(ListWindow* w, const QString& caption) {
-    QPushButton* button = w->findChild<QPushButton*>(caption);
-    QVERIFY2(button, qPrintable(caption));
-    button->click();
-}
+namespace {
 
 // Types a date into a period box as the user does.
 void typeDate(platform::DateBox* box, const QDate& date) {

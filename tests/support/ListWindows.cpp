@@ -6,7 +6,9 @@
 #include "platform/widgets/DataGrid.h"
 
 #include <QHeaderView>
+#include <QPushButton>
 #include <QTableView>
+#include <QTest>
 
 namespace test {
 
@@ -26,6 +28,14 @@ QStringList values(platform::Dataset* ds, const QString& column) {
     for (int r = 0; ds->isOpen() && r < ds->recordCount(); ++r)
         out << ds->fieldValue(r, c).toString();
     return out;
+}
+
+void press(QWidget* window, const QString& name, bool mustBeEnabled) {
+    QPushButton* button = window->findChild<QPushButton*>(name);
+    QVERIFY2(button, qPrintable(name));
+    if (mustBeEnabled)
+        QVERIFY2(button->isEnabled(), qPrintable(name));
+    button->click();
 }
 
 QStringList visibleColumns(platform::ListWindow* w) {

@@ -10,8 +10,13 @@ class Dataset;
 class ListWindow;
 } // namespace platform
 
+class QWidget;
+
 namespace test {
 
+// Clicks the window's button of that object name, failing the test when there is none (or,
+// with mustBeEnabled, when it is disabled: a click would then do nothing unnoticed).
+void press(QWidget* window, const QString& name, bool mustBeEnabled = false);
 // The registered member of the list-window family, created on first use.
 platform::ListWindow* list(const QString& name);
 // The same, shown (so opened or refreshed as on screen).

@@ -19,13 +19,7 @@
 
 using namespace platform;
 
-namespace {
-
-void press(ListWindow* w, const QString& caption) {
-    w->findChild<QPushButton*>(caption)->click();
-}
-
-} // namespace
+using test::press;
 
 class DueServicesTest : public QObject {
     Q_OBJECT
