@@ -18,7 +18,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStyleOptionViewItem>
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -363,30 +362,6 @@ void ListWindow::arrangeColumns() {
     fitColumns();
 }
 
-namespace {
-
-// A column's width for its caption and the rows from the first on screen through the next
-// kFittedRows. Qt's own fitting measures every loaded row of every column, hidden ones
-// included: tens of milliseconds for a thousand rows, on every show of a refitted window.
-int contentWidth(QTableView* view, int column) {
-    QStyleOptionViewItem option;
-    option.initFrom(view);
-    option.font = view->font();
-    option.textElideMode = view->textElideMode();
-    int width = view->horizontalHeader()->sectionSizeHint(column);
-    const int rows = view->model()->rowCount();
-    for (int row = qMax(0, view->rowAt(0)), n = 0; row < rows && n < kFittedRows; ++row) {
-        if (view->isRowHidden(row) || view->columnSpan(row, column) > 1)
-            continue;
-        const QModelIndex index = view->model()->index(row, column);
-        width = qMax(width, view->itemDelegateForIndex(index)->sizeHint(option, index).width());
-        ++n;
-    }
-    return view->showGrid() ? width + 1 : width;
-}
-
-} // namespace
-
 // Columns as wide as their contents (and their "..."), but long texts wrap instead of
 // widening the grid; the window takes the width of its columns within reason.
 void ListWindow::fitColumns() {
@@ -396,7 +371,8 @@ void ListWindow::fitColumns() {
     for (int c = 0; c < header->count(); ++c) {
         if (header->isSectionHidden(c))
             continue;
-        int width = qMin(contentWidth(view, c), kMaxColumnWidth);
+        int width =
+            qMin(qMax(m_grid->fittedWidth(c, kFittedRows), header->sectionSizeHint(c)), kMaxColumnWidth);
         if (m_grid->hasCellButton(m_ds->fields()[c].name))
             width += kButtonWidth;
         view->setColumnWidth(c, width);

@@ -240,7 +240,8 @@ void DataGrid::applyDesignedColumns() {
             m_view->setColumnWidth(c, *it);
         } else if (!m_view->isColumnHidden(c)) {
             const int button = m_buttons.contains(name) ? 22 : 0;
-            m_view->setColumnWidth(c, std::clamp(fittedWidth(c, x < kFittedWidth) + 8 + button, 48, 280));
+            m_view->setColumnWidth(
+                c, std::clamp(fittedWidth(c, x < kFittedWidth ? 30 : 0) + 8 + button, 48, 280));
         }
         if (!m_view->isColumnHidden(c))
             x += m_view->columnWidth(c);
@@ -248,16 +249,19 @@ void DataGrid::applyDesignedColumns() {
     placeStrips();
 }
 
-// What a column's caption (and, with `rows`, its first rows) needs, measured with the fonts'
-// metrics: the view's own fitting asks the delegate and the style for every cell, too slow for
-// a grid of a hundred columns opening on a large search.
-int DataGrid::fittedWidth(int c, bool rows) const {
+// Measured with the fonts' metrics: the view's own fitting asks the delegate and the style for
+// every loaded row of every column, hidden ones included, too slow for a grid of a hundred
+// columns opening on a large search or a list refitted on every show.
+int DataGrid::fittedWidth(int c, int rows) const {
     const QFontMetrics head(m_view->horizontalHeader()->font());
     const QFontMetrics cells(m_view->font());
     int width = head.horizontalAdvance(m_model->headerData(c, Qt::Horizontal).toString()) + 16;
-    const int sampled = rows ? qMin(m_model->rowCount(), 30) : 0;
-    for (int r = 0; r < sampled; ++r)
+    for (int r = qMax(0, m_view->rowAt(0)), n = 0; r < m_model->rowCount() && n < rows; ++r) {
+        if (m_view->isRowHidden(r) || m_view->columnSpan(r, c) > 1)
+            continue;
         width = qMax(width, cells.horizontalAdvance(m_model->index(r, c).data().toString()) + 8);
+        ++n;
+    }
     return width;
 }
 

@@ -113,6 +113,9 @@ public:
     void setColumnVisible(const QString& column, bool visible);
     bool isColumnVisible(const QString& column) const;
     void setColumnWidth(const QString& column, int width);
+    // What a column's caption and up to `rows` rows from the first one on screen need, measured
+    // with the fonts' metrics; rows spanning columns (group captions) are left out.
+    int fittedWidth(int column, int rows) const;
     void sortByColumn(const QString& column, Qt::SortOrder order = Qt::AscendingOrder);
     void setRowAutoHeight(bool on);
     // Rows painted in a colour of their own, from their values (DatasetModel::setRowColour).
@@ -127,7 +130,6 @@ private:
     friend class GridView;
     void rebuildColumns();
     void applyDesignedColumns();
-    int fittedWidth(int column, bool rows) const;
     void fitCaptions(int first, int last);
     void applyFilterRow();
     void updateFooter();
