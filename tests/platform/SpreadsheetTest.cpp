@@ -41,6 +41,45 @@ QByteArray readFile(const QString& path) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// A workbook in the shape .NET programs write it (every element behind an "x:" prefix), its
+// texts escaped by references, in CDATA and beside comments; `sheet` is its worksheet's XML.
+QByteArray prefixedXlsx(const QByteArray& sheet) {
+    const QByteArray ns = "xmlns:x=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+                          "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"";
+    const QByteArray rel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
+    return workbooks::zipStored(
+        {{"_rels/.rels",
+          "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+          "<Relationship Id=\"R1\" Type=\"" +
+              rel +
+              "officeDocument\" Target=\"/xl/book.xml\"/>"
+              "</Relationships>"},
+         {"xl/_rels/book.xml.rels",
+          "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+          "<Relationship Id=\"R1\" Type=\"" +
+              rel +
+              "worksheet\" Target=\"sheets/a.xml\"/>"
+              "<Relationship Id=\"R2\" Type=\"" +
+              rel +
+              "sharedStrings\" Target=\"strings.xml\"/>"
+              "</Relationships>"},
+         {"xl/book.xml", "<?xml version=\"1.0\" encoding=\"utf-8\"?><x:workbook " + ns +
+                             "><x:sheets><x:sheet name=\"Pre&#539;uri &amp; stoc\" sheetId=\"1\" "
+                             "r:id=\"R1\"/></x:sheets></x:workbook>"},
+         {"xl/strings.xml",
+          "<x:sst " + ns +
+              "><x:si><x:t>Ulei &lt;5W30&gt; &quot;Castrol&quot;</x:t></x:si>"
+              "<x:si><x:r><x:t xml:space=\"preserve\">Fr&#xE2;n&#259; </x:t></x:r><!-- run -->"
+              "<x:r><x:t><![CDATA[<față>]]></x:t></x:r></x:si></x:sst>"},
+         {"xl/sheets/a.xml", sheet}});
+}
+
+const QByteArray kPrefixedSheet =
+    "<x:worksheet xmlns:x=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><x:sheetData>"
+    "<x:row r=\"1\"><x:c r=\"A1\" t=\"s\"><x:v>0</x:v></x:c><x:c r=\"B1\" t=\"s\"><x:v>1</x:v></x:c></x:row>"
+    "<x:row r=\"2\"><x:c r=\"A2\" t=\"inlineStr\"><x:is><x:t>M&amp;M&apos;s</x:t></x:is></x:c>"
+    "<x:c r=\"B2\"><x:v>12.5</x:v></x:c></x:row></x:sheetData></x:worksheet>";
+
 QString otherProgramsFile(const QString& name) {
     return qEnvironmentVariable("RUVAZUR_SOURCE_DIR") + "/tests/platform/workbooks/" + name;
 }
@@ -221,6 +260,18 @@ private slots:
         QCOMPARE(book.sheet().text(1, 2), QString("12.5"));
     }
 
+    void prefixedAndEscapedXmlReadsAsWritten() {
+        QTemporaryDir dir;
+        writeFile(dir.filePath("net.xlsx"), prefixedXlsx(kPrefixedSheet));
+        const Workbook book = Workbook::read(dir.filePath("net.xlsx"));
+        QCOMPARE(book.sheetNames(), QStringList{"Prețuri & stoc"});
+        const Sheet& s = book.sheet();
+        QCOMPARE(s.text(0, 0), QString("Ulei <5W30> \"Castrol\""));
+        QCOMPARE(s.text(0, 1), QString("Frână <față>"));
+        QCOMPARE(s.text(1, 0), QString("M&M's"));
+        QCOMPARE(s.value(1, 1).toDouble(), 12.5);
+    }
+
     void badFilesAreRefusedWithAMessage_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QByteArray>("bytes");
@@ -251,6 +302,12 @@ private slots:
         QTest::newRow("truncated ods") << "cut.ods" << odsBytes.left(odsBytes.size() - 120) << "deteriorat";
         QTest::newRow("truncated xls") << "cut.xls" << xlsBytes.left(600) << "deteriorat";
         QTest::newRow("password") << "secret.xlsx" << encrypted << "protejat cu parola";
+        QTest::newRow("sheet cut short")
+            << "taiat.xlsx" << prefixedXlsx(kPrefixedSheet.left(kPrefixedSheet.indexOf("<x:row r=\"2\"")))
+            << "deteriorat";
+        QTest::newRow("unknown entity")
+            << "entitate.xlsx" << prefixedXlsx(QByteArray(kPrefixedSheet).replace("&amp;", "&nbsp;"))
+            << "deteriorat";
         QTest::newRow("zip without a workbook")
             << "arhiva.xlsx" << workbooks::zipStored({{"readme.txt", "nimic"}}) << "nici o foaie";
     }

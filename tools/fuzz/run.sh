@@ -19,7 +19,7 @@ qt="$(pkg-config --cflags --libs Qt6Core)"
 libs="$(pkg-config --cflags --libs liborcus-0.17 freexl xlsxwriter)"
 if [ ! -x "$work/bin/fuzz_spreadsheet" ] || [ -n "$(find "$root/src/platform/spreadsheet" "$0" -newer "$work/bin/fuzz_spreadsheet")" ]; then
   clang++ -std=c++20 -g -O1 -fPIC -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
-    -I"$root/src" "$root/tools/fuzz/fuzz_spreadsheet.cpp" "$root"/src/platform/spreadsheet/{Sheet,Workbook,ZipParts,XlsxImport,OdsImport,XlsImport,BiffExtras}.cpp \
+    -I"$root/src" "$root/tools/fuzz/fuzz_spreadsheet.cpp" "$root"/src/platform/spreadsheet/{Sheet,Workbook,ZipParts,XmlScanner,XlsxImport,OdsImport,XlsImport,BiffExtras}.cpp \
     $qt $libs -o "$work/bin/fuzz_spreadsheet"
   clang++ -std=c++20 -O1 -fPIC -I"$root/tools/workbooks" "$root/tools/fuzz/make_seeds.cpp" \
     "$root/tools/workbooks/WorkbookWriter.cpp" $qt $libs -o "$work/bin/make_seeds"

@@ -1,7 +1,5 @@
 #include "ZipParts.h"
 
-#include <orcus/sax_ns_parser.hpp>
-#include <orcus/xml_namespace.hpp>
 #include <orcus/zip_archive.hpp>
 #include <orcus/zip_archive_stream.hpp>
 
@@ -68,53 +66,6 @@ std::string_view XmlHandler::attribute(std::string_view ns, std::string_view nam
             return a.value;
     }
     return {};
-}
-
-// Routes the parser's callbacks to a handler, keeping the attributes of the element they
-// belong to.
-class XmlEvents {
-public:
-    explicit XmlEvents(XmlHandler& handler) : m_handler(handler) {}
-
-    void doctype(const orcus::sax::doctype_declaration&) {}
-    void start_declaration(std::string_view) {}
-    void end_declaration(std::string_view) {}
-    void attribute(std::string_view, std::string_view) {}
-    void attribute(const orcus::sax_ns_parser_attribute& a) {
-        auto& list = m_handler.m_attributes;
-        if (m_handler.m_attributeCount == list.size())
-            list.emplace_back();
-        XmlHandler::Attribute& slot = list[m_handler.m_attributeCount++];
-        slot.ns = a.ns ? std::string_view(a.ns) : std::string_view();
-        slot.name = a.name;
-        slot.value.assign(a.value);
-    }
-    void start_element(const orcus::sax_ns_parser_element& e) {
-        m_handler.start(e.ns ? std::string_view(e.ns) : std::string_view(), e.name);
-        m_handler.m_attributeCount = 0;
-    }
-    void end_element(const orcus::sax_ns_parser_element& e) {
-        m_handler.m_attributeCount = 0;
-        m_handler.end(e.ns ? std::string_view(e.ns) : std::string_view(), e.name);
-    }
-    void characters(std::string_view text, bool) { m_handler.text(text); }
-
-private:
-    XmlHandler& m_handler;
-};
-
-// The parser may look one character past a part cut short inside a declaration: the part is
-// followed by zeros it never takes for XML.
-void parseXml(std::vector<unsigned char> xml, XmlHandler& handler) {
-    if (xml.empty())
-        return;
-    const std::size_t size = xml.size();
-    xml.resize(size + 64, 0);
-    orcus::xmlns_repository repository;
-    orcus::xmlns_context context = repository.create_context();
-    XmlEvents events(handler);
-    orcus::sax_ns_parser<XmlEvents> parser(reinterpret_cast<const char*>(xml.data()), size, context, events);
-    parser.parse();
 }
 
 bool parseNumber(std::string_view text, double& value) {

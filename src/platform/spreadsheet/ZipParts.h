@@ -1,7 +1,7 @@
 #pragma once
 
-// The parts of an .xlsx or .ods package and their XML, read through liborcus's zip reader and
-// SAX parser. The cells are taken from the XML here rather than through liborcus's spreadsheet
+// The parts of an .xlsx or .ods package, read through liborcus's zip reader, and their XML,
+// read by XmlScanner. The cells are taken from the XML here rather than through liborcus's spreadsheet
 // importers, which pass over inline strings, parts named by absolute paths, repeated rows and
 // the results of text formulas.
 
@@ -49,11 +49,11 @@ public:
     std::string_view attribute(std::string_view ns, std::string_view name) const;
 
 private:
-    friend class XmlEvents;
+    friend class XmlScanner;
     struct Attribute {
         std::string_view ns;
         std::string_view name;
-        std::string value;
+        std::string_view value;
     };
     std::vector<Attribute> m_attributes;
     std::size_t m_attributeCount = 0;
