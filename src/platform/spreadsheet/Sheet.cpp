@@ -5,10 +5,13 @@
 #include <QTime>
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstring>
 #include <limits>
+
+#include <unistd.h>
 
 namespace platform {
 
@@ -357,27 +360,40 @@ void Sheet::setText(int row, int column, const QString& text) {
     m_columnCount = std::max(m_columnCount, column + 1);
 }
 
-void Sheet::save(QDataStream& out) const {
-    const auto bytes = [](const void* data, std::size_t size) {
-        return QByteArray::fromRawData(static_cast<const char*>(data), qsizetype(size));
-    };
-    out << m_name << qint32(m_rowCount) << qint32(m_columnCount) << m_origin
-        << bytes(m_cells.data(), m_cells.size() * sizeof(Cell)) << bytes(m_texts.data(), m_texts.size())
-        << (m_sharedTexts ? bytes(m_sharedTexts->data(), m_sharedTexts->size()) : QByteArray());
+bool Sheet::save(QDataStream& out, int fd) const {
+    const std::string_view empty;
+    const std::string_view parts[] = {
+        {reinterpret_cast<const char*>(m_cells.data()), m_cells.size() * sizeof(Cell)},
+        m_texts,
+        m_sharedTexts ? std::string_view(*m_sharedTexts) : empty};
+    out << m_name << qint32(m_rowCount) << qint32(m_columnCount) << m_origin;
+    for (const std::string_view part : parts) {
+        out << quint64(part.size());
+        for (std::size_t sent = 0; sent < part.size();) {
+            const ssize_t n = write(fd, part.data() + sent, part.size() - sent);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                return false;
+            sent += std::size_t(n);
+        }
+    }
+    return true;
 }
 
-void Sheet::load(QDataStream& in) {
+// The cells come first in `bulk`, a mapping aligned to its page.
+void Sheet::load(QDataStream& in, std::string_view bulk) {
     clear();
     qint32 rows = 0, columns = 0;
-    QByteArray cells, texts, shared;
-    in >> m_name >> rows >> columns >> m_origin >> cells >> texts >> shared;
-    if (in.status() != QDataStream::Ok || cells.size() % qsizetype(sizeof(Cell)) != 0)
+    quint64 sizes[3] = {};
+    in >> m_name >> rows >> columns >> m_origin >> sizes[0] >> sizes[1] >> sizes[2];
+    if (in.status() != QDataStream::Ok || sizes[0] % sizeof(Cell) != 0 || sizes[0] > bulk.size() ||
+        sizes[1] > bulk.size() - sizes[0] || sizes[2] != bulk.size() - sizes[0] - sizes[1])
         throw SpreadsheetError(QString("Foaia %1 nu a putut fi citita.").arg(m_name));
-    m_cells.resize(std::size_t(cells.size()) / sizeof(Cell));
-    if (!cells.isEmpty()) // an empty sheet has no buffer to copy from
-        std::memcpy(m_cells.data(), cells.constData(), std::size_t(cells.size()));
-    m_texts.assign(texts.constData(), std::size_t(texts.size()));
-    m_sharedTexts = std::make_shared<const std::string>(shared.constData(), std::size_t(shared.size()));
+    const auto* cells = reinterpret_cast<const Cell*>(bulk.data());
+    m_cells.assign(cells, cells + sizes[0] / sizeof(Cell));
+    m_texts.assign(bulk.substr(sizes[0], sizes[1]));
+    m_sharedTexts = std::make_shared<const std::string>(bulk.substr(sizes[0] + sizes[1]));
     m_rowCount = rows;
     m_columnCount = columns;
 }

@@ -55,9 +55,11 @@ public:
     void forEachCell(const std::function<void(int row, int column, CellKind kind, double number,
                                               std::string_view text)>& f) const;
 
-    // The sheet as bytes and back (a reading done in another process hands its sheet over).
-    void save(QDataStream& out) const;
-    void load(QDataStream& in);
+    // A reading done in another process hands its sheet over: the few fields through `out`, the
+    // cells and texts written to `fd`, a memory file the other side maps and gives to load().
+    // False when `fd` takes no more.
+    bool save(QDataStream& out, int fd) const;
+    void load(QDataStream& in, std::string_view bulk);
 
     // Bytes held, for the benchmarks.
     std::size_t memoryBytes() const;

@@ -14,6 +14,8 @@
 #include <cerrno>
 #include <poll.h>
 #include <signal.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -215,14 +217,39 @@ namespace {
 
 bool g_isolated = true;
 
-QByteArray saved(const Workbook& book) {
+// The workbook's names through the pipe, the kept sheet's cells and texts into `bulk`.
+QByteArray saved(const Workbook& book, int bulk) {
     QByteArray out;
     QDataStream stream(&out, QIODevice::WriteOnly);
     stream << true << book.sheetNames() << book.rangeNames() << qint32(book.activeSheet()) << book.hasSheet();
-    if (book.hasSheet())
-        book.sheet().save(stream);
+    if (book.hasSheet() && !book.sheet().save(stream, bulk))
+        throw SpreadsheetError(
+            QString("Foaia %1 nu a putut fi citita: memoria nu ajunge.").arg(book.sheet().name()));
     return out;
 }
+
+// The memory file's bytes, mapped at once rather than faulted in page by page.
+class BulkMapping {
+public:
+    explicit BulkMapping(int fd) {
+        struct stat st {};
+        if (fstat(fd, &st) != 0 || st.st_size <= 0)
+            return;
+        void* at = mmap(nullptr, std::size_t(st.st_size), PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+        if (at != MAP_FAILED)
+            m_bytes = {static_cast<const char*>(at), std::size_t(st.st_size)};
+    }
+    ~BulkMapping() {
+        if (!m_bytes.empty())
+            munmap(const_cast<char*>(m_bytes.data()), m_bytes.size());
+    }
+    BulkMapping(const BulkMapping&) = delete;
+    BulkMapping& operator=(const BulkMapping&) = delete;
+    std::string_view bytes() const { return m_bytes; }
+
+private:
+    std::string_view m_bytes;
+};
 
 QByteArray failure(const QString& text) {
     QByteArray out;
@@ -262,7 +289,8 @@ void Workbook::setIsolated(bool isolated) {
 
 // The libraries trust what a damaged file declares and may read past their buffers (liborcus
 // stops the process on its own assertions, freexl reads beyond its strings): a file is read in
-// a child process, which hands the workbook over through a pipe, so that no file can end the
+// a child process, which hands the workbook over through a pipe (its cells through a memory
+// file, mapped whole instead of copied through the pipe), so that no file can end the
 // program. A child that dies or hangs means a damaged file.
 Workbook readIsolated(std::string_view bytes, const QString& path, const SheetChoice& choice,
                       const QString& label) {
@@ -277,17 +305,21 @@ Workbook readIsolated(std::string_view bytes, const QString& path, const SheetCh
     int fds[2];
     if (pipe(fds) != 0)
         throw damaged(errno);
-    const pid_t pid = fork();
+    const int bulk = memfd_create("ruvazur-foaie", MFD_CLOEXEC);
+    const pid_t pid = bulk < 0 ? -1 : fork();
     if (pid < 0) {
+        const int error = errno;
         close(fds[0]);
         close(fds[1]);
-        throw damaged(errno);
+        if (bulk >= 0)
+            close(bulk);
+        throw damaged(error);
     }
     if (pid == 0) {
         close(fds[0]);
         QByteArray out;
         try {
-            out = saved(readBytes(bytes, path, choice, label));
+            out = saved(readBytes(bytes, path, choice, label), bulk);
         } catch (const SpreadsheetError& e) {
             out = failure(e.text());
         } catch (...) {
@@ -310,6 +342,8 @@ Workbook readIsolated(std::string_view bytes, const QString& path, const SheetCh
     int status = 0;
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
+    const BulkMapping mapping(bulk);
+    close(bulk);
     if (!finished || !WIFEXITED(status) || WEXITSTATUS(status) != 0 || answer.isEmpty())
         throw damaged(WIFSIGNALED(status) ? -WTERMSIG(status) : -1);
     QDataStream stream(answer);
@@ -325,7 +359,7 @@ Workbook readIsolated(std::string_view bytes, const QString& path, const SheetCh
     stream >> book.m_sheetNames >> book.m_rangeNames >> active >> book.m_kept;
     book.m_active = active;
     if (book.m_kept)
-        book.m_sheet.load(stream);
+        book.m_sheet.load(stream, mapping.bytes());
     return book;
 }
 
