@@ -166,6 +166,7 @@ void benchImport(PGconn* pg) {
         }
         ui->said.clear();
 
+        malloc_trim(0); // the floor starts from a trimmed heap as the import did
         inflate.push_back(inflateMs(path));
         t.restart();
         pgExec(pg, "drop table if exists bench_copy");
