@@ -739,6 +739,7 @@ void DatasetTest::doublesFilteredByTheirText() {
         values << std::round(random.generateDouble() * std::pow(10.0, random.bounded(1, 16))) *
                       std::pow(10.0, random.bounded(-10, 10));
         values << double(random.bounded(0, 1000000)) / 100 << double(random.bounded(0, 100000)) * 1000;
+        values << -double(random.bounded(0, 1000000000)) / std::pow(10.0, random.bounded(0, 6));
     }
     char buf[32];
     for (double v : std::as_const(values))

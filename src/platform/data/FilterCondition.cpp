@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -132,6 +133,41 @@ char32_t folded(char32_t cp) {
     return QChar::toCaseFolded(cp);
 }
 
+// Most prices carry a few decimals. From 1 to 1e11 a value's shortest digits are those of the
+// fewest tenths, hundredths, ... (up to four decimals) that give it back exactly, found without
+// the general shortest-digits search; -1 when there are none, or the exponent form is shorter.
+int fewDecimalsText(double v, char* out) {
+    const double a = std::fabs(v);
+    if (!(a >= 1 && a < 1e11))
+        return -1;
+    static constexpr double kScales[] = {1, 10, 100, 1000, 10000};
+    for (int k = 0; k < 5; ++k) {
+        const double m = std::nearbyint(a * kScales[k]);
+        if (m / kScales[k] != a)
+            continue;
+        char digits[24];
+        const int n =
+            int(std::to_chars(digits, digits + sizeof digits, static_cast<long long>(m)).ptr - digits);
+        int significant = n;
+        while (significant > 1 && digits[significant - 1] == '0')
+            --significant;
+        if (k > 0 && significant < n)
+            return -1;
+        if (n + (k > 0 ? 1 : 0) > significant + (significant > 1 ? 1 : 0) + 4)
+            return -1;
+        char* o = out;
+        if (v < 0)
+            *o++ = '-';
+        o = std::copy_n(digits, n - k, o);
+        if (k > 0) {
+            *o++ = '.';
+            o = std::copy_n(digits + n - k, k, o);
+        }
+        return int(o - out);
+    }
+    return -1;
+}
+
 } // namespace
 
 int doubleText(double v, char* out) {
@@ -141,6 +177,8 @@ int doubleText(double v, char* out) {
         out[0] = '0';
         return 1;
     }
+    if (const int n = fewDecimalsText(v, out); n > 0)
+        return n;
     char buf[32];
     const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific);
     const char* p = buf;
