@@ -150,14 +150,17 @@ private slots:
 
     void startUpFillsSessionAndMenu() {
         test::CoreFixture f;
+        QSqlDatabase::removeDatabase(TdmZelto::kConZELTO); // as in a program just started
         auto menu = startUp({TestDatabaseHost(), f.db.name(), "ZELTO", "kru", test::TestDatabase::port()});
         QVERIFY(menu);
         QCOMPARE(session().documentDays, 30);
         QCOMPARE(session().reportHost, QString("127.0.0.1:18080")); // loopback is not private
         QVERIFY(f.ui->messages.isEmpty());
-        // Start-up reads over the native connection alone: ODBC waits for a window needing it.
-        QVERIFY(!QSqlDatabase::database(TdmZelto::kConZELTO, false).isOpen());
+        // Start-up reads over the native connection alone: the ODBC driver is not even loaded
+        // until a window needs it.
+        QVERIFY(!QSqlDatabase::contains(TdmZelto::kConZELTO));
         QVERIFY(QSqlDatabase::database(TdmZelto::kPgConn, false).isOpen());
+        QVERIFY(dmZelto().conZELTO().isOpen());
     }
 
     void unreachableServerEndsStartUp() {

@@ -4,6 +4,7 @@
 #include "Sql.h"
 #include "core/startup/Arguments.h"
 #include "core/startup/ConnectionString.h"
+#include "platform/data/Connection.h"
 
 #include <QSqlError>
 
@@ -31,14 +32,23 @@ void TdmZelto::configure(const QString& server, const QString& database, const Q
     const int portValue = portNumber(port);
 
     m_ado = core::adoConnectionString(database, server, port);
-    QSqlDatabase odbc = ensureAdded(kConZELTO, "QODBC");
     // The command time-out: the server ends a statement that runs longer, and the connection
     // stays usable (psqlODBC runs ConnSettings on every connect, reconnects included).
-    odbc.setDatabaseName(
+    const QString odbcName =
         odbcConnectionString(m_ado) +
-        QString("ConnSettings={SET statement_timeout=%1};").arg(kCommandTimeoutSeconds * 1000));
-    odbc.setConnectOptions("SQL_ATTR_LOGIN_TIMEOUT=120;SQL_ATTR_CONNECTION_TIMEOUT=120");
-    odbc.setNumericalPrecisionPolicy(QSql::HighPrecision);
+        QString("ConnSettings={SET statement_timeout=%1};").arg(kCommandTimeoutSeconds * 1000);
+    const auto setUp = [odbcName](QSqlDatabase odbc) {
+        odbc.setDatabaseName(odbcName);
+        odbc.setConnectOptions("SQL_ATTR_LOGIN_TIMEOUT=120;SQL_ATTR_CONNECTION_TIMEOUT=120");
+        odbc.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    };
+    // Start-up reads over the native connection: the ODBC driver is loaded when a window first
+    // needs it.
+    if (QSqlDatabase::contains(kConZELTO))
+        setUp(QSqlDatabase::database(kConZELTO, false));
+    else
+        platform::addWhenFirstUsed(kConZELTO,
+                                   [setUp] { setUp(QSqlDatabase::addDatabase("QODBC", kConZELTO)); });
 
     QSqlDatabase pg = ensureAdded(kPgConn, "QPSQL");
     pg.setHostName(server);
@@ -51,9 +61,9 @@ void TdmZelto::configure(const QString& server, const QString& database, const Q
 }
 
 QSqlDatabase TdmZelto::connection(const QString& name) {
+    QSqlDatabase db = platform::namedConnection(name);
     if (!QSqlDatabase::contains(name))
         throw DbError(QString("Conexiunea %1 nu este configurata.").arg(name));
-    QSqlDatabase db = QSqlDatabase::database(name, false);
     if (!db.isOpen() && !db.open())
         throw DbError::from(db.lastError());
     return db;

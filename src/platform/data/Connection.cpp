@@ -4,6 +4,7 @@
 #include "platform/data/SqlText.h"
 
 #include <QCoreApplication>
+#include <QHash>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -35,7 +36,23 @@ bool reopen(const QString& connectionName) {
     return db.open();
 }
 
+QHash<QString, std::function<void()>>& pendingConnections() {
+    static QHash<QString, std::function<void()>> pending;
+    return pending;
+}
+
 } // namespace
+
+void addWhenFirstUsed(const QString& connectionName, std::function<void()> add) {
+    pendingConnections().insert(connectionName, std::move(add));
+}
+
+QSqlDatabase namedConnection(const QString& connectionName) {
+    if (const auto add = pendingConnections().take(connectionName);
+        add && !QSqlDatabase::contains(connectionName))
+        add();
+    return QSqlDatabase::database(connectionName, false);
+}
 
 pg_conn* pgHandle(const QSqlDatabase& db) {
     return db.driverName() == QLatin1String("QPSQL") ? pgHandle(db.driver()) : nullptr;

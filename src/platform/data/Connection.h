@@ -3,11 +3,20 @@
 #include <QSqlDatabase>
 #include <QString>
 
+#include <functional>
+
 class QSqlDriver;
 class QSqlError;
 struct pg_conn;
 
 namespace platform {
+
+// A connection added by its first user instead of when it is configured, so that the driver of a
+// connection a session never uses is never loaded; `add` adds and sets it up.
+void addWhenFirstUsed(const QString& connectionName, std::function<void()> add);
+// The named connection as QSqlDatabase::database(name, false) gives it, added first when that
+// was left to its first user.
+QSqlDatabase namedConnection(const QString& connectionName);
 
 // The libpq connection behind a QPSQL connection; null for other drivers or while closed.
 pg_conn* pgHandle(const QSqlDatabase& db);

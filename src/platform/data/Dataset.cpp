@@ -200,7 +200,7 @@ bool Dataset::execute() {
 }
 
 bool Dataset::executeOnce(QString* error) {
-    QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+    QSqlDatabase db = namedConnection(m_connectionName);
     // Connections open on the first use of a dataset that names them.
     if (!db.isOpen() && !db.open()) {
         const QSqlError e = db.lastError();

@@ -1,4 +1,5 @@
 // Columns of a dataset: the driver's description merged with the update table's catalogue.
+#include "platform/data/Connection.h"
 #include "platform/data/Dataset.h"
 
 #include "platform/data/Normalize.h"
@@ -38,7 +39,7 @@ bool Dataset::loadCatalogue(QMap<QString, Field>& table, QString* error) {
         table = m_catalogue;
         return true;
     }
-    QSqlQuery q(QSqlDatabase::database(m_connectionName, false));
+    QSqlQuery q(namedConnection(m_connectionName));
     q.prepare(catalogueSql);
     q.addBindValue(m_updateTable);
     if (!q.exec()) {

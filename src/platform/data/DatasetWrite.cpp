@@ -350,7 +350,7 @@ QString Dataset::rowCondition(const Row& original, const QVector<bool>& changed,
 std::unique_ptr<QSqlQuery> Dataset::runWrite(const QString& sql, const QVariantList& values) {
     finishPendingFetches(m_connectionName);
     reopenIfKnownDead(m_connectionName);
-    auto q = std::make_unique<QSqlQuery>(QSqlDatabase::database(m_connectionName, false));
+    auto q = std::make_unique<QSqlQuery>(namedConnection(m_connectionName));
     q->setNumericalPrecisionPolicy(QSql::HighPrecision);
     q->prepare(sql);
     for (const QVariant& v : values)
