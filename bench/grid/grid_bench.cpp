@@ -5,8 +5,8 @@
 //  1. memory held by the dataset and grid once every row is loaded, against the raw data:
 //     the bytes of the values as the server sends them (goal <= 2x);
 //  2. a keystroke in the filter row over 100,000 loaded rows, typed on and taken back key by key,
-//     until the grid has repainted (goal: the slowest <= 16 ms, one frame), beside the same
-//     prefix test over a plain list of the texts;
+//     until the grid has repainted, five times over (goal: the slowest key, by its median,
+//     <= 16 ms, one frame), beside the same prefix test over a plain list of the texts;
 //  3. export of 100,000 rows x 20 columns to xlsx through the grid export against a minimal
 //     libxlsxwriter program writing the same cells (goal <= 1.2x);
 //  4. the same export to csv against psql's \copy of the same statement (goal <= 2x).
@@ -136,38 +136,50 @@ void memory(PGconn* pg) {
 
 // Types a text into one filter cell key by key and takes it back, each key until the grid
 // has repainted; the baseline is the same prefix test over a plain list of the column's texts.
+// The whole typing is done kTypings times: a key's time is its median over them, so that the
+// slowest key is the costliest key rather than the one a scheduler's hiccup happened to hit.
 void typeInto(Screen& s, const char* column, const QString& typed) {
+    const int kTypings = 5;
     const int c = s.ds->fieldIndex(column);
     QStringList texts;
     for (int r = 0; r < s.ds->loadedCount(); ++r)
         texts << s.ds->fieldValue(r, c).toString();
-    std::vector<double> ours, base;
+    std::vector<QString> keys; // the filter text after each key, typed on and taken back
+    for (int n = 1; n <= typed.size(); ++n)
+        keys.push_back(typed.left(n));
+    for (int n = typed.size() - 1; n >= 0; --n)
+        keys.push_back(typed.left(n));
+    std::vector<std::vector<double>> perKey(keys.size());
+    std::vector<double> all, base;
     int shown = 0;
-    for (int n = 1; n <= typed.size(); ++n) {
-        const QString prefix = typed.left(n);
-        ours.push_back(msOf([&] {
-            s.grid->setFilterText(column, prefix);
-            bench::paint(s.grid.get());
-        }));
-        base.push_back(msOf([&] {
-            shown = int(std::count_if(texts.begin(), texts.end(), [&](const QString& v) {
-                return v.startsWith(prefix, Qt::CaseInsensitive);
+    for (int typing = 0; typing < kTypings; ++typing) {
+        for (std::size_t k = 0; k < keys.size(); ++k) {
+            const double ms = msOf([&] {
+                s.grid->setFilterText(column, keys[k]);
+                bench::paint(s.grid.get());
+            });
+            perKey[k].push_back(ms);
+            all.push_back(ms);
+        }
+        for (int n = 1; n <= typed.size(); ++n) {
+            const QString prefix = typed.left(n);
+            base.push_back(msOf([&] {
+                shown = int(std::count_if(texts.begin(), texts.end(), [&](const QString& v) {
+                    return v.startsWith(prefix, Qt::CaseInsensitive);
+                }));
             }));
-        }));
+        }
     }
-    for (int n = typed.size() - 1; n >= 0; --n) // and back, key by key
-        ours.push_back(msOf([&] {
-            s.grid->setFilterText(column, typed.left(n));
-            bench::paint(s.grid.get());
-        }));
-    std::printf("(%d rows loaded, %d shown after \"%s\" in %s)\n", s.ds->loadedCount(), shown,
-                qPrintable(typed), column);
-    line(qPrintable(QString("filter-row keystroke, %1, median").arg(column)), bench::median(ours),
+    double worst = 0;
+    for (std::vector<double>& times : perKey)
+        worst = std::max(worst, bench::median(times));
+    std::printf("(%d rows loaded, %d shown after \"%s\" in %s; %d typings)\n", s.ds->loadedCount(), shown,
+                qPrintable(typed), column, kTypings);
+    line(qPrintable(QString("filter-row keystroke, %1, median").arg(column)), bench::median(all),
          bench::median(base), "ms", 0);
-    const double worst = *std::max_element(ours.begin(), ours.end());
     std::printf("%-58s %10.1f ms (goal <= %.0f ms) %s\n",
-                qPrintable(QString("filter-row keystroke, %1, slowest").arg(column)), worst, kKeystrokeGoalMs,
-                worst <= kKeystrokeGoalMs ? "ok" : "MISSED");
+                qPrintable(QString("filter-row keystroke, %1, slowest key").arg(column)), worst,
+                kKeystrokeGoalMs, worst <= kKeystrokeGoalMs ? "ok" : "MISSED");
     g_missed = g_missed || worst > kKeystrokeGoalMs;
 }
 
