@@ -1,7 +1,9 @@
 // Opening a repair estimate of 300 lines in TfrmDevize_Auto, both grids filled and painted,
 // against the floor: the very statements the window sent (captured from the server's log),
 // run and read through libpq alone on an open connection, alternating with the window.
-// Goal: the window in at most twice its statements.
+// Goal: the window in at most twice its statements. For the record, the same statements also
+// run through the ODBC driver alone on the window's own connection, read cell by cell: what
+// any reader over that connection pays before it stores or shows a row.
 //   bench_estimate HOST PORT DATABASE NR_DOC [RUNS]
 // Run offscreen on a scale database (bench/service/run.sh prepares one).
 
@@ -17,9 +19,12 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QSqlDriver>
 #include <QTableView>
 
 #include <libpq-fe.h>
+#include <sql.h>
+#include <sqlext.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -40,6 +45,49 @@ double openAndPaint(service::TfrmDevize_Auto* w, const QDate& dataDoc, const QSt
     w->gridMat()->view()->viewport()->repaint();
     w->gridManop()->view()->viewport()->repaint();
     QCoreApplication::processEvents();
+    return t.nsecsElapsed() / 1e6;
+}
+
+// One statement's rows read through ODBC as a reader must: the columns described, then every
+// cell as text. Exits on an error.
+size_t readThroughOdbc(SQLHDBC dbc, const std::string& sql) {
+    SQLHSTMT stmt = nullptr;
+    SQLAllocHandle(SQL_HANDLE_STMT, dbc, &stmt);
+    const QString text = QString::fromStdString(sql);
+    if (!SQL_SUCCEEDED(SQLExecDirectW(stmt, (SQLWCHAR*)text.utf16(), SQLINTEGER(text.size())))) {
+        std::fprintf(stderr, "ODBC could not run: %.200s\n", sql.c_str());
+        std::exit(2);
+    }
+    SQLSMALLINT columns = 0;
+    SQLNumResultCols(stmt, &columns);
+    for (SQLUSMALLINT c = 1; c <= columns; ++c) {
+        SQLWCHAR name[256];
+        SQLSMALLINT nameLength = 0, type = 0, digits = 0, nullable = 0;
+        SQLULEN size = 0;
+        SQLDescribeColW(stmt, c, name, 256, &nameLength, &type, &size, &digits, &nullable);
+    }
+    size_t chars = 0;
+    std::vector<SQLWCHAR> buffer(4096);
+    while (SQL_SUCCEEDED(SQLFetch(stmt)))
+        for (SQLUSMALLINT c = 1; c <= columns; ++c) {
+            SQLLEN length = 0;
+            while (SQL_SUCCEEDED(SQLGetData(stmt, c, SQL_C_WCHAR, buffer.data(),
+                                            SQLLEN(buffer.size() * sizeof(SQLWCHAR)), &length)) &&
+                   length != SQL_NULL_DATA) {
+                chars += size_t(length) / sizeof(SQLWCHAR);
+                if (length < SQLLEN(buffer.size() * sizeof(SQLWCHAR)))
+                    break;
+            }
+        }
+    SQLFreeHandle(SQL_HANDLE_STMT, stmt);
+    return chars;
+}
+
+double replayOdbcMs(SQLHDBC dbc, const std::vector<bench::Statement>& statements) {
+    QElapsedTimer t;
+    t.start();
+    for (const bench::Statement& s : statements)
+        readThroughOdbc(dbc, s.sql);
     return t.nsecsElapsed() / 1e6;
 }
 
@@ -69,10 +117,15 @@ int main(int argc, char** argv) {
     PGconn* conn = bench::pgConnect(host, port, database);
     bench::replayMs(conn, statements);
 
-    std::vector<double> window, bare;
+    // The statements were captured with their values in place, as the driver sends them.
+    const QVariant handle = core::dmZelto().conZELTO().driver()->handle();
+    const SQLHDBC dbc = *static_cast<const SQLHDBC*>(handle.constData());
+
+    std::vector<double> window, bare, odbc;
     for (int i = 0; i < runs; ++i) {
         window.push_back(openAndPaint(w, dataDoc, nrDoc));
         bare.push_back(bench::replayMs(conn, statements));
+        odbc.push_back(replayOdbcMs(dbc, statements));
     }
     PQfinish(conn);
 
@@ -83,5 +136,7 @@ int main(int argc, char** argv) {
         std::printf("  %.100s\n", QString::fromStdString(s.sql).simplified().toUtf8().constData());
     std::printf("median of %d runs, alternating:\n", runs);
     bench::line("open in TfrmDevize_Auto, grids filled and painted", win, base, "ms", kGoalRatio);
+    bench::line("the same statements through ODBC alone, read cell by cell", bench::median(odbc), base, "ms",
+                0);
     return win <= kGoalRatio * base ? 0 : 1;
 }
