@@ -40,6 +40,8 @@ private slots:
     void positionalSql();
     void normalisation_data();
     void normalisation();
+    void odbcCellsAsNative_data();
+    void odbcCellsAsNative();
     void statesAndHooks();
     void insertTakesServerDefaults();
     void updateNamesOriginalValues_data();
@@ -187,6 +189,38 @@ void DatasetTest::normalisation() {
     QVERIFY(ds->post());
     QCOMPARE(dbValue("SELECT price::text FROM t_item WHERE code = 'C3'").toString(), "1234567890123456.78");
     QCOMPARE(dbValue("SELECT active FROM t_item WHERE code = 'C3'").toBool(), false);
+    QVERIFY(fx->ui->messages.isEmpty());
+}
+
+void DatasetTest::odbcCellsAsNative_data() {
+    QTest::addColumn<QString>("expression");
+    QTest::newRow("text longer than one piece") << "repeat('ăx', 2500) || 'ț'";
+    QTest::newRow("empty text") << "''::varchar(5)";
+    QTest::newRow("null text") << "NULL::text";
+    QTest::newRow("bytes longer than one piece") << "decode(repeat('00ff', 3000), 'hex')";
+    QTest::newRow("numeric") << "12345678901234.5678::numeric(20,4)";
+    QTest::newRow("float") << "0.1::float8 + 0.2::float8";
+    QTest::newRow("timestamp") << "timestamp '2024-02-29 10:00:00.123456'";
+    QTest::newRow("time") << "time '23:59:58'";
+    QTest::newRow("date") << "date '2024-02-29'";
+    QTest::newRow("null date") << "NULL::date";
+    QTest::newRow("boolean") << "true";
+    QTest::newRow("int2") << "(-42)::int2";
+    QTest::newRow("int8") << "(-9000000000)::int8";
+}
+
+// The ODBC connection's cells, read from the statement's handle, are the native connection's.
+void DatasetTest::odbcCellsAsNative() {
+    QFETCH(QString, expression);
+    const auto read = [&](const QString& connection) {
+        Dataset ds(connection);
+        ds.setSql("SELECT " + expression + " AS v FROM generate_series(1, 2)");
+        return ds.open() && ds.recordCount() == 2 ? ds.value("v") : QVariant("not read");
+    };
+    const QVariant odbc = read("conZELTO"), native = read("pgConn");
+    QCOMPARE(odbc.isNull(), native.isNull());
+    QCOMPARE(odbc.typeId(), native.typeId());
+    QCOMPARE(odbc, native);
     QVERIFY(fx->ui->messages.isEmpty());
 }
 

@@ -3,6 +3,7 @@
 #include "platform/data/Connection.h"
 #include "platform/data/Decimal.h"
 #include "platform/data/Normalize.h"
+#include "platform/data/OdbcCells.h"
 #include "platform/data/RowStore.h"
 #include "platform/data/SqlText.h"
 
@@ -13,6 +14,7 @@
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QSqlResult>
 
 #include <libpq-events.h>
 #include <libpq-fe.h>
@@ -26,7 +28,10 @@ namespace {
 class QueryRowSource : public RowSource {
 public:
     QueryRowSource(std::unique_ptr<QSqlQuery> q, const QString& driverName)
-        : m_q(std::move(q)), m_driverName(driverName) {}
+        : m_q(std::move(q)), m_driverName(driverName) {
+        if (driverName == "QODBC")
+            m_cells = odbcCells(*m_q);
+    }
 
     QVector<Field> columns() const override {
         const QSqlRecord record = m_q->record();
@@ -40,9 +45,17 @@ public:
         const int n = int(fields.size());
         RowStore::Values row(n);
         int read = 0;
+        QVariant cell;
         while (read < count && m_q->next()) {
-            for (int c = 0; c < n; ++c)
-                row[c] = normalizeValue(m_q->value(c), fields[c]);
+            for (int c = 0; c < n; ++c) {
+                if (!m_cells)
+                    cell = m_q->value(c);
+                else if (!m_cells->read(c, &cell)) {
+                    m_error = m_cells->error();
+                    return read;
+                }
+                row[c] = normalizeValue(cell, fields[c]);
+            }
             store.append(row);
             ++read;
         }
@@ -52,11 +65,28 @@ public:
     }
 
     QString error() const override { return m_error; }
-    void abandon() override { m_q.reset(); }
+    void abandon() override {
+        m_cells.reset();
+        m_q.reset();
+    }
 
 private:
+    // The statement's cells read from its handle, past the driver's per-cell work.
+    static std::unique_ptr<OdbcCells> odbcCells(const QSqlQuery& q) {
+        const QVariant handle = q.result()->handle();
+        // Qt 6 names the handle's type void*, Qt 5 named it SQLHANDLE.
+        if (qstrcmp(handle.typeName(), "void*") != 0 && qstrcmp(handle.typeName(), "SQLHANDLE") != 0)
+            return nullptr;
+        const QSqlRecord record = q.record();
+        QVector<int> types;
+        for (int i = 0; i < record.count(); ++i)
+            types.append(record.field(i).typeID());
+        return OdbcCells::open(*static_cast<void* const*>(handle.constData()), types);
+    }
+
     std::unique_ptr<QSqlQuery> m_q;
     QString m_driverName;
+    std::unique_ptr<OdbcCells> m_cells;
     QString m_error;
 };
 
