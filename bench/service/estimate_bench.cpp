@@ -68,14 +68,16 @@ size_t readThroughOdbc(SQLHDBC dbc, const std::string& sql) {
     }
     size_t chars = 0;
     std::vector<SQLWCHAR> buffer(4096);
+    const SQLLEN size = SQLLEN(buffer.size() * sizeof(SQLWCHAR)), room = size - SQLLEN(sizeof(SQLWCHAR));
     while (SQL_SUCCEEDED(SQLFetch(stmt)))
         for (SQLUSMALLINT c = 1; c <= columns; ++c) {
+            // A long value comes in pieces; each says how much is left, or that it cannot tell.
             SQLLEN length = 0;
-            while (SQL_SUCCEEDED(SQLGetData(stmt, c, SQL_C_WCHAR, buffer.data(),
-                                            SQLLEN(buffer.size() * sizeof(SQLWCHAR)), &length)) &&
+            while (SQL_SUCCEEDED(SQLGetData(stmt, c, SQL_C_WCHAR, buffer.data(), size, &length)) &&
                    length != SQL_NULL_DATA) {
-                chars += size_t(length) / sizeof(SQLWCHAR);
-                if (length < SQLLEN(buffer.size() * sizeof(SQLWCHAR)))
+                const bool more = length == SQL_NO_TOTAL || length > room;
+                chars += size_t(more ? room : length) / sizeof(SQLWCHAR);
+                if (!more)
                     break;
             }
         }
